@@ -1,0 +1,38 @@
+#pragma once
+// The subcommands of the `tapblast` command. Each subsystem that can be run from the command line adds one
+// entry to the table in Commands.cpp; main() turns the table into CLI11 subcommands.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace game {
+
+// Options every subcommand sees.
+struct GlobalOptions {
+    std::string dataDir;         // --data-dir: overrides the persistent data directory
+    std::optional<uint64_t> seed; // --seed: makes the whole run reproducible
+};
+
+struct Command {
+    std::string name;
+    std::string description;
+    // Adds the subcommand's own options to `sub`; the values live in state owned by the entry.
+    std::function<void(CLI::App& sub)> addOptions;
+    // Runs the subcommand; answers the process exit code.
+    std::function<int(const GlobalOptions& options)> run;
+};
+
+// The table, in the order `--help` lists it.
+const std::vector<Command>& Commands();
+
+// Applies the global options to the platform (data directory, random seed).
+void ApplyGlobalOptions(const GlobalOptions& options);
+
+} // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// Clocks. One real-time source feeds every clock of the game: the engine's real-time counter, the game's and the
+// SDK's server clocks and the value service's clock all read it. Code never reads the system clock itself.
+
+#include <cstdint>
+#include <memory>
+
+namespace plat {
+
+// A source of real time: seconds on a monotonic counter, and the wall-clock time of day (for file names and
+// local timestamps only; game rules use the server clocks built on the counter).
+class RealTimeSource {
+public:
+    virtual ~RealTimeSource() = default;
+    // Seconds of real time since this source started; never goes backwards.
+    virtual double MonotonicSeconds() const = 0;
+    // Wall-clock time as Unix seconds (UTC), with fraction.
+    virtual double WallSeconds() const = 0;
+};
+
+// The machine's clocks (steady_clock and system_clock).
+class SystemTimeSource final : public RealTimeSource {
+public:
+    SystemTimeSource();
+    double MonotonicSeconds() const override;
+    double WallSeconds() const override;
+
+private:
+    int64_t m_startNs;
+};
+
+// A clock that moves only when told; the engine's virtual clock in tests. Wall time is a fixed start plus the
+// monotonic time.
+class VirtualTimeSource final : public RealTimeSource {
+public:
+    explicit VirtualTimeSource(double wallStart = 1767225600.0); // 2026-01-01T00:00:00Z
+    double MonotonicSeconds() const override { return m_seconds; }
+    double WallSeconds() const override { return m_wallStart + m_seconds; }
+    // Moves the clock forward by `seconds` (ignored when negative).
+    void Advance(double seconds);
+
+private:
+    double m_seconds = 0.0;
+    double m_wallStart;
+};
+
+// The process-wide real-time source. Defaults to the system clock; tests install a virtual one.
+class Clock {
+public:
+    static RealTimeSource& Source();
+    // Installs `source` as the process-wide real-time source (tests, the headless engine).
+    static void SetSource(std::shared_ptr<RealTimeSource> source);
+    // Back to the system clock.
+    static void Reset();
+};
+
+} // namespace plat

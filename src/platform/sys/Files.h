@@ -1,0 +1,23 @@
+#pragma once
+// File helpers: whole-file reads with a size cap, and atomic writes (temporary file in the same folder, fsync,
+// rename, fsync of the folder), so a reader sees either the old file or the new one, never half of either.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+inline constexpr size_t kDefaultReadCap = 256u * 1024u * 1024u;
+
+// The whole file; nullopt when it is missing, unreadable or larger than `maxBytes`.
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kDefaultReadCap);
+// Writes `bytes` atomically, creating missing parent folders; false (and a log line) on any failure, in which
+// case the old file, if any, is untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Creates the folder and its parents; true when it exists afterwards.
+bool EnsureDirectory(const std::string& path);
+bool FileExists(const std::string& path);
+
+} // namespace plat
