@@ -1,0 +1,105 @@
+#include "platform/sys/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+struct LogState {
+    std::mutex lock;
+    std::map<int, Log::Listener> listeners;
+    int nextId = 1;
+    std::atomic<bool> echo{true};
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool dispatching = false; // a listener that logs must not recurse into the listeners
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* TypeName(LogType type) {
+    switch (type) {
+    case LogType::Error: return "error";
+    case LogType::Assert: return "assert";
+    case LogType::Warning: return "warning";
+    case LogType::Log: return "info";
+    case LogType::Exception: return "exception";
+    }
+    return "info";
+}
+
+} // namespace
+
+void Log::Info(std::string_view message) { Write(LogType::Log, message); }
+void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogType::Error, message); }
+void Log::Exception(std::string_view message, std::string_view stackTrace) {
+    Write(LogType::Exception, message, stackTrace);
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    auto& state = State();
+    if (state.echo.load(std::memory_order_relaxed)) {
+        std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
+    }
+    // Listeners hear the main thread only, as the engine's log callbacks do.
+    if (std::this_thread::get_id() != state.mainThread) return;
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        if (state.dispatching || state.listeners.empty()) return;
+        listeners.reserve(state.listeners.size());
+        for (const auto& [id, listener] : state.listeners) listeners.push_back(listener);
+        state.dispatching = true;
+    }
+    const std::string condition(message);
+    const std::string trace(stackTrace);
+    for (const auto& listener : listeners) {
+        try {
+            listener(condition, trace, type);
+        } catch (...) {
+            std::fprintf(stderr, "[error] a log listener threw; message dropped for it\n");
+        }
+    }
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.dispatching = false;
+}
+
+int Log::AddListener(Listener listener) {
+    auto& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const int id = state.nextId++;
+    state.listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.listeners.erase(id);
+}
+
+void Log::SetEcho(bool on) { State().echo.store(on, std::memory_order_relaxed); }
+
+void Log::Reset() {
+    auto& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.listeners.clear();
+    state.echo.store(true, std::memory_order_relaxed);
+}
+
+void Log::SetMainThread() {
+    auto& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.mainThread = std::this_thread::get_id();
+}
+
+} // namespace plat
