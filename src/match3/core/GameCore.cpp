@@ -1,0 +1,474 @@
+#include "match3/core/GameCore.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// Neighbour offsets in the rules' order: above, below, left, right.
+constexpr int kDx[4] = {0, 0, -1, 1};
+constexpr int kDy[4] = {-1, 1, 0, 0};
+
+} // namespace
+
+GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::RandomSource& random)
+    : isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random) {
+    m_blockTarget.fill(-1);
+    m_blockerTarget.fill(-1);
+    for (const auto& goal : m_level.goals) {
+        if (const auto* g = std::get_if<CollectBlockGoal>(&goal)) {
+            const auto t = static_cast<size_t>(g->blockType);
+            if (t < m_blockTarget.size()) m_blockTarget[t] = g->amount;
+        } else {
+            const auto t = static_cast<size_t>(std::get<CollectBlockerGoal>(goal).blockerType);
+            if (t < m_blockerTarget.size()) m_blockerTarget[t] = std::get<CollectBlockerGoal>(goal).amount;
+        }
+    }
+    for (const auto& [colour, weight] : m_level.ChessWeight) {
+        const auto c = static_cast<size_t>(colour);
+        if (c < m_weights.size()) m_weights[c] = weight;
+    }
+    board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+}
+
+// ---- 1. Setup ----
+
+void GameCore::ResetLevelData(ChangeLog& log) {
+    gameStarted = false;
+    gameFinished = false;
+    currentlyAwardingBoosters = false;
+    boosterActiveCount = 0;
+    gameState.Reset();
+    board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+        const Piece piece = GetTileEntity(m_level.Tile(cell));
+        if (!piece) continue;
+        board.Place(cell, piece);
+        log.push_back({ChangeKind::Spawned, piece, -1, cell, 0});
+    }
+    for (int cell = 0; cell < board.CellCount(); ++cell) board.SetBlocker(cell, m_level.Tile(cell).blockerType);
+}
+
+void GameCore::StartGame() {
+    currentLimit = m_level.limit;
+    gameStarted = true;
+}
+
+// ---- 2. Pieces and colour draw ----
+
+BlockType GameCore::DrawColor() {
+    const int r = m_random.Range(1, 101);
+    float sum = 0.0f;
+    for (const auto colour : m_level.availableColors) {
+        const auto c = static_cast<size_t>(colour);
+        sum += c < m_weights.size() ? m_weights[c] : 0.0f;
+        if (sum >= static_cast<float>(r)) return BlockOfColor(colour);
+    }
+    return m_level.availableColors.empty() ? BlockType::Block1 : BlockOfColor(m_level.availableColors.front());
+}
+
+Piece GameCore::GetTileEntity(const LevelTile& tile) {
+    switch (tile.kind) {
+    case TileKind::LevelTile:
+        return {};
+    case TileKind::BlockTile:
+        if (tile.Block() == BlockType::RandomBlock) return board.NewBlock(DrawColor());
+        if (tile.type >= 0 && tile.type < kBlockTypeCount) return board.NewBlock(tile.Block());
+        return {};
+    case TileKind::BoosterTile:
+        if (tile.type >= 0 && tile.type < kBoosterTypeCount) return board.NewBooster(tile.Booster());
+        return {};
+    }
+    return {};
+}
+
+Piece GameCore::CreateNewBlock() {
+    const int a = m_random.Range(0, 100);
+    if (a >= m_level.currencyChance) return board.NewBlock(DrawColor());
+    return board.NewBlock(isReward ? BlockType::Cash : BlockType::Coin);
+}
+
+// ---- 3. Groups and destruction ----
+
+void GameCore::GetMatches(int cell, std::vector<int>& result) const {
+    const Piece& p = board.At(cell);
+    if (!p || p.booster) return;
+    const auto t = p.Block();
+    // Coins and cash never group; holes are no part of the playing field, so they never form a group either.
+    if (t == BlockType::Coin || t == BlockType::Cash || t == BlockType::Empty) return;
+    if (m_mark.size() != static_cast<size_t>(board.CellCount())) m_mark.assign(board.CellCount(), 0);
+    if (++m_stamp == 0) {
+        std::fill(m_mark.begin(), m_mark.end(), 0);
+        m_stamp = 1;
+    }
+    // Cells already in `result` count as visited.
+    for (const int c : result)
+        if (board.IsValidCell(c)) m_mark[static_cast<size_t>(c)] = m_stamp;
+    Match(cell, p.type, result, m_stamp);
+}
+
+int GameCore::Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const {
+    const int w = board.Width();
+    const int x = cell % w;
+    const int y = cell / w;
+    int same[4];
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int nx = x + kDx[k];
+        const int ny = y + kDy[k];
+        if (!board.IsValid(nx, ny)) continue;
+        const Piece& q = board.At(nx, ny);
+        if (q && !q.booster && q.type == type) same[n++] = board.Index(nx, ny);
+    }
+    if (n == 0) return 0;
+    if (m_mark[static_cast<size_t>(cell)] != stamp) {
+        m_mark[static_cast<size_t>(cell)] = stamp;
+        result.push_back(cell);
+    }
+    for (int k = 0; k < n; ++k)
+        if (m_mark[static_cast<size_t>(same[k])] != stamp) Match(same[k], type, result, stamp);
+    return n;
+}
+
+std::vector<int> GameCore::FindGroup(int cell) const {
+    std::vector<int> group;
+    GetMatches(cell, group);
+    return group;
+}
+
+ColorBlockType GameCore::GroupColor(const Piece& tapped) {
+    return tapped.IsColorBlock() ? static_cast<ColorBlockType>(tapped.type) : ColorBlockType::ColorBlock1;
+}
+
+int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
+    // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
+    // return it to its pool twice.
+    if (cell < 0 || piece == 0 || board.At(cell).id != piece) return 0;
+    const Piece p = board.At(cell);
+    if (!p.booster) CountBlock(p.Block());
+    const int score = m_config.GetScore(p);
+    board.Clear(cell);
+    log.push_back({ChangeKind::Destroyed, p, cell, -1, score});
+    return score;
+}
+
+int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
+    if (cell < 0 || piece == 0 || board.At(cell).id != piece) return 0;
+    const Piece p = board.At(cell);
+    if (!p.booster) CountBlock(p.Block());
+    const int score = m_config.GetScore(p);
+    board.Clear(cell);
+    log.push_back({ChangeKind::Replaced, p, cell, -1, score});
+    return score;
+}
+
+int GameCore::DestroyIce(int cell, ChangeLog& log) {
+    if (board.Blocker(cell) != BlockerType::Ice) return 0;
+    const int score = m_config.GetBlockerScore(BlockerType::Ice);
+    board.SetBlocker(cell, BlockerType::None);
+    ++gameState.collectedBlockers[static_cast<size_t>(BlockerType::Ice)];
+    log.push_back({ChangeKind::IceBroken, board.At(cell), cell, -1, score});
+    return score;
+}
+
+void GameCore::DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score) {
+    const int w = board.Width();
+    const int x = cell % w;
+    const int y = cell / w;
+    for (int k = 0; k < 4; ++k) {
+        const int nx = x + kDx[k];
+        const int ny = y + kDy[k];
+        if (!board.IsValid(nx, ny)) continue;
+        const Piece q = board.At(nx, ny);
+        if (!q || q.booster) continue;
+        const auto t = q.Block();
+        const bool hit =
+            currency ? (t == BlockType::Coin || t == BlockType::Cash) : (t == BlockType::Ball || t == BlockType::Stone);
+        if (!hit) continue;
+        const int idx = board.Index(nx, ny);
+        if (currency) log.push_back({ChangeKind::GoalShown, q, idx, -1, 1});
+        score += DestroyTileEntity(q.id, idx, log);
+    }
+}
+
+int GameCore::DestroyConnectedStones(int cell, ChangeLog& log) {
+    int score = 0;
+    DestroyNeighbours(cell, false, log, score);
+    return score;
+}
+
+int GameCore::DestroyConnectedCurrency(int cell, ChangeLog& log) {
+    int score = 0;
+    DestroyNeighbours(cell, true, log, score);
+    return score;
+}
+
+int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
+    // The pieces are those of the search; a group piece already taken as a ball or stone next to an earlier one
+    // is gone and skipped.
+    auto& ids = m_scratchCells;
+    ids.clear();
+    for (const int cell : group) ids.push_back(static_cast<int>(board.At(cell).id));
+    int score = 0;
+    for (size_t i = 0; i < group.size(); ++i) {
+        const int cell = group[i];
+        const auto id = static_cast<PieceId>(ids[i]);
+        if (id == 0 || board.At(cell).id != id) continue;
+        if (board.Blocker(cell) == BlockerType::Ice) score += DestroyIce(cell, log);
+        log.push_back({ChangeKind::GoalShown, board.At(cell), cell, -1, 1});
+        score += DestroyConnectedStones(cell, log);
+        score += DestroyConnectedCurrency(cell, log);
+        score += DestroyTileEntity(id, cell, log);
+    }
+    return score;
+}
+
+void GameCore::CountBlock(BlockType t) {
+    const auto n = static_cast<size_t>(t);
+    if (n >= gameState.collectedBlocks.size()) return;
+    const int32_t target = m_blockTarget[n];
+    if (target < 0 || gameState.collectedBlocks[n] < target || gameFinished) ++gameState.collectedBlocks[n];
+}
+
+// ---- 4. Gravity, refill, collectables ----
+
+void GameCore::ApplyGravity(ChangeLog& log) {
+    const int w = board.Width();
+    const int h = board.Height();
+    // Fall pass: bottom-up, so every piece lands on the piece below it; holes are fallen through, stones never.
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            const int idx = board.Index(x, y);
+            const Piece& p = board.At(idx);
+            if (!p || p.IsBlock(BlockType::Empty) || p.IsBlock(BlockType::Stone) || (p.booster && p.isActive)) continue;
+            int target = -1;
+            for (int yy = y; yy < h; ++yy) {
+                const Piece& q = board.At(x, yy);
+                if (!q)
+                    target = yy;
+                else if (q.IsBlock(BlockType::Stone))
+                    break;
+            }
+            if (target < 0) continue;
+            const int to = board.Index(x, target);
+            const Piece moved = p;
+            board.Move(idx, to);
+            log.push_back({ChangeKind::Moved, moved, idx, to, 0});
+        }
+    }
+    // Refill pass: new pieces stack above row 0 in the order they will occupy and drop in together.
+    for (int x = 0; x < w; ++x) {
+        int n = 0;
+        for (int y = 0; y < h; ++y) {
+            const Piece& p = board.At(x, y);
+            if (p.IsBlock(BlockType::Stone)) break;
+            if (!p) ++n;
+        }
+        if (n == 0) continue;
+        for (int y = 0; y < h; ++y) {
+            const int idx = board.Index(x, y);
+            const Piece& p = board.At(idx);
+            if (p.IsBlock(BlockType::Stone) || (p.booster && p.isActive)) break;
+            if (!p) {
+                const Piece fresh = CreateNewBlock();
+                board.Place(idx, fresh);
+                log.push_back({ChangeKind::Spawned, fresh, -1, idx, n});
+                --n;
+            } else {
+                log.push_back({ChangeKind::SortingOrder, p, idx, -1, y});
+            }
+        }
+    }
+}
+
+bool GameCore::CheckForCollectables(ChangeLog& log) {
+    const int w = board.Width();
+    const int h = board.Height();
+    bool any = false;
+    size_t first = log.size();
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            const int idx = board.Index(x, y);
+            const Piece p = board.At(idx);
+            if (!p || p.IsBlock(BlockType::Empty)) continue;
+            if (p.IsBlock(BlockType::Collectable)) {
+                board.Clear(idx);
+                log.push_back({ChangeKind::Collected, p, idx, -1, 0});
+                any = true;
+            }
+            break;
+        }
+    }
+    // Every collectable is taken out first, then counted in column order.
+    for (size_t i = first; i < log.size(); ++i) CountBlock(BlockType::Collectable);
+    return any;
+}
+
+// ---- 5. Goals, limits, score, end ----
+
+void GameCore::PerformMove(bool updateLimits) {
+    if (currentlyAwardingBoosters || m_level.limitType != LimitType::Moves || !updateLimits) return;
+    currentLimit = std::max(0, currentLimit - 1);
+}
+
+void GameCore::AddGameStep(int n) {
+    gameFinished = false;
+    currentLimit += n;
+}
+
+bool GameCore::AllGoalsComplete() const {
+    return std::all_of(m_level.goals.begin(), m_level.goals.end(),
+                       [&](const Goal& g) { return IsComplete(g, gameState); });
+}
+
+std::vector<CollectBlockGoal> GameCore::CulGoals() const {
+    std::vector<CollectBlockGoal> out;
+    for (const auto& goal : m_level.goals)
+        if (const auto* g = std::get_if<CollectBlockGoal>(&goal))
+            out.push_back({g->blockType, gameState.Blocks(g->blockType)});
+    return out;
+}
+
+float GameCore::CulReward(bool cashUser) const {
+    int64_t collected = 0;
+    for (const auto& goal : m_level.goals) {
+        if (const auto* g = std::get_if<CollectBlockGoal>(&goal))
+            collected += gameState.Blocks(g->blockType);
+        else
+            collected += gameState.Blockers(std::get<CollectBlockerGoal>(goal).blockerType);
+    }
+    return static_cast<float>(collected) * m_config.ExchangeRatio(cashUser);
+}
+
+EndOutcome GameCore::CheckEndGame() {
+    if (currentlyAwardingBoosters || gameFinished) return EndOutcome::None;
+    const bool won = AllGoalsComplete();
+    if (currentLimit <= 0) gameFinished = true;
+    if (won) {
+        gameFinished = true;
+        if (m_level.limitType == LimitType::Moves && m_level.awardBoostersWithRemainingMoves && currentLimit > 0)
+            return EndOutcome::WonAwardBoosters;
+        return EndOutcome::Won;
+    }
+    return gameFinished ? EndOutcome::Lost : EndOutcome::None;
+}
+
+int32_t GameCore::BlockTargetAmount(BlockType t) const {
+    const auto n = static_cast<size_t>(t);
+    return n < m_blockTarget.size() ? m_blockTarget[n] : -1;
+}
+
+// ---- 6. Booster creation and previews ----
+
+std::optional<BoosterType> GameCore::PickLargest(const std::vector<BoosterNeed>& eligible) {
+    if (eligible.empty()) return std::nullopt;
+    int32_t largest = eligible.front().second;
+    for (const auto& e : eligible) largest = std::max(largest, e.second);
+    BoosterType kept[kBoosterTypeCount * 2];
+    int n = 0;
+    for (const auto& e : eligible)
+        if (e.second == largest && n < static_cast<int>(std::size(kept))) kept[n++] = e.first;
+    return kept[m_random.Range(0, n)];
+}
+
+Piece GameCore::CreateBooster(const std::vector<BoosterNeed>& eligible, int cell, ColorBlockType colour,
+                              ChangeLog& log) {
+    const auto picked = PickLargest(eligible);
+    if (!picked) return {};
+    BoosterType type = *picked;
+    if (IsColorBombType(type)) {
+        const int c = static_cast<int>(colour);
+        if (c < 0 || c >= kColorCount) return {};
+        type = BombOfColor(colour);
+    }
+    return CreateBooster(type, cell, log);
+}
+
+Piece GameCore::CreateBooster(BoosterType type, int cell, ChangeLog& log) {
+    if (!board.IsValidCell(cell) || static_cast<int>(type) < 0 || static_cast<int>(type) >= kBoosterTypeCount)
+        return {};
+    // Callers pass an emptied cell; a piece still there would be lost without going back to its pool.
+    if (const Piece old = board.At(cell)) log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+    const Piece piece = board.NewBooster(type);
+    board.Place(cell, piece);
+    log.push_back({ChangeKind::Spawned, piece, -1, cell, 0});
+    return piece;
+}
+
+Piece GameCore::CreateBooster(const std::vector<BoosterType>& types, int cell, ChangeLog& log) {
+    if (types.empty()) return {};
+    return CreateBooster(types[static_cast<size_t>(m_random.Range(0, static_cast<int>(types.size())))], cell, log);
+}
+
+void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
+    const int cells = board.CellCount();
+    previews.assign(static_cast<size_t>(cells), -1);
+    std::vector<bool> visited(static_cast<size_t>(cells), false);
+    std::vector<int> group;
+    for (int cell = 0; cell < cells; ++cell) {
+        const Piece& p = board.At(cell);
+        if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
+        visited[static_cast<size_t>(cell)] = true;
+        group.clear();
+        GetMatches(cell, group);
+        m_config.GetMergeBoosters(static_cast<int>(group.size()), m_scratchNeeds);
+        const int8_t preview = m_scratchNeeds.empty() ? int8_t{-1} : static_cast<int8_t>(*PickLargest(m_scratchNeeds));
+        previews[static_cast<size_t>(cell)] = preview;
+        for (const int g : group) {
+            previews[static_cast<size_t>(g)] = preview;
+            visited[static_cast<size_t>(g)] = true;
+        }
+    }
+}
+
+// ---- 7. Award phase and start boosters ----
+
+std::optional<int> GameCore::DrawAwardCell(std::vector<bool>& chosen) {
+    chosen.resize(static_cast<size_t>(board.CellCount()), false);
+    auto& eligible = m_scratchCells;
+    eligible.clear();
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+        const Piece& p = board.At(cell);
+        if (!chosen[static_cast<size_t>(cell)] && (!p || p.IsColorBlock())) eligible.push_back(cell);
+    }
+    // A uniform draw among the eligible cells, so a full board ends the award instead of drawing forever.
+    if (eligible.empty()) return std::nullopt;
+    const int cell = eligible[static_cast<size_t>(m_random.Range(0, static_cast<int>(eligible.size())))];
+    chosen[static_cast<size_t>(cell)] = true;
+    return cell;
+}
+
+bool GameCore::AwardBoosterAt(int cell, ChangeLog& log) {
+    if (m_level.awardedBoosterTypes.empty() || !board.IsValidCell(cell)) return false;
+    if (const Piece old = board.At(cell)) {
+        board.Clear(cell);
+        log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+    }
+    CreateBooster(m_level.awardedBoosterTypes, cell, log);
+    return true;
+}
+
+int GameCore::FirstBoosterCell() const {
+    for (int cell = 0; cell < board.CellCount(); ++cell)
+        if (board.At(cell).booster && board.At(cell)) return cell;
+    return -1;
+}
+
+std::optional<int> GameCore::RandomReturnBlock(ChangeLog& log) {
+    auto& eligible = m_scratchCells;
+    eligible.clear();
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+        const Piece& p = board.At(cell);
+        if (!p || p.IsColorBlock()) eligible.push_back(cell);
+    }
+    if (eligible.empty()) return std::nullopt;
+    const int cell = eligible[static_cast<size_t>(m_random.Range(0, static_cast<int>(eligible.size())))];
+    if (const Piece old = board.At(cell)) {
+        board.Clear(cell);
+        log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+    }
+    return cell;
+}
+
+} // namespace game

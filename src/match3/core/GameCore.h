@@ -1,0 +1,154 @@
+#pragma once
+// GameCore: the rules of one level without time or engine: the board, the level's counters and every rule step
+// between two waits of the level scene. Each step appends what it changed to a `ChangeLog` for the view and
+// answers what the scene needs next (a score, a group, an outcome). Chance comes only from the injected source,
+// drawn in the rules' order.
+//
+// Sections: 1. Setup  2. Pieces and colour draw  3. Groups and destruction  4. Gravity, refill, collectables
+//           5. Goals, limits, score, end  6. Booster creation and previews  7. Award phase and start boosters
+
+#include "match3/core/Board.h"
+#include "match3/core/ChangeLog.h"
+#include "match3/core/GameConfiguration.h"
+#include "match3/core/Goals.h"
+#include "match3/core/Level.h"
+
+#include "platform/sys/Random.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+// What the end-of-game check decided.
+enum class EndOutcome : uint8_t {
+    None,             // play goes on (or the check was guarded off)
+    Won,              // won: the win step follows
+    WonAwardBoosters, // won with moves left on a level that turns them into boosters
+    Lost,             // the limit is used up with goals open
+};
+
+class GameCore {
+public:
+    GameCore(Level level, GameConfiguration config, bool isReward, plat::RandomSource& random);
+    GameCore(const GameCore&) = delete;
+    GameCore& operator=(const GameCore&) = delete;
+
+    // ---- 1. Setup ----
+    // Builds the board from the layout in cell order (random blocks draw their colour), lays the ice, clears the
+    // flags and counters and starts the level (`currentLimit` = the level's limit).
+    void ResetLevelData(ChangeLog& log);
+    // Starts play: `currentLimit` = the level's limit, `gameStarted` set. The scene runs the first previews before.
+    void StartGame();
+
+    const Level& GetLevel() const { return m_level; }
+    const GameConfiguration& Config() const { return m_config; }
+    plat::RandomSource& Rng() { return m_random; }
+
+    Board board;
+    GameState gameState;
+    int32_t currentLimit = 0;
+    bool gameStarted = false;
+    bool gameFinished = false;
+    bool currentlyAwardingBoosters = false;
+    bool isReward = false;      // a cash user: refill currency is `Cash`, else `Coin`
+    int boosterActiveCount = 0; // boosters whose firing cycle has started and not finished
+    bool checkCombination = false;
+
+    // ---- 2. Pieces and colour draw ----
+    // One weighted colour draw: r in [1, 100] against the running single-precision sum of the level's weights;
+    // the first available colour when the sum never reaches r.
+    BlockType DrawColor();
+    // A new piece for a layout descriptor (a random block draws its colour); an empty piece for a plain tile.
+    Piece GetTileEntity(const LevelTile& tile);
+    // A new refill piece: the currency roll a in [0, 100) first, then the colour draw when a >= currencyChance.
+    Piece CreateNewBlock();
+
+    // ---- 3. Groups and destruction ----
+    // The four-connected same-type region of the cell's block in depth-first order (up, down, left, right),
+    // tapped cell first; empty for a lone piece, an empty cell, a hole, a booster, a coin or a cash piece.
+    void GetMatches(int cell, std::vector<int>& result) const;
+    std::vector<int> FindGroup(int cell) const;
+    // The colour a group hands on: the tapped block's type when it is a colour, else the first colour.
+    static ColorBlockType GroupColor(const Piece& tapped);
+
+    // Destroys one piece with its effect and answers its score; counts a block toward the goals (capped). Nothing
+    // happens (0) for a negative cell or a cell that no longer holds `piece`.
+    int DestroyTileEntity(PieceId piece, int cell, ChangeLog& log);
+    // The quiet variant for a piece a booster replaces: same counting and score, no effect.
+    int DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log);
+    // Breaks the ice of a cell (always counted) and answers its score; 0 when the cell has none.
+    int DestroyIce(int cell, ChangeLog& log);
+    // Destroys the balls and stones (respectively coins and cash) in the four cells next to `cell`.
+    int DestroyConnectedStones(int cell, ChangeLog& log);
+    int DestroyConnectedCurrency(int cell, ChangeLog& log);
+    // Destroys a tapped group in group order: per piece its ice, its goal display, the stones and currency next to
+    // it, then the piece. Answers the group's score (added later, with `UpdateScore`).
+    int DestroyGroup(const std::vector<int>& group, ChangeLog& log);
+    // Counts one destroyed block of type t: a goal type grows only below its target or once the level is finished.
+    void CountBlock(BlockType t);
+
+    // ---- 4. Gravity, refill, collectables ----
+    // One fall pass and one refill pass over every column, left to right.
+    void ApplyGravity(ChangeLog& log);
+    // Takes out every collectable that is the lowest piece of its column apart from holes; true when any was.
+    bool CheckForCollectables(ChangeLog& log);
+
+    // ---- 5. Goals, limits, score, end ----
+    void UpdateScore(int delta) { gameState.score += delta; }
+    // Spends one move on a moves level, unless the award phase runs; never below 0.
+    void PerformMove(bool updateLimits);
+    // Extra limit after a loss: play and the end check resume.
+    void AddGameStep(int n);
+    bool AllGoalsComplete() const;
+    // The level's block goals with the collected counts as amounts, in goal order.
+    std::vector<CollectBlockGoal> CulGoals() const;
+    // Collected goal pieces times the exchange ratio of the user kind (entry 1 for cash, 0 for coin users).
+    float CulReward(bool cashUser) const;
+    // The end-of-game check; sets `gameFinished` on a win or when the limit is used up.
+    EndOutcome CheckEndGame();
+    // The target of a block goal type, or -1 when the type is no goal.
+    int32_t BlockTargetAmount(BlockType t) const;
+
+    // ---- 6. Booster creation and previews ----
+    // Steps 1 to 3 of the choice: the largest needed size, then a uniform draw among the entries of that size.
+    std::optional<BoosterType> PickLargest(const std::vector<BoosterNeed>& eligible);
+    // Leaves the booster a group earns on `cell`: a colour bomb always takes the group's colour. No spawn notice.
+    // Answers the new piece, or an empty one for an empty list.
+    Piece CreateBooster(const std::vector<BoosterNeed>& eligible, int cell, ColorBlockType colour, ChangeLog& log);
+    // Places a new booster of a type on `cell` (replacing the cell's reference, as every creator does).
+    Piece CreateBooster(BoosterType type, int cell, ChangeLog& log);
+    // One type drawn uniformly from `types`; nothing for an empty list.
+    Piece CreateBooster(const std::vector<BoosterType>& types, int cell, ChangeLog& log);
+    // Recomputes every preview: per cell -1 (base sprite) or the `BoosterType` the cell's group would leave.
+    void CheckMergeTips(std::vector<int8_t>& previews);
+
+    // ---- 7. Award phase and start boosters ----
+    // A cell drawn uniformly among those not yet chosen that are empty or hold a colour block; nullopt when none.
+    std::optional<int> DrawAwardCell(std::vector<bool>& chosen);
+    // Turns a chosen cell into an award booster: its piece leaves at once and a type from the level's award types
+    // is created. False (nothing changes) when the level has no award types.
+    bool AwardBoosterAt(int cell, ChangeLog& log);
+    // The first cell in cell order holding a booster, or -1.
+    int FirstBoosterCell() const;
+    // A cell drawn uniformly among the empty and colour cells, emptied; nullopt when there is none.
+    std::optional<int> RandomReturnBlock(ChangeLog& log);
+
+private:
+    void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
+    int Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const;
+
+    Level m_level;
+    GameConfiguration m_config;
+    plat::RandomSource& m_random;
+    std::array<int32_t, kBlockTypeCount> m_blockTarget{};
+    std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
+    std::array<float, kColorCount> m_weights{}; // by colour, from the level's `ChessWeight`
+    mutable std::vector<uint32_t> m_mark;       // search marks by cell, compared with m_stamp
+    mutable uint32_t m_stamp = 0;
+    std::vector<BoosterNeed> m_scratchNeeds;
+    std::vector<int> m_scratchCells;
+};
+
+} // namespace game

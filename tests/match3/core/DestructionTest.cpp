@@ -1,0 +1,112 @@
+// Destroying a tapped group: ice, the balls, stones and currency next to it, goal counting with caps, the score
+// added once, and the move spent.
+
+#include "BoardText.h"
+
+#include "match3/core/MoveResolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using namespace testing_support;
+
+namespace {
+
+int CountKind(const ChangeLog& log, ChangeKind kind) {
+    int n = 0;
+    for (const auto& c : log) n += c.kind == kind;
+    return n;
+}
+
+} // namespace
+
+TEST(GroupDestruction, SideEffectsReachEachNeighbourOnce) {
+    struct Case {
+        const char* name;
+        const char* board;
+        int tap;
+        const char* after; // before gravity
+        int score;
+        int ice;
+    };
+    const Case cases[] = {
+        {"stone touching two group pieces goes once", "11\nS2", 0, "..\n.2", 30, 0},
+        {"ball below", "112\no22", 0, "..2\n.22", 30, 0},
+        {"coin and cash beside", "c11$\n2222", 1, "....\n2222", 40, 0},
+        {"ice on a group cell breaks and scores", "1*1\n22", 1, "..\n22", 30, 1},
+        {"ice on a neighbouring stone stays", "11\nS*2", 0, "..\n.*2", 30, 0},
+        {"a booster next to the group is untouched", "11h\n222", 0, "..h\n222", 20, 0},
+        {"a group of balls destroys each ball once", "oo\n22", 0, "..\n22", 20, 0},
+        {"stones beside a stone group go with it", "SSS\n2S2", 0, "...\n2.2", 40, 0},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({c.board});
+        const auto group = game->FindGroup(c.tap);
+        ASSERT_FALSE(group.empty()) << c.name;
+        const int score = game->DestroyGroup(group, game.log);
+        EXPECT_EQ(game.Text(), c.after) << c.name;
+        EXPECT_EQ(score, c.score) << c.name;
+        EXPECT_EQ(game->gameState.collectedBlockers[1], c.ice) << c.name;
+        EXPECT_EQ(game->gameState.score, 0) << c.name << ": the score waits for the caller";
+    }
+}
+
+TEST(GroupDestruction, EachPieceIsCountedOnceAndDestroyedOnce) {
+    auto game = StartGame({"oo\noo"});
+    const int score = game->DestroyGroup(game->FindGroup(0), game.log);
+    EXPECT_EQ(score, 40);
+    EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Ball)], 4);
+    EXPECT_EQ(CountKind(game.log, ChangeKind::Destroyed), 4);
+}
+
+TEST(GroupDestruction, DestroyingAPieceNoLongerInItsCellDoesNothing) {
+    auto game = StartGame({"12"});
+    const PieceId first = game->board.At(0).id;
+    EXPECT_EQ(game->DestroyTileEntity(first, 1, game.log), 0); // the cell holds another piece
+    EXPECT_EQ(game->DestroyTileEntity(first, -1, game.log), 0);
+    EXPECT_EQ(game.Text(), "12");
+    EXPECT_EQ(game->DestroyTileEntity(first, 0, game.log), 10);
+    EXPECT_EQ(game->DestroyTileEntity(first, 0, game.log), 0); // twice: once only
+    EXPECT_EQ(game->gameState.collectedBlocks[0], 1);
+    EXPECT_EQ(CountKind(game.log, ChangeKind::Destroyed), 1);
+}
+
+TEST(GoalCounting, GoalTypesStopAtTheirTargetUntilTheLevelIsFinished) {
+    struct Case {
+        const char* name;
+        int counted;
+        bool finished;
+        int destroyed;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12 destroyed with 5 counted stop at 10", 5, false, 12, 10},
+        {"below the target all count", 0, false, 4, 4},
+        {"at the target nothing more", 10, false, 3, 10},
+        {"after the end everything counts", 10, true, 3, 13},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({"1", {CollectBlockGoal{BlockType::Block1, 10}}});
+        game->gameState.collectedBlocks[0] = c.counted;
+        game->gameFinished = c.finished;
+        for (int i = 0; i < c.destroyed; ++i) game->CountBlock(BlockType::Block1);
+        EXPECT_EQ(game->gameState.collectedBlocks[0], c.expected) << c.name;
+    }
+    // A type without a goal always counts, and broken ice is never capped.
+    auto game = StartGame({"2*2*", {CollectBlockGoal{BlockType::Block1, 1}, CollectBlockerGoal{BlockerType::Ice, 1}}});
+    game->DestroyGroup(game->FindGroup(0), game.log);
+    EXPECT_EQ(game->gameState.collectedBlocks[1], 2);
+    EXPECT_EQ(game->gameState.collectedBlockers[1], 2);
+}
+
+TEST(GroupDestruction, AWholeTapAddsTheScoreOnceLeavesItsBoosterAndSpendsOneMove) {
+    // Five in a row earn a rocket; the draw 1 picks the second of the two rockets.
+    auto game = StartGame({"11111\n22222"}, {1, 0});
+    MoveResolver moves(*game);
+    EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Group);
+    EXPECT_EQ(game->gameState.score, 50);
+    EXPECT_EQ(game->currentLimit, 29);
+    // The rocket stands on the tapped cell (the row below is full, so it does not fall); the rest refilled.
+    EXPECT_EQ(game.Text(), "11v11\n22222");
+    EXPECT_EQ(CellsOf(game.log, ChangeKind::Spawned), (std::vector<int>{2, 0, 1, 3, 4}));
+}
