@@ -45,7 +45,7 @@ std::string FormatN(double value, int decimals, const Culture& culture);
 std::string FormatN(float value, int decimals, const Culture& culture);
 std::string FormatN(long long value, int decimals, const Culture& culture);
 // "G15" for a double, "G7" for a float: the shortest text of that many significant digits, exponent form
-// ("1.234568E+07") when the exponent is >= the precision or < -5.
+// ("1.234568E+07") when the exponent is >= the precision or <= -5.
 std::string FormatG(double value, const Culture& culture);
 std::string FormatG(float value, const Culture& culture);
 // Parses a number as .NET's float parse with the culture's separators (sign, group separators, decimals,
