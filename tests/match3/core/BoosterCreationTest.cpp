@@ -1,0 +1,87 @@
+// Which booster a group leaves: thresholds, the largest-size rule with its uniform tie-break, the colour of a
+// colour bomb, and the previews of groups that are large enough.
+
+#include "BoardText.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using namespace testing_support;
+
+TEST(BoosterChoice, TheLargestReachedThresholdWinsAndTiesAreDrawn) {
+    struct Case {
+        const char* name;
+        int groupSize;
+        int draw;
+        ColorBlockType colour;
+        std::optional<BoosterType> expected;
+    };
+    using B = BoosterType;
+    const Case cases[] = {
+        {"below every threshold", 4, 0, ColorBlockType::ColorBlock1, std::nullopt},
+        {"rockets tie: draw 0 takes the first", 5, 0, ColorBlockType::ColorBlock1, B::HorizontalBomb},
+        {"rockets tie: draw 1 takes the second", 5, 1, ColorBlockType::ColorBlock1, B::VerticalBomb},
+        {"one past the rockets still a rocket", 6, 2, ColorBlockType::ColorBlock1, B::HorizontalBomb},
+        {"dynamite beats the rockets", 7, 1, ColorBlockType::ColorBlock1, B::Dynamite},
+        {"a colour bomb takes the group's colour", 9, 0, ColorBlockType::ColorBlock3, B::Color3Bomb},
+        {"colour 6", 12, 0, ColorBlockType::ColorBlock6, B::Color6Bomb},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({"."}, {c.draw});
+        const auto eligible = game->Config().GetMergeBoosters(c.groupSize);
+        const Piece p = game->CreateBooster(eligible, 0, c.colour, game.log);
+        if (!c.expected) {
+            EXPECT_FALSE(p) << c.name;
+            EXPECT_TRUE(eligible.empty()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_EQ(p.Booster(), *c.expected) << c.name;
+        EXPECT_EQ(game->board.At(0).id, p.id) << c.name;
+        EXPECT_EQ(game.random->Draws(), 1u) << c.name << ": one draw, even without a tie";
+    }
+}
+
+TEST(BoosterChoice, TheThresholdMapDecidesWhatGroupsCanEarn) {
+    GameConfiguration config = TestConfig();
+    // A map that names another colour's bomb still leaves a bomb of the group's colour.
+    config.boosterNeededMatches = {{BoosterType::Color4Bomb, 3}};
+    auto game = StartGame({"."}, {0}, config);
+    EXPECT_EQ(
+        game->CreateBooster(game->Config().GetMergeBoosters(3), 0, ColorBlockType::ColorBlock2, game.log).Booster(),
+        BoosterType::Color2Bomb);
+
+    config.boosterNeededMatches.clear(); // no entry: no group ever earns anything
+    auto none = StartGame({"."}, {0}, config);
+    EXPECT_TRUE(none->Config().GetMergeBoosters(80).empty());
+}
+
+TEST(BoosterChoice, GetMergeBoostersKeepsTheStoredOrder) {
+    const auto list = TestConfig().GetMergeBoosters(7);
+    const std::vector<BoosterNeed> expected = {
+        {BoosterType::HorizontalBomb, 5}, {BoosterType::VerticalBomb, 5}, {BoosterType::Dynamite, 7}};
+    EXPECT_EQ(list, expected);
+}
+
+TEST(MergeTips, GroupsLargeEnoughPreviewTheirBiggestBooster) {
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<int> draws;
+        std::vector<int8_t> previews;
+    };
+    const int8_t H = 0, V = 1, D = 2, C = 3, _ = -1;
+    const Case cases[] = {
+        {"exactly the rockets' size", "11111\n23232", {1}, {V, V, V, V, V, _, _, _, _, _}},
+        {"one more than dynamite's size", "1111\n1111", {0}, {D, D, D, D, D, D, D, D}},
+        {"lone pieces, coins and boosters show their base", "1c$h\n2345", {0}, {_, _, _, _, _, _, _, _}},
+        {"nine or more: colour bomb", "11111\n11112", {0}, {C, C, C, C, C, C, C, C, C, _}},
+        {"two groups draw in cell order", "11111\n22222", {0, 1}, {H, H, H, H, H, V, V, V, V, V}},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({c.board}, c.draws);
+        std::vector<int8_t> previews;
+        game->CheckMergeTips(previews);
+        EXPECT_EQ(previews, c.previews) << c.name;
+    }
+}

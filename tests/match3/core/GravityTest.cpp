@@ -1,0 +1,163 @@
+// Fall and refill passes, the new piece draw (currency roll, then the weighted colour draw) and collectables.
+
+#include "BoardText.h"
+
+#include "match3/core/MoveResolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using namespace testing_support;
+
+namespace {
+
+std::vector<std::pair<int, int>> Spawns(const ChangeLog& log) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& c : log)
+        if (c.kind == ChangeKind::Spawned) out.emplace_back(c.to, c.value);
+    return out;
+}
+
+} // namespace
+
+TEST(Gravity, PiecesFallThroughHolesNeverThroughStones) {
+    struct Case {
+        const char* name;
+        const char* before;
+        int activate; // a booster cell set active before the pass, or -1
+        const char* after;
+        std::vector<std::pair<int, int>> spawns; // (cell, rows above row 0 it drops from)
+    };
+    const Case cases[] = {
+        {"through a hole to the first empty cell", "2\nH\n.", -1, "1\nH\n2", {{0, 1}}},
+        {"a stone holds the pieces above it; below it stays empty", "2\nS\n.", -1, "2\nS\n.", {}},
+        {"pieces land on each other", "2\n3\n.\n.", -1, "1\n1\n2\n3", {{0, 2}, {1, 1}}},
+        {"three new pieces start 3, 2 and 1 rows up", ".\n.\n.\n2", -1, "1\n1\n1\n2", {{0, 3}, {1, 2}, {2, 1}}},
+        {"an inactive booster falls", "v\n.", -1, "1\nv", {{0, 1}}},
+        {"an active booster stays and pieces pass it", "2\nv\n.", 1, "1\nv\n2", {{0, 1}}},
+        {"an active booster ends the refill walk", ".\nv\n.", 1, "1\nv\n.", {{0, 2}}},
+        {"holes never move and are never refilled", "H\n.", -1, "H\n1", {{1, 1}}},
+        {"cells below a stone are not refilled", ".\nS\n.", -1, "1\nS\n.", {{0, 1}}},
+        {"columns are independent", "2.\n.3", -1, "11\n23", {{0, 1}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({c.before});
+        if (c.activate >= 0) game->board.Mutable(c.activate).isActive = true;
+        game->ApplyGravity(game.log);
+        EXPECT_EQ(game.Text(), c.after) << c.name;
+        EXPECT_EQ(Spawns(game.log), c.spawns) << c.name;
+    }
+}
+
+TEST(Gravity, MovesAreRecordedAndPiecesKeepTheirIds) {
+    auto game = StartGame({"2\n3\n."});
+    const PieceId top = game->board.At(0).id;
+    const PieceId middle = game->board.At(1).id;
+    game->ApplyGravity(game.log);
+    EXPECT_EQ(game->board.At(2).id, middle);
+    EXPECT_EQ(game->board.At(1).id, top);
+    EXPECT_EQ(game->board.FindCell(top), 1);
+    EXPECT_GT(game->board.At(0).id, middle) << "a new piece never reuses an id";
+    ASSERT_GE(game.log.size(), 2u);
+    EXPECT_EQ(game.log[0].kind, ChangeKind::Moved);
+    EXPECT_EQ(game.log[0].from, 1);
+    EXPECT_EQ(game.log[0].to, 2);
+}
+
+TEST(NewPiece, TheCurrencyRollComesBeforeTheColourDraw) {
+    struct Case {
+        const char* name;
+        int currencyChance;
+        bool cashUser;
+        std::vector<int> draws;
+        BlockType expected;
+        size_t drawsUsed;
+    };
+    const Case cases[] = {
+        {"roll below the chance: coin", 30, false, {29}, BlockType::Coin, 1},
+        {"roll below the chance: cash for a cash user", 30, true, {29}, BlockType::Cash, 1},
+        {"roll at the chance: a colour draw follows", 30, false, {30, 0}, BlockType::Block1, 2},
+        {"chance 0 never makes currency", 0, true, {0, 25}, BlockType::Block2, 2},
+        {"chance 100 only makes currency", 100, false, {99}, BlockType::Coin, 1},
+    };
+    for (const auto& c : cases) {
+        TestLevel spec{"."};
+        spec.currencyChance = c.currencyChance;
+        auto game = StartGame(spec, c.draws, TestConfig(), c.cashUser);
+        const Piece p = game->CreateNewBlock();
+        EXPECT_EQ(p.Block(), c.expected) << c.name;
+        EXPECT_EQ(game.random->Draws(), c.drawsUsed) << c.name;
+    }
+}
+
+TEST(NewPiece, TheColourDrawWalksTheRunningWeightSum) {
+    struct Case {
+        const char* name;
+        std::vector<int> colours;
+        std::map<ColorBlockType, float> weights;
+        int r;
+        BlockType expected;
+    };
+    using C = ColorBlockType;
+    const std::map<C, float> w = {{C::ColorBlock1, 50}, {C::ColorBlock2, 30}, {C::ColorBlock3, 10}};
+    const std::map<C, float> thirds = {
+        {C::ColorBlock1, 100.0f / 3}, {C::ColorBlock2, 100.0f / 3}, {C::ColorBlock3, 100.0f / 3}};
+    const Case cases[] = {
+        {"inside the first share", {0, 1, 2}, w, 50, BlockType::Block1},
+        {"just past it", {0, 1, 2}, w, 51, BlockType::Block2},
+        {"last share", {0, 1, 2}, w, 90, BlockType::Block3},
+        {"weights under 100: past the sum gives the first colour", {0, 1, 2}, w, 91, BlockType::Block1},
+        {"the order of the available colours decides", {2, 0, 1}, w, 15, BlockType::Block1},
+        {"thirds round up to 100 in single precision", {0, 1, 2}, thirds, 100, BlockType::Block3},
+        {"one colour always yields it", {3}, {{C::ColorBlock4, 100}}, 100, BlockType::Block4},
+        {"a colour without a weight takes no share", {0, 1}, {{C::ColorBlock2, 100}}, 1, BlockType::Block2},
+    };
+    for (const auto& c : cases) {
+        TestLevel spec{"."};
+        spec.colours = c.colours;
+        Level level = MakeTestLevel(spec);
+        level.ChessWeight = c.weights;
+        ListSource random({c.r - 1}); // [1, 101) answers 1 + v mod 100
+        GameCore core(level, TestConfig(), false, random);
+        EXPECT_EQ(core.DrawColor(), c.expected) << c.name;
+    }
+}
+
+TEST(NewPiece, RandomLayoutCellsDrawTheirColourInCellOrder) {
+    auto game = StartGame({"??\n?1"}, {0, 30, 60});
+    EXPECT_EQ(game.Text(), "12\n41");
+}
+
+TEST(Collectables, TheLowestPieceOfAColumnApartFromHolesIsCollected) {
+    struct Case {
+        const char* name;
+        const char* board;
+        const char* after;
+        bool collected;
+    };
+    const Case cases[] = {
+        {"at the bottom", "1\nK", "1\n.", true},
+        {"resting on a hole", "K\nH", ".\nH", true},
+        {"resting on a booster stays", "K\nv", "K\nv", false},
+        {"above a piece stays", "K\n1", "K\n1", false},
+        {"two columns at once", "1K\nK.", "1.\n..", true},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({c.board, {CollectBlockGoal{BlockType::Collectable, 1}}});
+        EXPECT_EQ(game->CheckForCollectables(game.log), c.collected) << c.name;
+        EXPECT_EQ(game.Text(), c.after) << c.name;
+        // Counted with the capped rule, scoring nothing.
+        EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Collectable)], c.collected ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(game->gameState.score, 0);
+    }
+}
+
+TEST(Collectables, ASettledMoveCollectsUntilNoneReachesTheBottom) {
+    // Two collectables stacked: the first is collected, the second falls and is collected by the next pass.
+    auto game = StartGame({"K2\nK2\n11"});
+    MoveResolver moves(*game);
+    EXPECT_EQ(moves.Tap(4, game.log), MoveKind::Group);
+    EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Collectable)], 2);
+    EXPECT_EQ(CellsOf(game.log, ChangeKind::Collected), (std::vector<int>{4, 4}));
+}
