@@ -1,0 +1,38 @@
+#include "framework/util/JsonUtil.h"
+
+#include "platform/sys/Log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+bool JsonUtil::IsDataContainkeys(const nlohmann::json& data, const std::vector<std::string>& keys,
+                                 std::string& missing) {
+    missing.clear();
+    for (const auto& key : keys) {
+        if (data.is_object() && data.contains(key)) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += key;
+    }
+    return missing.empty();
+}
+
+std::string JsonUtil::TryGetValue(const nlohmann::json& data, std::string_view key, std::string_view def) {
+    if (!data.is_object()) return std::string(def);
+    const auto it = data.find(key);
+    if (it == data.end() || it->is_null()) return std::string(def);
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+std::vector<nlohmann::json> JsonUtil::ConvetJsonToList(std::string_view text) {
+    if (text.empty()) return {};
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_array()) {
+        plat::Log::Error("JsonUtil ConvetJsonToList: the text is not a JSON array");
+        return {};
+    }
+    return std::vector<nlohmann::json>(parsed.begin(), parsed.end());
+}
+
+} // namespace game

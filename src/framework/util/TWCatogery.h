@@ -1,0 +1,28 @@
+#pragma once
+// TWCatogery: the packed text form (text -> UTF-16LE -> GZip -> Base64, as the value configuration text is
+// wrapped) and a short K/M/B number form without decimals.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class TWCatogery {
+public:
+    TWCatogery() = delete;
+
+    // Packs a UTF-8 text; nullopt when it is not valid UTF-8.
+    static std::optional<std::string> Compress(std::string_view text);
+    // Unpacks a packed text; nullopt (and one log line) when it is not one.
+    static std::optional<std::string> Decompress(std::string_view packed);
+
+    // The short form with no decimals and "." as the only separator: 1234 -> "1K", 1500000 -> "1M".
+    static std::string NumberToUnit(std::string_view text);
+    // The integer part and at most `n` decimals after ".", cut.
+    static std::string CombineFloat(std::string_view text, int n);
+    // Drops trailing zeros after "." and a trailing ".", then every blank.
+    static std::string NumberTrim(std::string_view text);
+};
+
+} // namespace game

@@ -1,0 +1,173 @@
+#include "framework/util/Util.h"
+#include "framework/util/JsonUtil.h"
+#include "framework/util/RandomList.h"
+#include "framework/util/TWCatogery.h"
+
+#include "framework/ports/fakes/FakeEmailCheck.h"
+#include "framework/util/CultureScope.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Random.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+using framework_test::CultureScope;
+using game::Util;
+using game::WithDrawTypes;
+using testing_support::LogCapture;
+
+class AccountCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        email = std::make_shared<game::FakeEmailCheck>();
+        game::EmailCheck::Install(email);
+    }
+    void TearDown() override { game::EmailCheck::Reset(); }
+    std::shared_ptr<game::FakeEmailCheck> email;
+};
+
+// Each payout service has its own account rule; an empty account never passes.
+TEST_F(AccountCheck, RulesPerPayoutService) {
+    struct Case {
+        WithDrawTypes type;
+        std::string account;
+        bool expected;
+    };
+    const Case cases[] = {
+        {WithDrawTypes::CashApp, std::string(20, 'a'), true},
+        {WithDrawTypes::CashApp, std::string(21, 'a'), false},
+        {WithDrawTypes::CashApp, "$cash", true},
+        {WithDrawTypes::CashApp, "", false},
+        {WithDrawTypes::DANA, "081234567", true},        // 08 and 7 digits
+        {WithDrawTypes::DANA, "08123456789012", true},   // 08 and 12 digits
+        {WithDrawTypes::DANA, "081234", false},          // too short
+        {WithDrawTypes::DANA, "081234567890123", false}, // 13 digits after 08
+        {WithDrawTypes::DANA, "+6281234567", false},     // international prefix instead of 08
+        {WithDrawTypes::DANA, "0812345a7", false},
+        {WithDrawTypes::DANA, "08123456\n", false},
+        {WithDrawTypes::DANA, "", false},
+        {WithDrawTypes::Pix, "anything", true},
+        {WithDrawTypes::OVO, "x", true},
+        {WithDrawTypes::Livin, " ", true},
+        {WithDrawTypes::Pix, "", false},
+        {WithDrawTypes::Paypal, "player@mail.com", true},
+        {WithDrawTypes::Paypal, "player", false},
+        {WithDrawTypes::Pagbank, "a@b.co", true},
+        {WithDrawTypes::None, "a@b.co", true},
+        {WithDrawTypes::None, "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Util::CheckAvailable(c.account, c.type), c.expected)
+            << static_cast<int>(c.type) << " \"" << c.account << "\"";
+    }
+}
+
+// Only the e-mail services ask the SDK's e-mail test; without it no text is an e-mail address.
+TEST_F(AccountCheck, EmailServicesAskTheSdkTest) {
+    Util::CheckAvailable("0812345678", WithDrawTypes::DANA);
+    Util::CheckAvailable("who@where.org", WithDrawTypes::Paypal);
+    EXPECT_EQ(email->asked, std::vector<std::string>{"who@where.org"});
+    game::EmailCheck::Reset();
+    EXPECT_FALSE(Util::CheckAvailable("who@where.org", WithDrawTypes::Paypal));
+}
+
+// Whole days between two dates written in the device's culture, cut toward zero; ISO dates read too.
+TEST(DateDiff, WholeDaysInEachCulture) {
+    const plat::DateTime start = plat::DateTime::FromParts(2026, 1, 30, 18, 0, 0);
+    for (const auto& device : {framework_test::kEnUs, framework_test::kIdId, framework_test::kPtBr}) {
+        CultureScope scope(device.culture, device.lang);
+        const plat::Culture& culture = plat::Culture::Current();
+        const std::string from = start.ToString("G", culture);
+        EXPECT_EQ(Util::DateDiff(from, start.AddDays(1.5).ToString("G", culture)), 1) << device.culture << " " << from;
+        EXPECT_EQ(Util::DateDiff(from, start.AddDays(-1.5).ToString("G", culture)), -1) << device.culture;
+        EXPECT_EQ(Util::DateDiff(from, start.AddDays(0.9).ToString("G", culture)), 0) << device.culture;
+        EXPECT_EQ(Util::DateDiff(from, start.AddDays(31).ToString("G", culture)), 31) << device.culture;
+        EXPECT_EQ(Util::DateDiff("2026-01-01", "2026-03-01"), 59) << device.culture;
+    }
+}
+
+// A text that is no date is reported, not thrown.
+TEST(DateDiff, ATextThatIsNoDateIsReported) {
+    CultureScope scope("en-US", "en_US.UTF-8");
+    LogCapture log;
+    EXPECT_EQ(Util::DateDiff("yesterday", "2026-01-01"), std::nullopt);
+    EXPECT_EQ(Util::DateDiff("2026-01-01", ""), std::nullopt);
+    EXPECT_EQ(log.Count("Util DateDiff: not a date"), 2);
+}
+
+// The small conversions: MD5 of text and of a file, the id after the last "_", draws from the random service
+// and the wall clock in milliseconds.
+TEST(UtilHelpers, SmallConversions) {
+    EXPECT_EQ(Util::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Util::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    testing_support::TempDir dir;
+    {
+        std::FILE* f = std::fopen(dir.File("f.txt").c_str(), "wb");
+        std::fputs("abc", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Util::md5file(dir.File("f.txt")), "900150983cd24fb0d6963f7d28e17f72");
+    {
+        LogCapture log;
+        EXPECT_EQ(Util::md5file(dir.File("missing")), std::nullopt);
+        EXPECT_TRUE(log.Contains("md5file() fail, error:"));
+    }
+
+    EXPECT_EQ(Util::Uid("panel_item_42"), "42");
+    EXPECT_EQ(Util::Uid("plain"), "plain");
+    EXPECT_EQ(Util::Uid("trailing_"), "");
+
+    plat::Random::Shared().UseScript({7, 5000});
+    EXPECT_EQ(Util::Random(10, 15), 12);             // 10 + 7 mod 5
+    EXPECT_FLOAT_EQ(Util::Random(0.0f, 2.0f), 1.0f); // 0 + 5000 / 10000 * 2
+    plat::Random::ResetShared();
+
+    plat::Clock::SetSource(std::make_shared<plat::VirtualTimeSource>(1767225600.25));
+    EXPECT_EQ(Util::GetTime(), 1767225600250LL);
+    plat::Clock::Reset();
+}
+
+// The packed text form round-trips any text, and refuses what is not one.
+TEST(PackedText, CompressRoundTripsAndBadInputIsReported) {
+    for (const std::string& text : {std::string(""), std::string("plain"), std::string("{\"k\":\"日本語 😀\"}")}) {
+        const auto packed = game::TWCatogery::Compress(text);
+        ASSERT_TRUE(packed.has_value()) << text;
+        EXPECT_EQ(game::TWCatogery::Decompress(*packed), text);
+    }
+    LogCapture log;
+    EXPECT_EQ(game::TWCatogery::Decompress("not base64 !"), std::nullopt);
+    EXPECT_EQ(game::TWCatogery::Decompress("aGVsbG8="), std::nullopt) << "Base64 but not GZip";
+    EXPECT_EQ(log.Count("TWCatogery Decompress"), 2);
+}
+
+// JSON helpers: key checks with the missing keys listed, values as text, arrays from text.
+TEST(JsonHelpers, KeysValuesAndLists) {
+    const auto data = nlohmann::json::parse(R"({"a": 1, "b": "text", "c": null, "d": [1, 2]})");
+    std::string missing;
+    EXPECT_TRUE(game::JsonUtil::IsDataContainkeys(data, {"a", "b"}, missing));
+    EXPECT_EQ(missing, "");
+    EXPECT_FALSE(game::JsonUtil::IsDataContainkeys(data, {"a", "x", "y"}, missing));
+    EXPECT_EQ(missing, "x, y");
+    EXPECT_FALSE(game::JsonUtil::IsDataContainkeys(nlohmann::json::array(), {"a"}, missing));
+
+    EXPECT_EQ(game::JsonUtil::TryGetValue(data, "a"), "1");
+    EXPECT_EQ(game::JsonUtil::TryGetValue(data, "b"), "text");
+    EXPECT_EQ(game::JsonUtil::TryGetValue(data, "c", "def"), "def");
+    EXPECT_EQ(game::JsonUtil::TryGetValue(data, "d"), "[1,2]");
+    EXPECT_EQ(game::JsonUtil::TryGetValue(data, "zz", "def"), "def");
+
+    EXPECT_EQ(game::JsonUtil::ConvetJsonToList("[1, \"two\", {}]").size(), 3u);
+    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("").empty());
+    LogCapture log;
+    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("[1,").empty());
+    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("{\"a\":1}").empty());
+    EXPECT_EQ(log.Count("ConvetJsonToList"), 2);
+}
+
+} // namespace
