@@ -1,0 +1,152 @@
+// Moves, the end-of-game check, stars, the summaries of a finished level, and the award phase.
+
+#include "BoardText.h"
+
+#include "match3/core/MoveResolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using namespace testing_support;
+
+TEST(Limits, AMovesLevelNeverGoesBelowZeroAndTheAwardPhaseSpendsNothing) {
+    auto game = StartGame({"1", {}, 1});
+    game->PerformMove(true);
+    game->PerformMove(true);
+    EXPECT_EQ(game->currentLimit, 0);
+    game->AddGameStep(3);
+    EXPECT_EQ(game->currentLimit, 3);
+    game->PerformMove(false);
+    game->currentlyAwardingBoosters = true;
+    game->PerformMove(true);
+    EXPECT_EQ(game->currentLimit, 3);
+}
+
+TEST(EndOfGame, OutcomesInTheCheckOrder) {
+    struct Case {
+        const char* name;
+        int collected; // Block1 counted against a goal of 5
+        int limit;
+        bool award;
+        EndOutcome outcome;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"goals open, moves left: play on", 4, 3, false, EndOutcome::None, false},
+        {"goals met with moves left", 5, 3, false, EndOutcome::Won, true},
+        {"goals met with moves left on an award level", 5, 3, true, EndOutcome::WonAwardBoosters, true},
+        {"the last goal with the last move is a win, without award", 5, 0, true, EndOutcome::Won, true},
+        {"moves used up with goals open", 4, 0, false, EndOutcome::Lost, true},
+    };
+    for (const auto& c : cases) {
+        TestLevel spec{"1", {CollectBlockGoal{BlockType::Block1, 5}}, c.limit};
+        Level level = MakeTestLevel(spec);
+        level.awardBoostersWithRemainingMoves = c.award;
+        ListSource random({0});
+        GameCore core(level, TestConfig(), false, random);
+        ChangeLog log;
+        core.ResetLevelData(log);
+        core.StartGame();
+        core.gameState.collectedBlocks[0] = c.collected;
+        EXPECT_EQ(core.CheckEndGame(), c.outcome) << c.name;
+        EXPECT_EQ(core.gameFinished, c.finished) << c.name;
+        EXPECT_EQ(core.CheckEndGame(), EndOutcome::None) << c.name << ": never twice for one finish";
+    }
+}
+
+TEST(EndOfGame, ALevelWithoutGoalsIsWonByItsFirstSettledMove) {
+    auto game = StartGame({"11\n22"});
+    MoveResolver moves(*game);
+    moves.Tap(0, game.log);
+    EXPECT_EQ(moves.TakeOutcome(), EndOutcome::Won);
+    EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Ignored);
+}
+
+TEST(EndOfGame, ExtraMovesAfterALossResumePlay) {
+    auto game = StartGame({"11\n22", {CollectBlockGoal{BlockType::Block3, 1}}, 1});
+    MoveResolver moves(*game);
+    moves.Tap(0, game.log);
+    EXPECT_EQ(moves.TakeOutcome(), EndOutcome::Lost);
+    game->AddGameStep(5);
+    EXPECT_FALSE(game->gameFinished);
+    EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Group);
+}
+
+TEST(Stars, ThresholdsAreInclusive) {
+    Level level;
+    level.score1 = 100;
+    level.score2 = 200;
+    level.score3 = 300;
+    const std::pair<int, int> cases[] = {{99, 0}, {100, 1}, {199, 1}, {200, 2}, {300, 3}, {5000, 3}};
+    for (const auto& [score, stars] : cases) EXPECT_EQ(Stars(level, score), stars) << score;
+}
+
+TEST(Summaries, CollectedGoalsAndTheirRewardByUserKind) {
+    auto game = StartGame({"1",
+                           {CollectBlockGoal{BlockType::Block1, 10}, CollectBlockerGoal{BlockerType::Ice, 4},
+                            CollectBlockGoal{BlockType::Coin, 3}}});
+    game->gameState.collectedBlocks[0] = 7;
+    game->gameState.collectedBlocks[static_cast<int>(BlockType::Coin)] = 2;
+    game->gameState.collectedBlockers[1] = 1;
+    const std::vector<CollectBlockGoal> goals = {{BlockType::Block1, 7}, {BlockType::Coin, 2}};
+    EXPECT_EQ(game->CulGoals(), goals);
+    EXPECT_FLOAT_EQ(game->CulReward(false), 10 * 0.5f);
+    EXPECT_FLOAT_EQ(game->CulReward(true), 10 * 2.0f);
+
+    GameConfiguration noRatios = TestConfig();
+    noRatios.piecesExchangeRatio.clear();
+    auto bare = StartGame({"1", {CollectBlockGoal{BlockType::Block1, 10}}}, {0}, noRatios);
+    bare->gameState.collectedBlocks[0] = 3;
+    EXPECT_FLOAT_EQ(bare->CulReward(true), 0.0f) << "a missing exchange entry counts as no reward";
+}
+
+TEST(AwardPhase, CellDrawsAreUniformAmongEligibleCellsAndEndWhenNoneIsLeft) {
+    // Eligible: empty cells and colour blocks not yet chosen (cells 0, 2, 3 here).
+    auto game = StartGame({"1S\n.2"}, {1, 0, 5, 0});
+    std::vector<bool> chosen;
+    EXPECT_EQ(game->DrawAwardCell(chosen), 2); // 1 mod 3 picks the second eligible cell
+    EXPECT_EQ(game->DrawAwardCell(chosen), 0);
+    EXPECT_EQ(game->DrawAwardCell(chosen), 3);
+    EXPECT_EQ(game->DrawAwardCell(chosen), std::nullopt) << "the stone is never eligible";
+}
+
+TEST(AwardPhase, RemainingMovesBecomeBoostersThatAllFire) {
+    TestLevel spec{"1111\n2222\n3333", {}, 3};
+    Level level = MakeTestLevel(spec);
+    level.awardBoostersWithRemainingMoves = true;
+    level.awardedBoosterTypes = {BoosterType::Dynamite};
+    ListSource random({0});
+    GameCore core(level, TestConfig(), false, random);
+    ChangeLog log;
+    core.ResetLevelData(log);
+    core.StartGame();
+    core.gameFinished = true;
+    MoveResolver moves(core);
+    moves.AwardBoosters(log);
+    EXPECT_EQ(core.currentLimit, 0);
+    EXPECT_EQ(core.FirstBoosterCell(), -1) << "every booster has fired";
+    int created = 0;
+    for (const auto& c : log) created += c.kind == ChangeKind::Spawned && c.piece.booster;
+    EXPECT_EQ(created, 3);
+    EXPECT_GT(core.gameState.collectedBlocks[0], 0) << "after the end the counts are not capped";
+}
+
+TEST(AwardPhase, ALevelWithoutAwardTypesAwardsNothing) {
+    TestLevel spec{"11", {}, 3};
+    Level level = MakeTestLevel(spec);
+    level.awardedBoosterTypes.clear();
+    ListSource random({0});
+    GameCore core(level, TestConfig(), false, random);
+    ChangeLog log;
+    core.ResetLevelData(log);
+    EXPECT_FALSE(core.AwardBoosterAt(0, log));
+    EXPECT_EQ(BoardToText(core.board), "11");
+}
+
+TEST(StartBoosters, RandomReturnBlockEmptiesAColourOrEmptyCell) {
+    auto game = StartGame({"S1\nhS"}, {0});
+    EXPECT_EQ(game->RandomReturnBlock(game.log), 1);
+    EXPECT_EQ(game.Text(), "S.\nhS");
+    auto full = StartGame({"SS"}, {0});
+    EXPECT_EQ(full->RandomReturnBlock(full.log), std::nullopt);
+}
