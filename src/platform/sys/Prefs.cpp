@@ -1,0 +1,416 @@
+// Prefs on SQLite. Every value lives in one table (key, type, value); the whole table is also kept in memory, so
+// reads never touch the disk and cannot fail half-way through a frame. A write goes to the database first (WAL,
+// synchronous=FULL: durable when the call returns) and reaches the memory copy only once it is committed.
+
+#include "platform/sys/Prefs.h"
+
+#include "platform/sys/Files.h"
+#include "platform/sys/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <variant>
+
+namespace plat {
+
+namespace {
+
+// Stored type tags; they are part of the file format.
+enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+
+using Value = std::variant<int, float, std::string>;
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// Up to `size` bytes from the start of a file; empty when it is missing or empty.
+std::string ReadHead(const std::string& path, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(size, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(size));
+    head.resize(in ? size : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+struct Stmt {
+    sqlite3_stmt* handle = nullptr;
+    ~Stmt() { sqlite3_finalize(handle); }
+};
+
+// Runs a statement after binding and resets it, whatever happens, so it is ready for the next call.
+class StepGuard {
+public:
+    explicit StepGuard(sqlite3_stmt* s) : m_s(s) {}
+    ~StepGuard() {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+    }
+
+private:
+    sqlite3_stmt* m_s;
+};
+
+// Why an open failed: a file we cannot use (moved aside and replaced), or a passing condition of the machine
+// (locked by another process, out of memory or disk, an I/O error), where moving a possibly good file away would
+// lose data.
+enum class OpenFailure { None, BadFile, Transient };
+
+OpenFailure Classify(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        return OpenFailure::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+        return OpenFailure::Transient;
+    default:
+        return OpenFailure::BadFile;
+    }
+}
+
+class SqlitePrefs final : public Prefs {
+public:
+    // A store with no database keeps its values in memory only.
+    SqlitePrefs() = default;
+
+    ~SqlitePrefs() override { Close(); }
+
+    // Opens (or creates) the database at `path` and loads it. On failure the store is left closed.
+    OpenFailure Open(const std::string& path, std::string& error);
+
+    int GetInt(std::string_view key, int defaultValue) const override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) return defaultValue;
+        const int* v = std::get_if<int>(&it->second);
+        return v != nullptr ? *v : defaultValue;
+    }
+
+    float GetFloat(std::string_view key, float defaultValue) const override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) return defaultValue;
+        const float* v = std::get_if<float>(&it->second);
+        return v != nullptr ? *v : defaultValue;
+    }
+
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) return std::string(defaultValue);
+        const std::string* v = std::get_if<std::string>(&it->second);
+        return v != nullptr ? *v : std::string(defaultValue);
+    }
+
+    bool SetInt(std::string_view key, int value) override { return Set(key, Value(value)); }
+    bool SetFloat(std::string_view key, float value) override { return Set(key, Value(value)); }
+    bool SetString(std::string_view key, std::string_view value) override {
+        return Set(key, Value(std::string(value)));
+    }
+
+    bool HasKey(std::string_view key) const override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_values.find(key) != m_values.end();
+    }
+
+    bool DeleteKey(std::string_view key) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) return true;
+        if (m_db != nullptr) {
+            StepGuard reset(m_delete.handle);
+            sqlite3_bind_text(m_delete.handle, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(m_delete.handle) != SQLITE_DONE) return Fail("delete a key");
+        }
+        m_values.erase(it);
+        return true;
+    }
+
+    bool DeleteAll() override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_db != nullptr) {
+            StepGuard reset(m_deleteAll.handle);
+            if (sqlite3_step(m_deleteAll.handle) != SQLITE_DONE) return Fail("delete all keys");
+        }
+        m_values.clear();
+        return true;
+    }
+
+    bool Save() override { return true; }
+
+    std::vector<std::string> Keys() const override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::vector<std::string> keys;
+        keys.reserve(m_values.size());
+        for (const auto& [key, value] : m_values) keys.push_back(key);
+        return keys;
+    }
+
+private:
+    bool Set(std::string_view key, Value value);
+    OpenFailure Load(std::string& error);
+    bool Prepare(Stmt& stmt, const char* sql);
+    void Close();
+
+    // Logs a failed write; the key is not logged, as keys can name personal records.
+    bool Fail(const char* what) {
+        Log::Error(std::string("Prefs: could not ") + what + " in " + m_path + ": " + sqlite3_errmsg(m_db));
+        return false;
+    }
+
+    mutable std::mutex m_lock;
+    std::map<std::string, Value, std::less<>> m_values;
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    Stmt m_upsert;
+    Stmt m_delete;
+    Stmt m_deleteAll;
+};
+
+bool SqlitePrefs::Prepare(Stmt& stmt, const char* sql) {
+    return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt.handle, nullptr) == SQLITE_OK;
+}
+
+void SqlitePrefs::Close() {
+    for (Stmt* s : {&m_upsert, &m_delete, &m_deleteAll}) {
+        sqlite3_finalize(s->handle);
+        s->handle = nullptr;
+    }
+    if (m_db != nullptr) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
+    m_path = path;
+    // A file that is plainly no database is refused before SQLite opens it: SQLite would otherwise tidy away a
+    // write-ahead log lying next to it, and that log is part of what we keep when moving the file aside.
+    if (const std::string head = ReadHead(path, 100); !head.empty()) {
+        static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+        if (head.size() < 100 || std::string_view(head).substr(0, kMagic.size()) != kMagic) {
+            error = "not an SQLite database";
+            return OpenFailure::BadFile;
+        }
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+    auto fail = [&](int code) {
+        error = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        Close();
+        return Classify(code) == OpenFailure::None ? OpenFailure::BadFile : Classify(code);
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+
+    // Read and check everything before changing anything, so that a file we cannot use is moved aside exactly as
+    // we found it.
+    if (const OpenFailure f = Load(error); f != OpenFailure::None) {
+        Close();
+        return f;
+    }
+    // synchronous=FULL in WAL mode: each commit syncs the log before the call returns.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+    rc = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!Prepare(m_upsert, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value") ||
+        !Prepare(m_delete, "DELETE FROM prefs WHERE key = ?1") || !Prepare(m_deleteAll, "DELETE FROM prefs")) {
+        return fail(sqlite3_errcode(m_db));
+    }
+    return OpenFailure::None;
+}
+
+// Reads every row; also proves that the file is a sound database (the quick check walks every page).
+OpenFailure SqlitePrefs::Load(std::string& error) {
+    // A failed call: the engine's own code says whether the file is bad or the moment is.
+    auto failed = [&]() {
+        error = sqlite3_errmsg(m_db);
+        const OpenFailure f = Classify(sqlite3_errcode(m_db));
+        return f == OpenFailure::None ? OpenFailure::BadFile : f;
+    };
+    {
+        Stmt check;
+        if (!Prepare(check, "PRAGMA quick_check")) return failed();
+        const int rc = sqlite3_step(check.handle);
+        if (rc != SQLITE_ROW) return failed();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
+        if (text == nullptr || std::string_view(text) != "ok") {
+            error = text != nullptr ? text : "integrity check failed";
+            return OpenFailure::BadFile;
+        }
+    }
+    {
+        Stmt exists;
+        if (!Prepare(exists, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'")) return failed();
+        const int rc = sqlite3_step(exists.handle);
+        if (rc == SQLITE_DONE) return OpenFailure::None; // a new database
+        if (rc != SQLITE_ROW) return failed();
+    }
+    Stmt all;
+    if (!Prepare(all, "SELECT key, type, value FROM prefs")) return failed(); // another program's table
+    int rc;
+    int skipped = 0;
+    while ((rc = sqlite3_step(all.handle)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all.handle, 0));
+        if (k == nullptr) {
+            ++skipped;
+            continue;
+        }
+        std::string key(k, static_cast<size_t>(sqlite3_column_bytes(all.handle, 0)));
+        const int type = sqlite3_column_int(all.handle, 1);
+        const int storage = sqlite3_column_type(all.handle, 2);
+        if (type == static_cast<int>(ValueType::Int) && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(all.handle, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                ++skipped;
+                continue;
+            }
+            m_values.emplace(std::move(key), Value(static_cast<int>(v)));
+        } else if (type == static_cast<int>(ValueType::Float) && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+            // SQLite stores a NaN as NULL.
+            const float v = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                   : static_cast<float>(sqlite3_column_double(all.handle, 2));
+            m_values.emplace(std::move(key), Value(v));
+        } else if (type == static_cast<int>(ValueType::String) && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(all.handle, 2));
+            const auto size = static_cast<size_t>(sqlite3_column_bytes(all.handle, 2));
+            m_values.emplace(std::move(key), Value(std::string(bytes != nullptr ? bytes : "", size)));
+        } else {
+            ++skipped; // left in the file untouched; a later write of the key replaces it
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        m_values.clear();
+        return failed();
+    }
+    if (skipped > 0) {
+        Log::Warning("Prefs: skipped " + std::to_string(skipped) + " unreadable entries in " + m_path);
+    }
+    return OpenFailure::None;
+}
+
+bool SqlitePrefs::Set(std::string_view key, Value value) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_db != nullptr) {
+        sqlite3_stmt* s = m_upsert.handle;
+        StepGuard reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
+            sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
+            sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::String));
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) return Fail("store a value");
+    }
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    return true;
+}
+
+// Moves the database and its WAL and shared-memory files aside as "<path>.corrupt-<n>" (the first free n).
+bool MoveAside(const std::string& path, std::string& movedTo) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = path + ".corrupt-" + std::to_string(n);
+        if (std::filesystem::exists(target, ec) || std::filesystem::exists(target + "-wal", ec)) continue;
+        std::filesystem::rename(path, target, ec);
+        if (ec && std::filesystem::exists(path, ec)) return false;
+        // A stale WAL next to a new database would be replayed into it: it must move with its database.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            if (!std::filesystem::exists(path + suffix, ec)) continue;
+            std::filesystem::rename(path + suffix, target + suffix, ec);
+            if (ec) return false;
+        }
+        movedTo = target;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !EnsureDirectory(parent.string())) {
+        Log::Error("Prefs: cannot create the folder of " + path);
+        return nullptr;
+    }
+    auto prefs = std::make_unique<SqlitePrefs>();
+    std::string error;
+    const OpenFailure failure = prefs->Open(path, error);
+    if (failure == OpenFailure::None) return prefs;
+    if (failure == OpenFailure::Transient) {
+        Log::Error("Prefs: cannot open " + path + " now (" + error + "); the file is left as it is");
+        return nullptr;
+    }
+    std::string movedTo;
+    if (!MoveAside(path, movedTo)) {
+        Log::Error("Prefs: " + path + " is unusable (" + error + ") and could not be moved aside");
+        return nullptr;
+    }
+    Log::Error("Prefs: " + path + " is unusable (" + error + "); moved to " + movedTo + ", starting afresh");
+    prefs = std::make_unique<SqlitePrefs>();
+    if (prefs->Open(path, error) != OpenFailure::None) {
+        Log::Error("Prefs: cannot create a new database at " + path + " (" + error + ")");
+        return nullptr;
+    }
+    return prefs;
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory() {
+    return std::make_unique<SqlitePrefs>();
+}
+
+namespace {
+
+struct Installed {
+    std::mutex lock;
+    std::unique_ptr<Prefs> prefs;
+};
+
+Installed& GetInstalled() {
+    static Installed installed;
+    return installed;
+}
+
+} // namespace
+
+Prefs& Prefs::Current() {
+    auto& installed = GetInstalled();
+    std::lock_guard<std::mutex> guard(installed.lock);
+    if (!installed.prefs) installed.prefs = InMemory();
+    return *installed.prefs;
+}
+
+void Prefs::Install(std::unique_ptr<Prefs> prefs) {
+    auto& installed = GetInstalled();
+    std::lock_guard<std::mutex> guard(installed.lock);
+    installed.prefs = prefs ? std::move(prefs) : InMemory();
+}
+
+void Prefs::Reset() {
+    Install(nullptr);
+}
+
+} // namespace plat

@@ -1,0 +1,277 @@
+#include "platform/sys/Prefs.h"
+
+#include "platform/sys/Files.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using plat::Prefs;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+namespace {
+
+// Runs SQL on a database file directly, as another program (or an older version of ours) would.
+void Exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Both stores keep the same typed semantics; the file store must also survive a reopen.
+class PrefsStores : public ::testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<Prefs> Open() {
+        return GetParam() ? Prefs::OpenFile(m_dir.File("prefs.sqlite")) : Prefs::InMemory();
+    }
+    TempDir m_dir;
+};
+
+TEST_P(PrefsStores, KeepsEachTypeExactly) {
+    auto prefs = Open();
+    ASSERT_TRUE(prefs);
+    const std::string big(300000, 'j');
+    const std::string withNul("a\0b", 3);
+    EXPECT_TRUE(prefs->SetInt("min", INT_MIN));
+    EXPECT_TRUE(prefs->SetInt("max", INT_MAX));
+    EXPECT_TRUE(prefs->SetFloat("tenth", 0.1f));
+    EXPECT_TRUE(prefs->SetFloat("inf", -std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(prefs->SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(prefs->SetString("empty", ""));
+    EXPECT_TRUE(prefs->SetString("json", "{\"coins\":12,\"name\":\"Jo\xc3\xa3o \xf0\x9f\x98\x80\"}"));
+    EXPECT_TRUE(prefs->SetString("nul", withNul));
+    EXPECT_TRUE(prefs->SetString("big", big));
+    EXPECT_TRUE(prefs->SetString("", "the empty key"));
+
+    auto check = [&](const Prefs& p) {
+        EXPECT_EQ(p.GetInt("min"), INT_MIN);
+        EXPECT_EQ(p.GetInt("max"), INT_MAX);
+        EXPECT_EQ(p.GetFloat("tenth"), 0.1f);
+        EXPECT_EQ(p.GetFloat("inf"), -std::numeric_limits<float>::infinity());
+        EXPECT_TRUE(std::isnan(p.GetFloat("nan")));
+        EXPECT_TRUE(p.HasKey("empty"));
+        EXPECT_EQ(p.GetString("empty", "default"), "");
+        EXPECT_EQ(p.GetString("json"), "{\"coins\":12,\"name\":\"Jo\xc3\xa3o \xf0\x9f\x98\x80\"}");
+        EXPECT_EQ(p.GetString("nul"), withNul);
+        EXPECT_EQ(p.GetString("big"), big);
+        EXPECT_EQ(p.GetString(""), "the empty key");
+    };
+    check(*prefs);
+    if (GetParam()) {
+        prefs.reset();
+        auto reopened = Open();
+        ASSERT_TRUE(reopened);
+        check(*reopened);
+    }
+}
+
+TEST_P(PrefsStores, AnotherTypeOrAMissingKeyGivesTheDefault) {
+    auto prefs = Open();
+    prefs->SetInt("level", 7);
+    prefs->SetFloat("volume", 0.5f);
+    prefs->SetString("name", "12");
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"level", 7, -1.0f, "dflt"},
+        {"volume", -1, 0.5f, "dflt"},
+        {"name", -1, -1.0f, "12"}, // a number in text is still text
+        {"missing", -1, -1.0f, "dflt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(prefs->GetInt(c.key, -1), c.asInt) << c.key;
+        EXPECT_EQ(prefs->GetFloat(c.key, -1.0f), c.asFloat) << c.key;
+        EXPECT_EQ(prefs->GetString(c.key, "dflt"), c.asString) << c.key;
+    }
+    // A new value of another type replaces the old one.
+    prefs->SetString("level", "seven");
+    EXPECT_EQ(prefs->GetInt("level", -1), -1);
+    EXPECT_EQ(prefs->GetString("level"), "seven");
+}
+
+TEST_P(PrefsStores, DeletesAndListsKeys) {
+    auto prefs = Open();
+    prefs->SetInt("b", 1);
+    prefs->SetInt("a", 2);
+    prefs->SetString("c", "3");
+    EXPECT_EQ(prefs->Keys(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(prefs->DeleteKey("b"));
+    EXPECT_TRUE(prefs->DeleteKey("never there"));
+    EXPECT_FALSE(prefs->HasKey("b"));
+    EXPECT_EQ(prefs->GetInt("b", 9), 9);
+    EXPECT_TRUE(prefs->Save());
+    if (GetParam()) {
+        prefs.reset();
+        prefs = Open();
+        EXPECT_EQ(prefs->Keys(), (std::vector<std::string>{"a", "c"}));
+    }
+    EXPECT_TRUE(prefs->DeleteAll());
+    EXPECT_TRUE(prefs->Keys().empty());
+    if (GetParam()) {
+        prefs.reset();
+        prefs = Open();
+        EXPECT_TRUE(prefs->Keys().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndOnDisk, PrefsStores, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnDisk" : "InMemory"; });
+
+// A write is committed when the call returns: a process that dies right after it (no destructor, no Save) still
+// leaves the value on disk.
+TEST(PrefsFile, AWriteSurvivesAProcessThatDiesRightAfterIt) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto prefs = Prefs::OpenFile(path);
+        const bool ok = prefs && prefs->SetInt("next_level", 12) && prefs->SetString("gamePropData", "{\"1\":3}");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto prefs = Prefs::OpenFile(path);
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("next_level"), 12);
+    EXPECT_EQ(prefs->GetString("gamePropData"), "{\"1\":3}");
+}
+
+TEST(PrefsFile, UsesWriteAheadLogging) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto prefs = Prefs::OpenFile(path);
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("x", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// An unusable file is moved aside byte for byte, logged, and replaced by a working empty store.
+TEST(PrefsFile, AnUnusableFileIsMovedAsideNotDeleted) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& p) { ASSERT_TRUE(plat::WriteFileAtomic(p, "garbage, not SQLite")); }},
+        {"a foreign table of that name",
+         [](const std::string& p) { Exec(p, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2);"); }},
+        {"a damaged page",
+         [](const std::string& p) {
+             {
+                 auto prefs = Prefs::OpenFile(p);
+                 for (int i = 0; i < 300; ++i) prefs->SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             Exec(p, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;");
+             auto bytes = plat::ReadFile(p);
+             ASSERT_TRUE(bytes && bytes->size() > 3 * 4096);
+             for (size_t i = 4096 + 8; i < 3 * 4096; ++i) (*bytes)[i] = static_cast<char>(0xA5);
+             ASSERT_TRUE(plat::WriteFileAtomic(p, *bytes));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("prefs.sqlite");
+        c.make(path);
+        const auto original = plat::ReadFile(path);
+        ASSERT_TRUE(original.has_value());
+
+        LogCapture log;
+        auto prefs = Prefs::OpenFile(path);
+        ASSERT_TRUE(prefs);
+        EXPECT_TRUE(log.Contains("moved to " + path + ".corrupt-1"));
+        EXPECT_TRUE(plat::ReadFile(path + ".corrupt-1") == original) << "the moved file differs from the original";
+        EXPECT_TRUE(prefs->Keys().empty());
+        EXPECT_TRUE(prefs->SetInt("fresh", 1));
+        prefs.reset();
+        EXPECT_EQ(Prefs::OpenFile(path)->GetInt("fresh"), 1);
+    }
+}
+
+TEST(PrefsFile, EachUnusableFileGetsItsOwnName) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    LogCapture log;
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "first bad file"));
+    ASSERT_TRUE(plat::WriteFileAtomic(path + "-wal", "its write-ahead log"));
+    ASSERT_TRUE(Prefs::OpenFile(path));
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "second bad file"));
+    ASSERT_TRUE(Prefs::OpenFile(path));
+    EXPECT_EQ(plat::ReadFile(path + ".corrupt-1"), std::optional<std::string>("first bad file"));
+    // The log moved with its database: replayed into the new one it would corrupt it.
+    EXPECT_EQ(plat::ReadFile(path + ".corrupt-1-wal"), std::optional<std::string>("its write-ahead log"));
+    EXPECT_EQ(plat::ReadFile(path + ".corrupt-2"), std::optional<std::string>("second bad file"));
+}
+
+TEST(PrefsFile, UnreadableEntriesAreSkippedAndKept) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto prefs = Prefs::OpenFile(path);
+        prefs->SetInt("good", 5);
+    }
+    Exec(path, "INSERT INTO prefs VALUES ('odd type', 9, 1); INSERT INTO prefs VALUES ('text as int', 1, 'x');"
+               "INSERT INTO prefs VALUES ('too big', 1, 99999999999);");
+    LogCapture log;
+    auto prefs = Prefs::OpenFile(path);
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("good"), 5);
+    EXPECT_EQ(prefs->Keys(), std::vector<std::string>{"good"});
+    EXPECT_TRUE(log.Contains("skipped 3 unreadable entries"));
+    EXPECT_FALSE(plat::FileExists(path + ".corrupt-1")); // the file itself is sound
+    // A new write of such a key replaces the bad row.
+    EXPECT_TRUE(prefs->SetInt("odd type", 1));
+    prefs.reset();
+    EXPECT_EQ(Prefs::OpenFile(path)->GetInt("odd type"), 1);
+}
+
+TEST(PrefsFile, AStoreThatCannotExistAnswersNull) {
+    TempDir dir;
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("file"), "a file where a folder should be"));
+    LogCapture log;
+    EXPECT_EQ(Prefs::OpenFile(dir.File("file/prefs.sqlite")), nullptr);
+    EXPECT_TRUE(log.Contains("Prefs: "));
+}
+
+TEST(PrefsCurrent, IsInMemoryUntilInstalledAndResets) {
+    Prefs::Reset();
+    Prefs::Current().SetInt("k", 1);
+    EXPECT_EQ(Prefs::Current().GetInt("k"), 1);
+    TempDir dir;
+    Prefs::Install(Prefs::OpenFile(dir.File("p.sqlite")));
+    EXPECT_FALSE(Prefs::Current().HasKey("k"));
+    Prefs::Current().SetInt("k", 2);
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::Current().HasKey("k"));
+    EXPECT_EQ(Prefs::OpenFile(dir.File("p.sqlite"))->GetInt("k"), 2);
+    Prefs::Install(nullptr); // nothing to install: a fresh in-memory store
+    EXPECT_TRUE(Prefs::Current().Keys().empty());
+}
+
+} // namespace
