@@ -1,0 +1,98 @@
+#pragma once
+// Animator: plays the states of an AnimatorController on its object. Each frame (after tweens) it advances the
+// current state's clip by scaled time times its speeds, raises the clip's animation events that it passed, to
+// every behaviour on the same object in component order, and takes at most one transition. Triggers stay set
+// until a transition uses them. Deactivating or disabling the animator resets it: on enable it starts again in
+// the default state with the parameters at their defaults. Without a controller every call does nothing.
+//
+// Time is derived from the engine's clock, not summed per frame, so fast-forwarded and stepped runs raise the
+// same events on the same frames.
+
+#include "platform/engine/AnimatorController.h"
+#include "platform/engine/Behaviour.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace plat {
+
+class Animator : public Behaviour {
+public:
+    Animator() = default;
+    Animator(const Animator& other);
+    ~Animator() override;
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& controller() const { return m_controller; }
+
+    // Parameters; an unknown name or a wrong type logs a warning and does nothing.
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    bool HasParameter(const std::string& name) const;
+
+    // Enters the state `stateName` now, `normalizedTime` into its clip (an unknown state logs a warning).
+    void Play(const std::string& stateName, float normalizedTime = 0.0f);
+    const std::string& GetCurrentStateName() const;
+    bool IsInState(const std::string& stateName) const { return GetCurrentStateName() == stateName; }
+    // Seconds played in the current state, and the same as a fraction of its clip (0 without a clip).
+    float GetCurrentStateTime() const;
+    float GetCurrentNormalizedTime() const;
+    // The length of a clip of the controller (0 when it has none of that name).
+    float GetClipLength(const std::string& clipName) const;
+
+    float speed() const { return m_speed; }
+    void SetSpeed(float speed);
+    // Counts unscaled time instead of scaled time.
+    void SetUnscaledTime(bool unscaled);
+    bool unscaledTime() const { return m_unscaled; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Awake() override;
+
+    // The engine's frame step.
+    void Advance();
+    // Fast-forward: the engine time (scaled or unscaled, per unscaledTime()) of the next thing this animator
+    // does, or infinity. `immediate` is set when it must run next frame (parameters changed since its step).
+    double NextDue(bool& immediate) const;
+
+private:
+    struct Value {
+        AnimatorParameterType type;
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+    double Now() const;
+    double StateTimeAt(double now) const;
+    void Enter(const AnimatorState* state, double stateTime);
+    void ResetToDefault();
+    void RaiseEvents(double from, double to, bool includeFrom);
+    bool ConditionsHold(const AnimatorTransition& t, double stateTime) const;
+    const AnimationClip* CurrentClip() const;
+    Value* FindValue(const std::string& name, AnimatorParameterType type, const char* what);
+    const Value* FindValue(const std::string& name) const;
+
+    std::shared_ptr<const AnimatorController> m_controller;
+    std::unordered_map<std::string, Value> m_values;
+    const AnimatorState* m_state = nullptr;
+    const AnimationClip* m_clip = nullptr;
+    double m_baseClock = 0.0;     // engine time at which m_baseStateTime held
+    double m_baseStateTime = 0.0; // state seconds at m_baseClock
+    double m_lastStateTime = 0.0; // state seconds reached by the last step
+    bool m_fresh = true;          // no step yet in this state: events at time 0 still to raise
+    bool m_dirty = false;         // something changed since the last step
+    float m_speed = 1.0f;
+    bool m_unscaled = false;
+    bool m_registered = false;
+};
+
+} // namespace plat

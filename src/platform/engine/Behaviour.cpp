@@ -1,0 +1,54 @@
+#include "platform/engine/Behaviour.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/sys/Log.h"
+
+namespace plat {
+
+Behaviour::Behaviour(const Behaviour& other)
+    : Component(other), m_enabled(other.m_enabled), m_hasUpdate(other.m_hasUpdate),
+      m_hasLateUpdate(other.m_hasLateUpdate) {}
+
+Behaviour::~Behaviour() = default;
+
+bool Behaviour::isActiveAndEnabled() const {
+    return m_enabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested();
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy() || !m_awake) return;
+    Engine& engine = Engine::Current();
+    if (enabled) {
+        engine.EnableBehaviour(this);
+    } else {
+        engine.DisableBehaviour(this, false);
+    }
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive");
+        return {};
+    }
+    if (!routine.valid()) return {};
+    return Engine::Current().scheduler().Start(std::move(routine), this);
+}
+
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    RoutineScheduler& scheduler = Engine::Current().scheduler();
+    if (scheduler.OwnerOf(handle) == this) scheduler.Stop(handle); // only this behaviour's routines
+}
+
+void Behaviour::StopAllCoroutines() {
+    if (m_routines.empty()) return;
+    const std::vector<RoutineHandle> routines = m_routines;
+    RoutineScheduler& scheduler = Engine::Current().scheduler();
+    for (const RoutineHandle& h : routines) scheduler.Stop(h);
+}
+
+} // namespace plat

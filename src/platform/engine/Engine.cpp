@@ -1,0 +1,535 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/TweenManager.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+Engine* g_current = nullptr;
+std::unique_ptr<Engine> g_default; // made by Current() when no engine was created
+
+// Fast-forward lands on a frame when its time is within this of a due time. Landing a frame early is harmless
+// (the frame runs and finds nothing due yet); landing late would not be, so the margin errs early.
+constexpr double kLandMargin = 1e-6;
+constexpr int kMaxDestroyRounds = 16;
+
+template <class F> void Guarded(Behaviour* b, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(hook) + " of '" + b->name() + "' failed: " + e.what());
+    } catch (...) {
+        Log::Exception(std::string(hook) + " of '" + b->name() + "' failed with an unknown exception");
+    }
+}
+
+} // namespace
+
+// ---- life ---------------------------------------------------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : m_options(options) {
+    if (m_options.realtime) m_options.fastForward = false;
+    if (g_current != nullptr) {
+        if (g_default && g_current == g_default.get()) {
+            g_default.reset();
+        } else {
+            Log::Warning("Engine: a second engine replaces the current one");
+        }
+    }
+    g_current = this;
+    MainThread::Set();
+    m_scheduler = std::make_unique<RoutineScheduler>(m_clock);
+    m_tweens = std::make_unique<TweenManager>(m_clock);
+    InstallClock();
+}
+
+Engine::~Engine() {
+    TearDown();
+    m_tweens.reset();
+    m_scheduler.reset();
+    if (m_virtualClock && &Clock::Source() == m_virtualClock.get()) Clock::Reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) g_default.reset(new Engine());
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+
+void Engine::Reset() {
+    if (!g_current) return;
+    if (g_default && g_current == g_default.get()) {
+        g_default.reset();
+        return;
+    }
+    Engine& e = *g_current;
+    e.TearDown();
+    e.m_clock = FrameClock{};
+    e.m_quitRequested = false;
+    e.m_paused = false;
+    e.m_focused = true;
+    e.m_skippedFrames = 0;
+    e.InstallClock();
+}
+
+void Engine::InstallClock() {
+    if (!m_options.realtime) {
+        m_virtualClock = std::make_shared<VirtualTimeSource>();
+        Clock::SetSource(m_virtualClock);
+    }
+    m_realtimeStart = Clock::Source().MonotonicSeconds();
+    m_clock.realtime = 0.0;
+}
+
+double Engine::RealtimeNow() const {
+    return Clock::Source().MonotonicSeconds() - m_realtimeStart;
+}
+
+void Engine::TearDown() {
+    m_tearingDown = true;
+    m_scheduler->StopAll();
+    m_tweens->Clear();
+    MainThreadQueue::Clear();
+    // Hooks of the objects going may make new ones; repeat until the scene is empty.
+    for (int round = 0; round < kMaxDestroyRounds && m_objectCount > 0; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (Transform* t : m_roots) roots.emplace_back(t->gameObject());
+        for (const auto& r : roots) {
+            if (r) DestroyNow(r.Get());
+        }
+    }
+    m_scheduler->StopAll();
+    m_destroyQueue.clear();
+    m_startQueue.clear();
+    m_behaviours.clear();
+    m_animators.clear();
+    m_objects.clear();
+    m_objectCount = 0;
+    m_roots.clear();
+    m_tearingDown = false;
+}
+
+void Engine::SetTimeScale(float scale) {
+    m_clock.timeScale = scale > 0.0f ? scale : 0.0f;
+}
+
+size_t Engine::RoutineCount() const {
+    return m_scheduler->RunningCount();
+}
+size_t Engine::TweenCount() const {
+    return m_tweens->Count();
+}
+
+// ---- objects and behaviours ---------------------------------------------------------------------------------------
+
+void Engine::AddObject(std::unique_ptr<GameObject> object) {
+    object->m_engineIndex = m_objects.size();
+    m_objects.push_back(std::move(object));
+    ++m_objectCount;
+}
+
+void Engine::Register(Behaviour* b) {
+    if (b->m_registered) return;
+    b->m_registered = true;
+    b->m_engineIndex = m_behaviours.size();
+    m_behaviours.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+    if (!b->m_registered) return;
+    b->m_registered = false;
+    if (b->m_engineIndex < m_behaviours.size() && m_behaviours[b->m_engineIndex] == b) {
+        m_behaviours[b->m_engineIndex] = nullptr;
+        m_needsCompact = true;
+    }
+}
+
+void Engine::RegisterAnimator(Animator* animator) {
+    m_animators.push_back(animator);
+}
+
+void Engine::UnregisterAnimator(Animator* animator) {
+    auto it = std::find(m_animators.begin(), m_animators.end(), animator);
+    if (it != m_animators.end()) *it = nullptr;
+    m_needsCompact = true;
+}
+
+void Engine::QueueStart(Behaviour* b) {
+    if (b->m_started || b->m_startQueued) return;
+    b->m_startQueued = true;
+    m_startQueue.emplace_back(b);
+}
+
+void Engine::WakeBehaviour(Behaviour* b) {
+    const Ref<Behaviour> self(b);
+    if (!b->m_awake) {
+        b->m_awake = true;
+        Guarded(b, "Awake", [b] { b->Awake(); });
+        if (!self) return;
+    }
+    if (b->m_enabled && b->gameObject()->activeInHierarchy() && !b->m_enableCalled) EnableBehaviour(b);
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+    if (b->m_enableCalled) return;
+    b->m_enableCalled = true;
+    const Ref<Behaviour> self(b);
+    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
+    if (self && !b->m_started) QueueStart(b);
+}
+
+void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
+    const Ref<Behaviour> self(b);
+    if (b->m_enableCalled) {
+        b->m_enableCalled = false;
+        Guarded(b, "OnDisable", [b] { b->OnDisable(); });
+    }
+    // Routines die with their object's activity, not with the behaviour's enabled flag.
+    if (deactivated && self) b->StopAllCoroutines();
+}
+
+void Engine::QueueDestroy(Object* target) {
+    m_destroyQueue.emplace_back(target);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    TB_ASSERT_MAIN_THREAD();
+    if (!object || object->m_destroying) return;
+    std::vector<GameObject*> subtree;
+    object->CollectSubtree(subtree);
+    for (GameObject* go : subtree) go->m_destroying = true;
+    std::vector<Ref<Behaviour>> behaviours;
+    for (GameObject* go : subtree) {
+        for (const auto& c : go->m_components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+        }
+    }
+    for (const auto& b : behaviours) {
+        if (b) DisableBehaviour(b.Get(), true);
+    }
+    for (const auto& b : behaviours) {
+        if (b && b->m_awake) {
+            Guarded(b.Get(), "OnDestroy", [&b] { b->OnDestroy(); });
+            if (b) b->StopAllCoroutines();
+        }
+    }
+    // The hooks may have moved things; take the subtree again as it is now.
+    subtree.clear();
+    object->CollectSubtree(subtree);
+    object->m_transform->Unlink();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FreeObject(*it);
+}
+
+void Engine::FreeObject(GameObject* object) {
+    for (const auto& c : object->m_components) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+    }
+    const size_t index = object->m_engineIndex;
+    if (index < m_objects.size() && m_objects[index].get() == object) {
+        std::unique_ptr<GameObject> doomed = std::move(m_objects[index]);
+        --m_objectCount;
+        m_needsCompact = true;
+        doomed.reset();
+    }
+}
+
+void Engine::RemoveComponentNow(Component* component) {
+    GameObject* go = component->gameObject();
+    if (!go) return;
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        const Ref<Behaviour> self(b);
+        DisableBehaviour(b, true);
+        if (!self) return;
+        if (b->m_awake) {
+            Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+            if (!self) return;
+            b->StopAllCoroutines();
+        }
+        Unregister(b);
+    }
+    go->RemoveComponent(component);
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Hooks of what goes may mark more; those go in the same frame.
+    for (int round = 0; round < kMaxDestroyRounds && !m_destroyQueue.empty(); ++round) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(m_destroyQueue);
+        for (const auto& r : queue) {
+            Object* target = r.Get();
+            if (!target) continue;
+            if (auto* go = dynamic_cast<GameObject*>(target)) {
+                DestroyNow(go);
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                RemoveComponentNow(c);
+            }
+        }
+    }
+}
+
+void Engine::UnloadScene() {
+    std::vector<Ref<GameObject>> roots;
+    for (Transform* t : m_roots) {
+        if (!t->gameObject()->IsDontDestroyOnLoad()) roots.emplace_back(t->gameObject());
+    }
+    for (const auto& r : roots) {
+        if (r) DestroyNow(r.Get());
+    }
+}
+
+void Engine::CompactLists() {
+    if (!m_needsCompact) return;
+    m_needsCompact = false;
+    size_t kept = 0;
+    for (Behaviour* b : m_behaviours) {
+        if (!b) continue;
+        b->m_engineIndex = kept;
+        m_behaviours[kept++] = b;
+    }
+    m_behaviours.resize(kept);
+    kept = 0;
+    for (auto& o : m_objects) {
+        if (!o) continue;
+        o->m_engineIndex = kept;
+        m_objects[kept++] = std::move(o);
+    }
+    m_objects.resize(kept);
+    std::erase(m_animators, nullptr);
+}
+
+// ---- frame loop ---------------------------------------------------------------------------------------------------
+
+void Engine::AdvanceClock(double dt) {
+    if (!(dt > 0.0)) dt = 0.0;
+    ++m_clock.frame;
+    m_clock.unscaledDeltaTime = static_cast<float>(dt);
+    const double scaled = dt * static_cast<double>(m_clock.timeScale);
+    m_clock.deltaTime = static_cast<float>(scaled);
+    m_clock.time += scaled;
+    m_clock.unscaledTime += dt;
+    if (m_virtualClock) m_virtualClock->Advance(dt);
+    m_clock.realtime = RealtimeNow();
+}
+
+void Engine::RunStarts() {
+    if (m_startQueue.empty()) return;
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(m_startQueue); // behaviours enabled during these Starts start next frame
+    for (const auto& r : queue) {
+        Behaviour* b = r.Get();
+        if (!b) continue;
+        b->m_startQueued = false;
+        if (b->m_started || !b->isActiveAndEnabled()) continue; // queued again when next enabled
+        b->m_started = true;
+        Guarded(b, "Start", [b] { b->Start(); });
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    const size_t count = m_behaviours.size(); // behaviours added during the step wait for their Start
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (!b || !(late ? b->m_hasLateUpdate : b->m_hasUpdate)) continue;
+        if (!b->m_started || !b->m_enabled || !b->gameObject()->activeInHierarchy()) continue;
+        if (late) {
+            Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+        } else {
+            Guarded(b, "Update", [b] { b->Update(); });
+        }
+    }
+}
+
+void Engine::RunAnimators() {
+    const size_t count = m_animators.size();
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = m_animators[i];
+        if (a && a->isActiveAndEnabled()) a->Advance();
+    }
+}
+
+void Engine::Tick(double dt) {
+    TB_ASSERT_MAIN_THREAD();
+    if (m_inFrame) {
+        Log::Error("Engine Tick called from inside a frame; ignored");
+        return;
+    }
+    m_inFrame = true;
+    AdvanceClock(dt);
+    MainThreadQueue::Drain();
+    RunStarts();
+    RunUpdates(false);
+    m_scheduler->RunDue();
+    m_tweens->Update();
+    RunAnimators();
+    RunUpdates(true);
+    m_scheduler->RunEndOfFrame();
+    ProcessDestroyQueue();
+    CompactLists();
+    m_inFrame = false;
+}
+
+bool Engine::CanSkip(Due& due) {
+    if (!m_options.fastForward || m_options.realtime || !m_virtualClock) return false;
+    if (&Clock::Source() != m_virtualClock.get()) return false; // someone else's clock: cannot look ahead
+    if (!m_startQueue.empty() || !m_destroyQueue.empty() || m_scheduler->HasFrameWork()) return false;
+    if (MainThreadQueue::Pending() > 0) return false;
+    for (Behaviour* b : m_behaviours) {
+        if (b && b->m_enabled && b->NeedsEveryFrame() && b->gameObject()->activeInHierarchy()) return false;
+    }
+    due = Due{};
+    due.scaled = m_scheduler->NextScaledWake();
+    due.realtime = m_scheduler->NextRealtimeWake();
+    m_tweens->NextDue(due.scaled, due.unscaled);
+    for (Animator* a : m_animators) {
+        if (!a || !a->isActiveAndEnabled()) continue;
+        bool immediate = false;
+        const double at = a->NextDue(immediate);
+        if (immediate) return false;
+        double& slot = a->unscaledTime() ? due.unscaled : due.scaled;
+        slot = std::min(slot, at);
+    }
+    return true;
+}
+
+int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
+    if (maxFrames <= 0) return 0;
+    Due due;
+    if (!CanSkip(due)) return 0;
+    const double step = m_options.fixedStep;
+    int skipped = 0;
+    while (skipped < maxFrames) {
+        // The next frame's clocks, computed exactly as AdvanceClock will.
+        const double t = m_clock.time + step * static_cast<double>(m_clock.timeScale);
+        const double u = m_clock.unscaledTime + step;
+        const double r = (m_virtualClock->MonotonicSeconds() + step) - m_realtimeStart;
+        if (t + kLandMargin >= due.scaled || u + kLandMargin >= due.unscaled || r + kLandMargin >= due.realtime) {
+            break;
+        }
+        if (MainThreadQueue::Pending() > 0) break;
+        m_inFrame = true;
+        AdvanceClock(step);
+        // Only the tween step runs in a skipped frame; if it started or ended a tween after all, finish the
+        // frame as a full one would.
+        const bool eventful = m_tweens->Update();
+        if (eventful) {
+            RunAnimators();
+            RunUpdates(true);
+            m_scheduler->RunEndOfFrame();
+            ProcessDestroyQueue();
+            CompactLists();
+        }
+        m_inFrame = false;
+        ++skipped;
+        ++m_skippedFrames;
+        if (eventful || (done && (*done)())) break;
+    }
+    return skipped;
+}
+
+void Engine::RunFrames(int frames) {
+    int left = frames;
+    while (left > 0 && !m_quitRequested) {
+        left -= SkipIdleFrames(left, nullptr);
+        if (left <= 0) break;
+        Tick(m_options.fixedStep);
+        --left;
+    }
+}
+
+void Engine::RunFor(double seconds) {
+    if (!(seconds > 0.0)) return;
+    RunFrames(static_cast<int>(std::ceil(seconds / m_options.fixedStep - 1e-9)));
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    if (!done) return false;
+    int left = maxFrames;
+    while (left > 0 && !m_quitRequested) {
+        if (done()) return true;
+        left -= SkipIdleFrames(left, &done);
+        if (done()) return true;
+        if (left <= 0) break;
+        Tick(m_options.fixedStep);
+        --left;
+    }
+    return done();
+}
+
+void Engine::RunRealtime(const std::function<bool()>& stop) {
+    if (!m_options.realtime) {
+        // A headless engine has no real clock to follow: fixed steps, as fast as they run.
+        while (!m_quitRequested && !(stop && stop())) Tick(m_options.fixedStep);
+        return;
+    }
+    const double frame = 1.0 / std::max(m_options.targetFrameRate, 1.0);
+    double last = Clock::Source().MonotonicSeconds();
+    double next = last + frame;
+    while (!m_quitRequested && !(stop && stop())) {
+        const double now = Clock::Source().MonotonicSeconds();
+        Tick(std::clamp(now - last, 0.0, m_options.maxDeltaTime));
+        last = now;
+        const double after = Clock::Source().MonotonicSeconds();
+        if (next > after) std::this_thread::sleep_for(std::chrono::duration<double>(next - after));
+        next += frame;
+        if (next < after) next = after + frame; // fell behind: do not try to catch up in a burst
+    }
+}
+
+// ---- notices ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& list) {
+    std::vector<Ref<Behaviour>> out;
+    out.reserve(list.size());
+    for (Behaviour* b : list) {
+        if (b) out.emplace_back(b);
+    }
+    return out;
+}
+
+} // namespace
+
+void Engine::NotifyPause(bool paused) {
+    m_paused = paused;
+    for (const auto& b : Snapshot(m_behaviours)) {
+        if (b && b->isActiveAndEnabled())
+            Guarded(b.Get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    }
+}
+
+void Engine::NotifyFocus(bool focused) {
+    m_focused = focused;
+    for (const auto& b : Snapshot(m_behaviours)) {
+        if (b && b->isActiveAndEnabled())
+            Guarded(b.Get(), "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    }
+}
+
+void Engine::Quit() {
+    if (m_quitRequested) return;
+    for (const auto& b : Snapshot(m_behaviours)) {
+        if (b && b->isActiveAndEnabled()) Guarded(b.Get(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    }
+    m_quitRequested = true;
+}
+
+} // namespace plat

@@ -1,0 +1,212 @@
+#pragma once
+// Engine: the frame loop that stands in for the game engine. One engine is current per process; it owns every
+// scene object, routine, tween and animator. Headless engines run on a virtual clock (installed into plat::Clock)
+// that moves only when a frame is stepped; the game's engine runs on the real clock at 60 frames per second.
+//
+// One frame (Tick), in order:
+//   1. the clocks advance (frame count, scaled, unscaled and real time)
+//   2. the main-thread action queue is drained (always, whoever else exists)
+//   3. Start of every behaviour enabled since the last frame
+//   4. Update
+//   5. routines whose waits are due, in the order they were started
+//   6. tweens, then animators (and their animation events)
+//   7. LateUpdate, then routines waiting for the end of the frame
+//   8. end-of-frame destruction: objects and components marked by Destroy go, their Refs read null
+//
+// Fast-forward (headless only, on by default): while no enabled behaviour needs every frame and nothing is due
+// in the next frame, RunFrames/RunFor/RunUntil skip frames: they advance the clocks and sample running tweens
+// only, and run the full frame again on the first frame where a routine wait, delayed call, tween start or end,
+// or animation event is due. Frame counts, times, values and callback order are the same as when stepping every
+// frame.
+//
+// Sections: 1. Options and life  2. Frame loop  3. Application notices  4. Scene  5. Counters
+
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+class Animator;
+class RoutineScheduler;
+class TweenManager;
+class VirtualTimeSource;
+
+// ---- 1. Options and life ------------------------------------------------------------------------------------------
+
+struct EngineOptions {
+    // False: headless on a virtual clock (tests, simulations). True: the machine's clock.
+    bool realtime = false;
+    // The step of Tick(), RunFrames and RunFor, in seconds.
+    double fixedStep = 1.0 / 60.0;
+    // Headless only: skip frames in which nothing can happen (see above).
+    bool fastForward = true;
+    // The real-time loop's frame rate, and the longest frame step it hands to Tick.
+    double targetFrameRate = 60.0;
+    double maxDeltaTime = 1.0 / 3.0;
+
+    static EngineOptions Headless() { return {}; }
+    static EngineOptions Realtime() {
+        EngineOptions o;
+        o.realtime = true;
+        o.fastForward = false;
+        return o;
+    }
+};
+
+// The clocks of the current frame (read through Time).
+struct FrameClock {
+    int frame = 0;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double realtime = 0.0; // real time at the start of the frame
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+};
+
+class Engine {
+public:
+    // Creates the engine and makes it current (replacing a default engine made by Current()).
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; a headless default one is made when none exists.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+    // Tears down every object, routine, tween and queued action of the current engine and restarts its clocks
+    // (a default engine made by Current() is destroyed), so tests never leak state into each other.
+    static void Reset();
+
+    const EngineOptions& options() const { return m_options; }
+    // Headless fast-forward on or off.
+    void SetFastForward(bool on) { m_options.fastForward = on && !m_options.realtime; }
+    // The virtual clock of a headless engine (null for a real-time one).
+    VirtualTimeSource* virtualClock() const { return m_virtualClock.get(); }
+
+    // ---- 2. Frame loop
+    // Runs one frame of `dt` seconds (unscaled).
+    void Tick(double dt);
+    void Tick() { Tick(m_options.fixedStep); }
+    // Runs `frames` frames of the fixed step (fast-forwarding when allowed).
+    void RunFrames(int frames);
+    // Runs the fixed-step frames that cover `seconds` (RunFor(1.0) is 60 frames at 1/60).
+    void RunFor(double seconds);
+    // Runs frames until `done` answers true (checked before each frame and after each one, skipped frames
+    // included) or `maxFrames` have run. Answers whether `done` held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // The game's loop: frames on the real clock at the target frame rate until `stop` answers true or Quit.
+    void RunRealtime(const std::function<bool()>& stop);
+
+    // ---- 3. Application notices (to every enabled behaviour on an active object, in creation order)
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    // OnApplicationQuit to every behaviour, then the loop stops and Application::isPlaying reads false.
+    void Quit();
+    bool IsQuitRequested() const { return m_quitRequested; }
+    bool IsPaused() const { return m_paused; }
+    bool IsFocused() const { return m_focused; }
+
+    // ---- 4. Scene
+    // Destroys at once every root object not kept by DontDestroyOnLoad.
+    void UnloadScene();
+    const std::vector<Transform*>& roots() const { return m_roots; }
+
+    // ---- 5. Counters (tests, benchmarks)
+    size_t ObjectCount() const { return m_objectCount; }
+    size_t RoutineCount() const;
+    size_t TweenCount() const;
+    // Frames advanced by fast-forward without running.
+    int SkippedFrames() const { return m_skippedFrames; }
+    const FrameClock& clock() const { return m_clock; }
+    // Seconds of real time since the engine started, read from the installed clock now.
+    double RealtimeNow() const;
+
+    // Internal parts, for the engine's own classes.
+    RoutineScheduler& scheduler() { return *m_scheduler; }
+    TweenManager& tweens() { return *m_tweens; }
+    void SetTimeScale(float scale);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend class Animator;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(GameObject*);
+    friend void DestroyImmediate(Component*);
+    friend std::vector<GameObject*> detail::AllObjects();
+    friend Component* detail::InstantiateFor(const Component*, Transform*);
+    friend GameObject* Instantiate(const GameObject*, Transform*);
+
+    // Objects
+    void AddObject(std::unique_ptr<GameObject> object);
+    void FreeObject(GameObject* object);
+    void DestroyNow(GameObject* object);
+    void RemoveComponentNow(Component* component);
+    void QueueDestroy(Object* target);
+    void ProcessDestroyQueue();
+    void TearDown();
+    // Behaviours
+    void Register(Behaviour* behaviour);
+    void Unregister(Behaviour* behaviour);
+    void QueueStart(Behaviour* behaviour);
+    // Hooks around one behaviour: Awake (first time) and OnEnable when its object is active and it is enabled;
+    // OnDisable (and, when `deactivated`, its routines stop).
+    void WakeBehaviour(Behaviour* behaviour);
+    void EnableBehaviour(Behaviour* behaviour);
+    void DisableBehaviour(Behaviour* behaviour, bool deactivated);
+    void RegisterAnimator(Animator* animator);
+    void UnregisterAnimator(Animator* animator);
+    // Frame
+    void AdvanceClock(double dt);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunAnimators();
+    void CompactLists();
+    // Fast-forward
+    struct Due {
+        double scaled = std::numeric_limits<double>::infinity();
+        double unscaled = std::numeric_limits<double>::infinity();
+        double realtime = std::numeric_limits<double>::infinity();
+    };
+    bool CanSkip(Due& due);
+    // Advances the clocks over frames in which nothing is due, up to `maxFrames`; answers the frames skipped.
+    int SkipIdleFrames(int maxFrames, const std::function<bool()>* done);
+    void InstallClock();
+
+    EngineOptions m_options;
+    FrameClock m_clock;
+    std::shared_ptr<VirtualTimeSource> m_virtualClock;
+    double m_realtimeStart = 0.0;
+    std::unique_ptr<RoutineScheduler> m_scheduler;
+    std::unique_ptr<TweenManager> m_tweens;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects; // creation order; freed slots are null until compacted
+    size_t m_objectCount = 0;
+    std::vector<Transform*> m_roots;
+    std::vector<Behaviour*> m_behaviours; // creation order; null once gone, compacted at the end of a frame
+    std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<Animator*> m_animators;
+    std::vector<Ref<Object>> m_destroyQueue; // objects and components marked by Destroy, in marking order
+
+    bool m_inFrame = false;
+    bool m_tearingDown = false;
+    bool m_quitRequested = false;
+    bool m_paused = false;
+    bool m_focused = true;
+    bool m_needsCompact = false;
+    int m_skippedFrames = 0;
+};
+
+} // namespace plat

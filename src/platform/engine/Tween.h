@@ -1,0 +1,107 @@
+#pragma once
+// Tweens: values that move from where they are to a target over a time, sampled once per frame by the engine
+// (after routines, before animators). A tween waits its delay, then runs `duration` seconds per loop with its
+// ease (out-quadratic unless set), and ends on the exact target value before OnComplete runs. A tween whose
+// target has been destroyed stops silently (no OnComplete). Time is scaled unless SetUnscaled.
+//
+//   plat::Tween::Move(piece->transform(), target, 0.3f).SetEase(plat::Ease::InQuad).OnComplete([..] {..});
+//   int id = plat::Tween::Value(panel, 0.0f, 1.0f, 0.4f, [..](float v) {..}).id();
+//   plat::Tween::Kill(id);
+//
+// The start value is read when the delay ends (the first frame after creation when there is none). While the
+// headless engine fast-forwards, tweens are still sampled on every frame it skips (only the tween step runs
+// there); a tween's start and end are frames the engine runs in full. So setters and OnUpdate callbacks should
+// only write state: anything else they start waits for the next full frame.
+//
+// Sections: 1. Tween handle  2. Factories  3. Sequence
+
+#include "platform/engine/Ease.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+#include <functional>
+#include <vector>
+
+namespace plat {
+
+class Sequence;
+class Transform;
+
+enum class LoopType { Restart, Yoyo };
+
+// ---- 1. Tween handle ----------------------------------------------------------------------------------------------
+
+// Names one tween. The setters apply while it has not ended and answer the handle for chaining.
+class Tween {
+public:
+    Tween() = default;
+    int id() const { return m_id; }
+    bool IsActive() const { return IsActive(m_id); }
+
+    Tween& SetEase(Ease ease);
+    // Seconds to wait before starting, counted from creation.
+    Tween& SetDelay(float seconds);
+    // Runs `loops` times (-1: for ever); Yoyo runs every other loop backwards.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Counts unscaled time (runs while the time scale is 0).
+    Tween& SetUnscaled(bool unscaled = true);
+    Tween& OnComplete(std::function<void()> action);
+    // Runs after every sample.
+    Tween& OnUpdate(std::function<void()> action);
+    // Ends the tween; with `complete` it first jumps to its end value and runs OnComplete.
+    void Kill(bool complete = false) { Kill(m_id, complete); }
+
+    static bool IsActive(int id);
+    static void Kill(int id, bool complete = false);
+    // Kills every tween on `target`; answers how many.
+    static int KillTweensOf(const Ref<Object>& target, bool complete = false);
+
+    // ---- 2. Factories
+    // World position, local position, local scale, local z angle (degrees) of `target`.
+    static Tween Move(Transform* target, Vector3 to, float duration);
+    static Tween LocalMove(Transform* target, Vector3 to, float duration);
+    static Tween Scale(Transform* target, Vector3 to, float duration);
+    static Tween LocalRotateZ(Transform* target, float angle, float duration);
+    // A Catmull-Rom curve from the current position through `points` (world, or local with `local`); each
+    // segment takes an equal share of the time.
+    static Tween Path(Transform* target, std::vector<Vector3> points, float duration, bool local = false);
+    // A number read through `getter` at the start and written through `setter`; `target` (may be null) is the
+    // owner whose destruction stops the tween.
+    static Tween To(const Ref<Object>& target, std::function<float()> getter, std::function<void(float)> setter,
+                    float to, float duration);
+    // A number from `from` to `to`, handed to `setter` on every sample.
+    static Tween Value(const Ref<Object>& target, float from, float to, float duration,
+                       std::function<void(float)> setter);
+    // A colour through a getter and setter (the component that has the colour), and its alpha alone.
+    static Tween ColorTo(const Ref<Object>& target, std::function<Color()> getter, std::function<void(Color)> setter,
+                         Color to, float duration);
+    static Tween Fade(const Ref<Object>& target, std::function<Color()> getter, std::function<void(Color)> setter,
+                      float alpha, float duration);
+    // An empty timeline (linear unless eased).
+    static Sequence NewSequence();
+
+protected:
+    explicit Tween(int id) : m_id(id) {}
+    int m_id = 0;
+};
+
+// ---- 3. Sequence --------------------------------------------------------------------------------------------------
+
+// A timeline of tweens placed at times; the timeline's ease shapes its own time, and each tween keeps its own
+// ease inside its span. A tween put into a sequence is driven by it alone (killing it alone does nothing).
+class Sequence : public Tween {
+public:
+    Sequence() = default;
+    // Places `tween` at `at` seconds from the start of the timeline.
+    Sequence& Insert(float at, Tween tween);
+    // Places `tween` at the current end of the timeline.
+    Sequence& Append(Tween tween);
+    // The timeline's length in seconds (one loop).
+    float Duration() const;
+
+private:
+    friend class Tween;
+    explicit Sequence(int id) : Tween(id) {}
+};
+
+} // namespace plat

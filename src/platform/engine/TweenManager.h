@@ -1,0 +1,91 @@
+#pragma once
+// TweenManager: the engine's running tweens, sampled once per frame in creation order. Main thread only.
+
+#include "platform/engine/Ease.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+struct FrameClock;
+
+// One tween's timing and value; leaf kinds know how to read, interpolate and write their value.
+class TweenCore {
+public:
+    virtual ~TweenCore() = default;
+    // Reads the start value (when the delay ends).
+    virtual void Capture() = 0;
+    // Writes the value at eased progress `eased` (may leave [0, 1] for overshooting eases).
+    virtual void Apply(float eased) = 0;
+    // Writes the exact end value: the target, or the start after an even number of yoyo loops.
+    virtual void ApplyEnd(bool atStart) = 0;
+    virtual bool IsSequence() const { return false; }
+    // One loop's length, delay not included.
+    virtual float LoopLength() const { return duration; }
+
+    // Seconds from the tween's own start (after its delay) to its end; infinity for endless loops.
+    double Total() const;
+    // Samples the tween at `elapsed` seconds after its delay; answers true when it has ended (and wrote the
+    // end value).
+    bool SampleAt(double elapsed);
+    void RunCallback(std::function<void()>& action, const char* what);
+
+    int id = 0;
+    Ref<Object> target;
+    bool hasTarget = false;
+    double startTime = 0.0;
+    int createdFrame = 0;
+    float delay = 0.0f;
+    float duration = 0.0f;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    bool unscaled = false;
+    bool started = false;
+    bool ended = false;
+    bool inSequence = false;
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+};
+
+class TweenManager {
+public:
+    explicit TweenManager(const FrameClock& clock);
+    ~TweenManager();
+
+    // Takes `tween`, stamps its id and start, and answers the id.
+    int Add(std::unique_ptr<TweenCore> tween);
+    TweenCore* Find(int id);
+    // Takes the top-level tween `id` out of the frame loop (it goes into a sequence).
+    std::unique_ptr<TweenCore> Detach(int id);
+    // Drops `id` from the look-up table (a sequence's child that ended with it).
+    void Forget(int id) { m_byId.erase(id); }
+    void Kill(int id, bool complete);
+    int KillTweensOf(const Ref<Object>& target, bool complete);
+    void Rebase(TweenCore& tween);
+
+    // The frame step; answers true when a tween started (read its start value) or ended in it.
+    bool Update();
+    // Fast-forward: the earliest scaled and unscaled times at which a tween starts or ends.
+    void NextDue(double& scaled, double& unscaled) const;
+
+    size_t Count() const;
+    void Clear();
+    const FrameClock& clock() const { return m_clock; }
+
+private:
+    void Compact();
+
+    const FrameClock& m_clock;
+    int m_nextId = 1;
+    std::vector<std::unique_ptr<TweenCore>> m_active; // creation order; ended ones dropped after the step
+    std::unordered_map<int, TweenCore*> m_byId;
+    bool m_updating = false;
+};
+
+} // namespace plat
