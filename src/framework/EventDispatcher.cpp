@@ -1,5 +1,6 @@
 #include "framework/EventDispatcher.h"
 
+#include "platform/engine/MainThread.h"
 #include "platform/sys/Log.h"
 
 #include <cxxabi.h>
@@ -24,10 +25,12 @@ std::string Demangle(const char* name) {
 MyEventHandler::MyEventHandler(Static function) {
     if (function == nullptr) return;
     SetMethod(function);
-    m_call = [function](const EventObjects& objs) {
-        function(objs);
-        return true;
-    };
+    m_thunk = &CallStatic;
+}
+
+bool MyEventHandler::CallStatic(const MyEventHandler& h, const EventObjects& objs) {
+    h.GetMethod<Static>()(objs);
+    return true;
 }
 
 bool MyEventHandler::operator==(const MyEventHandler& other) const {
@@ -54,6 +57,7 @@ void EventDispatcher::Reset() {
 }
 
 void EventDispatcher::Regist(const std::string& evt, const MyEventHandler& handler) {
+    TB_ASSERT_MAIN_THREAD();
     if (!handler) return;
     auto it = listeners.find(evt);
     if (it == listeners.end()) {
@@ -66,6 +70,7 @@ void EventDispatcher::Regist(const std::string& evt, const MyEventHandler& handl
 }
 
 void EventDispatcher::UnRegist(const std::string& evt, const MyEventHandler& handler) {
+    TB_ASSERT_MAIN_THREAD();
     if (!handler) return;
     auto it = listeners.find(evt);
     if (it == listeners.end()) return;
@@ -84,11 +89,11 @@ void EventDispatcher::UnRegist(const std::string& evt, const MyEventHandler& han
 }
 
 void EventDispatcher::DispatchEvent(std::string_view evt, const EventObjects& objs) {
+    TB_ASSERT_MAIN_THREAD();
     const auto it = listeners.find(evt);
     if (it == listeners.end()) return;
     // Holding the list keeps it alive even when a handler replaces or removes the entry.
     const HandlerList list = it->second;
-    const std::string name(evt);
     for (size_t i = 0; i < list->size(); ++i) {
         const MyEventHandler& handler = (*list)[i];
         std::string error;
@@ -103,7 +108,7 @@ void EventDispatcher::DispatchEvent(std::string_view evt, const EventObjects& ob
         // C++ keeps no stack trace of a throw; the handler's place in the list and its class stand in for it.
         const std::string trace =
             fmt::format("at handler {} of {} ({})", i + 1, list->size(), handler.TargetTypeName());
-        plat::Log::Error(fmt::format(fmt::runtime(szErrorMessage), name, error, trace));
+        plat::Log::Error(fmt::format(fmt::runtime(szErrorMessage), evt, error, trace));
     }
 }
 

@@ -52,23 +52,35 @@ public:
     template <class T, class R>
     requires TargetHandle<R, T> MyEventHandler(const R& handle, Method<T> method);
 
-    explicit operator bool() const { return static_cast<bool>(m_call); }
+    explicit operator bool() const { return m_thunk != nullptr; }
     // Same target and same method.
     bool operator==(const MyEventHandler& other) const;
 
     // Calls the method with `objs`; answers false (and calls nothing) when the target is gone.
-    bool Invoke(const EventObjects& objs) const { return m_call(objs); }
-    // The target's class name, for error lines ("static" for a static method).
+    bool Invoke(const EventObjects& objs) const { return m_thunk(*this, objs); }
+    // The method's type, which names the target's class, for error lines ("static" for a static method).
     std::string TargetTypeName() const;
 
 private:
+    // Copies of a handler are cheap (the bus copies its lists on every change): no allocation, and at most one
+    // reference count for a scene target.
+    using Thunk = bool (*)(const MyEventHandler&, const EventObjects&);
     static constexpr size_t kMethodBytes = 2 * sizeof(void*) + sizeof(void*);
-    template <class M> void SetMethod(M method);
 
-    const void* m_target = nullptr;
-    const std::type_info* m_type = nullptr; // the method's type, so methods of different classes never compare equal
+    template <class M> void SetMethod(M method);
+    template <class M> M GetMethod() const;
+    template <class T> static bool CallPlain(const MyEventHandler& h, const EventObjects& objs);
+    template <class T> static bool CallScene(const MyEventHandler& h, const EventObjects& objs);
+    template <class T, class R> static bool CallHandle(const MyEventHandler& h, const EventObjects& objs);
+    static bool CallStatic(const MyEventHandler& h, const EventObjects& objs);
+
+    const void* m_target = nullptr;         // identity: the object, a Ref's block, or null for a static method
+    const std::type_info* m_type = nullptr; // the method's type: methods of different classes never compare equal
     std::array<unsigned char, kMethodBytes> m_method{};
-    std::function<bool(const EventObjects&)> m_call;
+    Thunk m_thunk = nullptr;
+    void* m_object = nullptr;             // a plain target
+    plat::Ref<plat::Object> m_scene;      // a scene target
+    std::shared_ptr<const void> m_handle; // a target held by another kind of handle
 };
 
 template <class M> void MyEventHandler::SetMethod(M method) {
@@ -77,37 +89,59 @@ template <class M> void MyEventHandler::SetMethod(M method) {
     m_type = &typeid(M);
 }
 
+template <class M> M MyEventHandler::GetMethod() const {
+    M method;
+    std::memcpy(&method, m_method.data(), sizeof(M));
+    return method;
+}
+
+template <class T> bool MyEventHandler::CallPlain(const MyEventHandler& h, const EventObjects& objs) {
+    (static_cast<T*>(h.m_object)->*h.GetMethod<Method<T>>())(objs);
+    return true;
+}
+
+template <class T> bool MyEventHandler::CallScene(const MyEventHandler& h, const EventObjects& objs) {
+    plat::Object* live = h.m_scene.Get();
+    if (live == nullptr) return false;
+    (static_cast<T*>(live)->*h.GetMethod<Method<T>>())(objs);
+    return true;
+}
+
+template <class T, class R> bool MyEventHandler::CallHandle(const MyEventHandler& h, const EventObjects& objs) {
+    T* live = static_cast<const R*>(h.m_handle.get())->Get();
+    if (live == nullptr) return false;
+    (live->*h.GetMethod<Method<T>>())(objs);
+    return true;
+}
+
 template <class T> MyEventHandler::MyEventHandler(T* target, Method<T> method) {
     if (target == nullptr || method == nullptr) return;
     if constexpr (std::is_base_of_v<plat::Object, T>) {
         *this = MyEventHandler(plat::Ref<T>(target), method);
-        return;
+    } else {
+        m_target = target;
+        m_object = target;
+        SetMethod(method);
+        m_thunk = &CallPlain<T>;
     }
-    m_target = target;
-    SetMethod(method);
-    m_call = [target, method](const EventObjects& objs) {
-        (target->*method)(objs);
-        return true;
-    };
 }
 
 template <class T, class R>
 requires TargetHandle<R, T> MyEventHandler::MyEventHandler(const R& handle, Method<T> method) {
     if (method == nullptr) return;
-    if constexpr (requires { handle.Block(); }) {
+    if constexpr (std::is_base_of_v<plat::Object, T> && std::is_same_v<R, plat::Ref<T>>) {
         // A Ref's identity outlives its target, so a handler can still be removed after the target is gone.
+        if (handle.Block() == nullptr) return;
         m_target = handle.Block();
+        m_scene = plat::Ref<plat::Object>(handle);
+        m_thunk = &CallScene<T>;
     } else {
+        if (handle.Get() == nullptr) return;
         m_target = handle.Get();
+        m_handle = std::make_shared<const R>(handle);
+        m_thunk = &CallHandle<T, R>;
     }
-    if (m_target == nullptr) return;
     SetMethod(method);
-    m_call = [handle, method](const EventObjects& objs) {
-        T* live = handle.Get();
-        if (live == nullptr) return false;
-        (live->*method)(objs);
-        return true;
-    };
 }
 
 // ---- 2. The bus ----------------------------------------------------------------------------------------------

@@ -1,6 +1,12 @@
 #include "framework/Singletion.h"
 
+#include "platform/engine/Engine.h"
+
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include <atomic>
 #include <memory>
@@ -56,6 +62,57 @@ TEST(Singletion, DisposeRacingCreationIsSafe) {
     stop = true;
     disposer.join();
     Reporter::Dispose();
+}
+
+class SingletionWait : public ::testing::Test {
+protected:
+    void SetUp() override { plat::Engine::Reset(); }
+    void TearDown() override { plat::Engine::Reset(); }
+};
+
+// The wait is whole milliseconds of real time, truncated: 0.0015 s waits 1 ms.
+TEST_F(SingletionWait, WaitsWholeMillisecondsOfRealTime) {
+    plat::Engine& engine = plat::Engine::Current();
+    int calls = 0;
+    Reporter::Wait(0.0015f, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 0) << "Wait returns at once";
+    engine.Tick(0.0009);
+    EXPECT_EQ(calls, 0);
+    engine.Tick(0.0002); // 1.1 ms: past 1 ms, short of 1.5 ms
+    EXPECT_EQ(calls, 1);
+    engine.RunFor(1.0);
+    EXPECT_EQ(calls, 1);
+}
+
+// Real time, not game time: a paused time scale does not hold the wait back.
+TEST_F(SingletionWait, IgnoresTheTimeScale) {
+    plat::Engine& engine = plat::Engine::Current();
+    engine.SetTimeScale(0.0f);
+    bool ran = false;
+    Reporter::Wait(0.5f, [&ran] { ran = true; });
+    engine.RunFor(0.6);
+    EXPECT_TRUE(ran);
+}
+
+// Nothing runs once the application has stopped playing; a throwing action is logged and the frame goes on.
+TEST_F(SingletionWait, SkipsAfterQuitAndLogsAThrowingAction) {
+    {
+        testing_support::LogCapture log;
+        plat::Engine& engine = plat::Engine::Current();
+        bool after = false;
+        Reporter::Wait(0.1f, [] { throw std::runtime_error("broken action"); });
+        Reporter::Wait(0.1f, [&after] { after = true; });
+        engine.RunFor(0.2);
+        EXPECT_TRUE(after);
+        EXPECT_TRUE(log.Contains("broken action"));
+    }
+    plat::Engine::Reset();
+    plat::Engine& engine = plat::Engine::Current();
+    bool ran = false;
+    Reporter::Wait(0.1f, [&ran] { ran = true; });
+    engine.Quit();
+    engine.Tick(0.2);
+    EXPECT_FALSE(ran);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/util/JsonUtil.h"
 
+#include "platform/sys/Culture.h"
 #include "platform/sys/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,32 @@ std::string JsonUtil::TryGetValue(const nlohmann::json& data, std::string_view k
     if (it == data.end() || it->is_null()) return std::string(def);
     if (it->is_string()) return it->get<std::string>();
     return it->dump();
+}
+
+namespace {
+
+float Component(const nlohmann::json& data, const char* key) {
+    if (!data.is_object()) return 0.0f;
+    const auto it = data.find(key);
+    return (it != data.end() && it->is_number()) ? it->get<float>() : 0.0f;
+}
+
+std::string Number(float value) {
+    return plat::FormatG(value, plat::Culture::Invariant());
+}
+
+} // namespace
+
+plat::Vector3 JsonUtil::ConvertJsonToVector3(const nlohmann::json& data) {
+    return {Component(data, "x"), Component(data, "y"), Component(data, "z")};
+}
+
+std::string JsonUtil::ConvertVector3ToJsonStr(const plat::Vector3& v) {
+    return "{'x':" + Number(v.x) + ",'y':" + Number(v.y) + ",'z':" + Number(v.z) + "}";
+}
+
+std::string JsonUtil::ConvertVector2ToJsonStr(const plat::Vector2& v) {
+    return "{'x':" + Number(v.x) + ",'y':" + Number(v.y) + "}";
 }
 
 std::vector<nlohmann::json> JsonUtil::ConvetJsonToList(std::string_view text) {

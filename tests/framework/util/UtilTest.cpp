@@ -162,6 +162,14 @@ TEST(JsonHelpers, KeysValuesAndLists) {
     EXPECT_EQ(game::JsonUtil::TryGetValue(data, "d"), "[1,2]");
     EXPECT_EQ(game::JsonUtil::TryGetValue(data, "zz", "def"), "def");
 
+    const plat::Vector3 v = game::JsonUtil::ConvertJsonToVector3(nlohmann::json::parse(R"({"x": 1.5, "z": "3"})"));
+    EXPECT_EQ(v, plat::Vector3(1.5f, 0.0f, 0.0f));
+    {
+        CultureScope scope("pt-BR", "pt_BR.UTF-8");
+        EXPECT_EQ(game::JsonUtil::ConvertVector3ToJsonStr({1.5f, -2.0f, 0.0f}), "{'x':1.5,'y':-2,'z':0}");
+        EXPECT_EQ(game::JsonUtil::ConvertVector2ToJsonStr({0.25f, 3.0f}), "{'x':0.25,'y':3}");
+    }
+
     EXPECT_EQ(game::JsonUtil::ConvetJsonToList("[1, \"two\", {}]").size(), 3u);
     EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("").empty());
     LogCapture log;
