@@ -81,7 +81,10 @@ Decimal Decimal::Normalized() const {
         const int drop = std::min(Digits(d.m_magnitude) - kMaxDigits, d.m_scale);
         d = d.WithScale(d.m_scale - std::max(drop, 1));
     }
-    if (d.m_magnitude == 0) d.m_negative = false;
+    if (d.m_magnitude == 0) {
+        d.m_negative = false;
+        d.m_scale = 0;
+    }
     return d;
 }
 
@@ -234,9 +237,14 @@ double Decimal::ToDouble() const {
 std::string Decimal::ToString() const {
     if (!m_valid) return "NaN";
     std::string digits = MagnitudeText(m_magnitude);
-    if (m_scale > 0) {
-        if (static_cast<int>(digits.size()) <= m_scale) digits.insert(0, m_scale - digits.size() + 1, '0');
-        digits.insert(digits.size() - m_scale, ".");
+    int scale = m_scale;
+    while (scale > 0 && digits.size() > 1 && digits.back() == '0') { // trailing zeros say nothing
+        digits.pop_back();
+        --scale;
+    }
+    if (scale > 0) {
+        if (static_cast<int>(digits.size()) <= scale) digits.insert(0, scale - digits.size() + 1, '0');
+        digits.insert(digits.size() - scale, ".");
     }
     return (m_negative ? "-" : "") + digits;
 }
