@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ void BM_DispatchToHandlers(benchmark::State& state) {
     game::EventDispatcher::Reset();
 }
 BENCHMARK(BM_DispatchToHandlers)->Arg(1)->Arg(10)->Arg(100);
+
+// The baseline: the same calls through a plain list of std::function, without look-up, snapshot or guard.
+void BM_PlainFunctionList(benchmark::State& state) {
+    std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
+    std::vector<std::function<void(const game::EventObjects&)>> calls;
+    for (auto& c : counters) calls.emplace_back([&c](const game::EventObjects& objs) { c.OnEvent(objs); });
+    const game::EventObjects payload{1};
+    for (auto _ : state) {
+        for (const auto& call : calls) call(payload);
+    }
+    benchmark::DoNotOptimize(counters.front().hits);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainFunctionList)->Arg(1)->Arg(10)->Arg(100);
 
 // A dispatch of a name nobody listens to: one look-up.
 void BM_DispatchUnknownEvent(benchmark::State& state) {

@@ -144,7 +144,8 @@ void ObjectParser::FieldTable<C>::Insert(std::string name, T Owner::*member) {
     spec.assign = [member](C& obj, std::string_view raw, std::string& error) -> bool {
         T& field = static_cast<Owner&>(obj).*member;
         if constexpr (std::is_enum_v<T>) {
-            if constexpr (ConfigEnum<T>) AssignEnum(raw, field);
+            static_assert(ConfigEnum<T>, "declare ConfigEnumEntries(E) next to an enumeration used in a table");
+            AssignEnum(raw, field);
             return true;
         } else if constexpr (std::is_same_v<T, bool>) {
             return true;
