@@ -28,6 +28,21 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable() {
 
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
 
+// The same table once per position in a quad, each value already shifted into place, so a quad decodes with four
+// loads and three ORs. Anything outside the alphabet carries bit 24, which no valid quad sets.
+constexpr uint32_t kBad = 1u << 24;
+
+constexpr std::array<uint32_t, 256> MakeShifted(int shift) {
+    std::array<uint32_t, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = kDecode[i] < 64 ? uint32_t{kDecode[i]} << shift : kBad;
+    return table;
+}
+
+constexpr std::array<uint32_t, 256> kD0 = MakeShifted(18);
+constexpr std::array<uint32_t, 256> kD1 = MakeShifted(12);
+constexpr std::array<uint32_t, 256> kD2 = MakeShifted(6);
+constexpr std::array<uint32_t, 256> kD3 = MakeShifted(0);
+
 // Decodes `text`, which holds no white space.
 std::optional<std::string> DecodeCompact(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
@@ -41,15 +56,17 @@ std::optional<std::string> DecodeCompact(std::string_view text) {
     auto* dst = reinterpret_cast<uint8_t*>(out.data());
     const size_t fullQuads = text.size() / 4 - (pad != 0 ? 1 : 0);
 
-    // Full quads: any byte outside the alphabet (padding included) shows up as a value >= 64 in the OR below.
+    // Full quads: any byte outside the alphabet (padding included) sets kBad. It is checked once, after the loop:
+    // a bad text is rare and is thrown away whole, so the loop need not branch.
+    uint32_t bad = 0;
     for (size_t q = 0; q < fullQuads; ++q, in += 4, dst += 3) {
-        const uint32_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
-        if ((a | b | c | d) & 0xC0u) return std::nullopt;
-        const uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+        const uint32_t v = kD0[in[0]] | kD1[in[1]] | kD2[in[2]] | kD3[in[3]];
+        bad |= v;
         dst[0] = static_cast<uint8_t>(v >> 16);
         dst[1] = static_cast<uint8_t>(v >> 8);
         dst[2] = static_cast<uint8_t>(v);
     }
+    if (bad & kBad) return std::nullopt;
     if (pad != 0) {
         const uint32_t a = kDecode[in[0]], b = kDecode[in[1]];
         const uint32_t c = pad == 2 ? 0u : kDecode[in[2]];
@@ -94,17 +111,15 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
-    // Most texts carry no white space; only when one does is a compact copy made.
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kDecode[static_cast<uint8_t>(text[i])] != kSpace) continue;
-        std::string compact(text.substr(0, i));
-        compact.reserve(text.size());
-        for (size_t j = i + 1; j < text.size(); ++j) {
-            if (kDecode[static_cast<uint8_t>(text[j])] != kSpace) compact.push_back(text[j]);
-        }
-        return DecodeCompact(compact);
+    // Most texts carry no white space: decode directly, and only when that fails look for white space to drop.
+    if (auto out = DecodeCompact(text)) return out;
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (kDecode[static_cast<uint8_t>(c)] != kSpace) compact.push_back(c);
     }
-    return DecodeCompact(text);
+    if (compact.size() == text.size()) return std::nullopt;
+    return DecodeCompact(compact);
 }
 
 } // namespace plat::codec

@@ -85,7 +85,8 @@ std::optional<std::string> GzipDecompress(std::string_view gz, size_t maxOutput)
         zs.next_out = reinterpret_cast<Bytef*>(out.data()) + produced;
         zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
         const uInt before = zs.avail_out;
-        rc = inflate(&zs, Z_NO_FLUSH);
+        // With all input given, Z_FINISH lets zlib skip its window copy when the output fits in one go.
+        rc = inflate(&zs, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
         produced += before - zs.avail_out;
         if (rc == Z_STREAM_END) {
             // One member exactly: trailing bytes (a second member or junk) make the input suspect.

@@ -9,16 +9,21 @@ namespace plat::codec {
 
 namespace {
 
-void PutUnit(std::string& out, uint32_t unit) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
+// Writers into a buffer sized for the worst case up front, trimmed at the end.
+void PutUnit(char*& out, uint32_t unit) {
+    *out++ = static_cast<char>(unit & 0xFF);
+    *out++ = static_cast<char>(unit >> 8);
+}
+
+void PutByte(char*& out, uint32_t byte) {
+    *out++ = static_cast<char>(byte);
 }
 
 } // namespace
 
 std::optional<std::string> Utf8ToUtf16LE(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size() * 2);
+    std::string result(utf8.size() * 2, '\0'); // one unit per byte at most
+    char* out = result.data();
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const size_t n = utf8.size();
     size_t i = 0;
@@ -58,15 +63,16 @@ std::optional<std::string> Utf8ToUtf16LE(std::string_view utf8) {
         }
         i += len;
     }
-    return out;
+    result.resize(static_cast<size_t>(out - result.data()));
+    return result;
 }
 
 std::optional<std::string> Utf16LEToUtf8(std::string_view utf16le) {
     if (utf16le.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(utf16le.size() + utf16le.size() / 2);
-    const auto* s = reinterpret_cast<const uint8_t*>(utf16le.data());
     const size_t units = utf16le.size() / 2;
+    std::string result(units * 3, '\0'); // three bytes per unit at most (a pair of units takes four)
+    char* out = result.data();
+    const auto* s = reinterpret_cast<const uint8_t*>(utf16le.data());
     for (size_t i = 0; i < units; ++i) {
         uint32_t cp = uint32_t{s[2 * i]} | (uint32_t{s[2 * i + 1]} << 8);
         if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt; // a low surrogate with no high one before it
@@ -78,22 +84,23 @@ std::optional<std::string> Utf16LEToUtf8(std::string_view utf16le) {
             ++i;
         }
         if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
+            PutByte(out, (cp));
         } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            PutByte(out, (0xC0 | (cp >> 6)));
+            PutByte(out, (0x80 | (cp & 0x3F)));
         } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            PutByte(out, (0xE0 | (cp >> 12)));
+            PutByte(out, (0x80 | ((cp >> 6) & 0x3F)));
+            PutByte(out, (0x80 | (cp & 0x3F)));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            PutByte(out, (0xF0 | (cp >> 18)));
+            PutByte(out, (0x80 | ((cp >> 12) & 0x3F)));
+            PutByte(out, (0x80 | ((cp >> 6) & 0x3F)));
+            PutByte(out, (0x80 | (cp & 0x3F)));
         }
     }
-    return out;
+    result.resize(static_cast<size_t>(out - result.data()));
+    return result;
 }
 
 } // namespace plat::codec
