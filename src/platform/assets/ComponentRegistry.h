@@ -13,8 +13,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -24,8 +26,9 @@ using Json = nlohmann::json;
 // What a reader may ask while one template is being copied into the scene.
 class TemplateContext {
 public:
-    TemplateContext(std::string templateName, GameObject* root)
-        : m_templateName(std::move(templateName)), m_root(root) {}
+    using SharedCache = std::unordered_map<const void*, std::shared_ptr<const void>>;
+    TemplateContext(std::string templateName, GameObject* root, SharedCache* shared = nullptr)
+        : m_templateName(std::move(templateName)), m_root(root), m_shared(shared) {}
 
     const std::string& templateName() const { return m_templateName; }
     GameObject* root() const { return m_root; }
@@ -40,11 +43,22 @@ public:
     // One log line naming the template, for authored data that cannot be used.
     void Warn(std::string_view message);
 
+    // State that every copy of this template shares, built once from the authored value `key` (an animator's
+    // controller): the cached value, or the result of `make`, remembered for later copies.
+    template <class T>
+    std::shared_ptr<const T> Shared(const Json& key, const std::function<std::shared_ptr<const T>()>& make) {
+        if (m_shared == nullptr) return make();
+        auto& slot = (*m_shared)[&key];
+        if (!slot) slot = make();
+        return std::static_pointer_cast<const T>(slot);
+    }
+
     void RunFixups();
 
 private:
     std::string m_templateName;
     GameObject* m_root;
+    SharedCache* m_shared;
     std::vector<std::function<void()>> m_fixups;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/assets/Template.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/EngineReaders.h"
 #include "platform/sys/Log.h"
 
 #include <mutex>
@@ -36,6 +37,8 @@ void EnsureInstalled() {
     if (s.installed) return;
     s.installed = true;
     RegisterTransform();
+    RegisterEngineReaders();
+    RegisterUiReaders();
     for (auto* install : s.installers) install();
 }
 
@@ -247,7 +250,7 @@ GameObject* Template::Instantiate(Transform* parent) const {
     // Built inactive at the scene root, so nothing wakes before the whole copy and its references exist.
     GameObject* root = GameObject::Create(m_doc["name"].get<std::string>() + "(Clone)");
     root->SetActive(false);
-    TemplateContext ctx(name(), root);
+    TemplateContext ctx(name(), root, &m_shared);
     std::unordered_set<std::string> reported;
     BuildNode(m_doc, root, ctx, reported);
     ctx.RunFixups();

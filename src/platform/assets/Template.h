@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace plat {
 
@@ -47,6 +48,8 @@ private:
 
     nlohmann::json m_doc;
     int m_nodeCount;
+    // What copies share (animator controllers), keyed by the authored value it was built from.
+    mutable std::unordered_map<const void*, std::shared_ptr<const void>> m_shared;
 };
 
 } // namespace plat

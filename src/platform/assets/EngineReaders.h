@@ -1,0 +1,19 @@
+#pragma once
+// Template readers of the engine's and the UI toolkit's components, built into the registry.
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/engine/AnimatorController.h"
+
+#include <memory>
+
+namespace plat {
+
+// An animator controller from its authored JSON ("clips", "states", "parameters", "transitions",
+// "defaultState"); throws on a value of the wrong shape (the caller reports it).
+std::shared_ptr<const AnimatorController> ReadAnimatorController(const Json& controller);
+
+void RegisterEngineReaders();
+// The UI toolkit's readers (canvas, rect transform, images, texts, buttons, toggles, layouts).
+void RegisterUiReaders();
+
+} // namespace plat
