@@ -335,7 +335,7 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
         const std::string target = path + ".corrupt-" + std::to_string(n);
         if (std::filesystem::exists(target, ec) || std::filesystem::exists(target + "-wal", ec)) continue;
         std::filesystem::rename(path, target, ec);
-        if (ec && std::filesystem::exists(path, ec)) return false;
+        if (ec) return false;
         // A stale WAL next to a new database would be replayed into it: it must move with its database.
         for (const char* suffix : {"-wal", "-shm"}) {
             if (!std::filesystem::exists(path + suffix, ec)) continue;
@@ -356,10 +356,16 @@ std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
         Log::Error("Prefs: cannot create the folder of " + path);
         return nullptr;
     }
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
     auto prefs = std::make_unique<SqlitePrefs>();
     std::string error;
     const OpenFailure failure = prefs->Open(path, error);
     if (failure == OpenFailure::None) return prefs;
+    if (!existed) {
+        Log::Error("Prefs: cannot create " + path + " (" + error + ")");
+        return nullptr;
+    }
     if (failure == OpenFailure::Transient) {
         Log::Error("Prefs: cannot open " + path + " now (" + error + "); the file is left as it is");
         return nullptr;

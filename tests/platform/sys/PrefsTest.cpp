@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,6 +258,19 @@ TEST(PrefsFile, AStoreThatCannotExistAnswersNull) {
     LogCapture log;
     EXPECT_EQ(Prefs::OpenFile(dir.File("file/prefs.sqlite")), nullptr);
     EXPECT_TRUE(log.Contains("Prefs: "));
+}
+
+TEST(PrefsFile, AReadOnlyFolderAnswersNullAndMovesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    const std::string folder = dir.File("locked");
+    ASSERT_TRUE(plat::EnsureDirectory(folder));
+    chmod(folder.c_str(), 0555);
+    LogCapture log;
+    EXPECT_EQ(Prefs::OpenFile(folder + "/prefs.sqlite"), nullptr);
+    chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(log.Contains("Prefs: cannot create " + folder + "/prefs.sqlite"));
+    EXPECT_FALSE(log.Contains("moved to"));
 }
 
 TEST(PrefsCurrent, IsInMemoryUntilInstalledAndResets) {
