@@ -61,7 +61,10 @@ struct DateTime {
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000; // 1970-01-01
 
+    // Adding seconds or days rounds to the nearest millisecond (as .NET Framework does); results outside the years
+    // 1..9999 are held at the nearest end.
     static DateTime FromUnixSeconds(double seconds);
+    // Parts outside their ranges are held at their limits (day 31 of April is the 30th).
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     double ToUnixSeconds() const;
     int Year() const;
@@ -80,6 +83,8 @@ struct DateTime {
     // culture's separators. The standard one-letter patterns "d", "T", "G" use the culture's patterns.
     std::string ToString(std::string_view pattern, const Culture& culture) const;
     // Parses a text written with the culture's "G" pattern (short date, then long time), or with `pattern` when given.
+    // Without a pattern it also reads the culture's short date alone and the sortable "yyyy-MM-dd HH:mm:ss",
+    // "yyyy-MM-ddTHH:mm:ss" and "yyyy-MM-dd". Fields the pattern lacks default to 0001-01-01 00:00:00.
     static std::optional<DateTime> Parse(std::string_view text, const Culture& culture, std::string_view pattern = {});
 };
 

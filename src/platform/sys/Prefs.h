@@ -16,8 +16,10 @@ class Prefs {
 public:
     virtual ~Prefs() = default;
 
-    // The store on disk at `path` (created when missing). A database that cannot be opened or is corrupt is
-    // moved aside as "<path>.corrupt-<n>", logged, and a fresh one is started; nullptr only when even that fails.
+    // The store on disk at `path` (created when missing). A file that is no usable database (not SQLite, corrupt,
+    // another program's table, unreadable) is moved aside with its log files as "<path>.corrupt-<n>", logged, and
+    // a fresh one is started. nullptr (and a log line) when that fails, when the store cannot be created, or when
+    // the file is only unavailable for the moment (locked, disk full, I/O error): then it is left as it is.
     static std::unique_ptr<Prefs> OpenFile(const std::string& path);
     // A store that lives in memory only.
     static std::unique_ptr<Prefs> InMemory();
