@@ -13,6 +13,8 @@ namespace {
 
 const std::string kNoState;
 constexpr int kMaxCyclesPerStep = 1000;
+// Event and exit times are single precision; state time is derived from summed frame steps.
+constexpr double kTimeTolerance = 1e-6;
 
 } // namespace
 
@@ -219,15 +221,21 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
         const double end = length > 0.0 ? std::min(to, length) : to;
         for (const auto* e : order) {
             const double t = e->time;
-            if ((includeFrom ? t >= from : t > from) && t <= end) raised.push_back(*e);
+            if ((includeFrom ? t >= from - kTimeTolerance : t > from + kTimeTolerance) && t <= end + kTimeTolerance) {
+                raised.push_back(*e);
+            }
         }
     } else {
-        const long long first = static_cast<long long>(std::floor(from / length));
-        const long long last = std::min(static_cast<long long>(std::floor(to / length)), first + kMaxCyclesPerStep);
+        const long long first = static_cast<long long>(std::floor((from - kTimeTolerance) / length));
+        const long long last =
+            std::min(static_cast<long long>(std::floor((to + kTimeTolerance) / length)), first + kMaxCyclesPerStep);
         for (long long cycle = first; cycle <= last; ++cycle) {
             for (const auto* e : order) {
                 const double t = static_cast<double>(cycle) * length + e->time;
-                if ((includeFrom ? t >= from : t > from) && t <= to) raised.push_back(*e);
+                if ((includeFrom ? t >= from - kTimeTolerance : t > from + kTimeTolerance) &&
+                    t <= to + kTimeTolerance) {
+                    raised.push_back(*e);
+                }
             }
         }
     }
@@ -255,7 +263,9 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
 bool Animator::ConditionsHold(const AnimatorTransition& t, double stateTime) const {
     if (t.hasExitTime) {
         const AnimationClip* clip = m_clip;
-        if (clip && clip->length > 0.0f && stateTime / clip->length < t.exitTime - 1e-9) return false;
+        if (clip && clip->length > 0.0f && stateTime < t.exitTime * clip->length - kTimeTolerance) {
+            return false;
+        }
     }
     for (const auto& c : t.conditions) {
         const Value* v = FindValue(c.parameter);
@@ -337,7 +347,7 @@ double Animator::NextDue(bool& immediate) const {
                 const double cycle = std::floor((m_lastStateTime - t) / length) + 1.0;
                 t += std::max(cycle, 0.0) * length;
                 if (m_fresh && e.time >= m_lastStateTime) t = e.time;
-            } else if (m_fresh ? t < m_lastStateTime : t <= m_lastStateTime) {
+            } else if (m_fresh ? t < m_lastStateTime - kTimeTolerance : t <= m_lastStateTime + kTimeTolerance) {
                 continue;
             }
             next = std::min(next, t);
@@ -350,7 +360,7 @@ double Animator::NextDue(bool& immediate) const {
             continue;
         }
         const double at = static_cast<double>(t.exitTime) * clip->length;
-        if (at > m_lastStateTime) next = std::min(next, at);
+        if (at > m_lastStateTime + kTimeTolerance) next = std::min(next, at);
     }
     if (!std::isfinite(next)) return kNever;
     return m_baseClock + (next - m_baseStateTime) / rate;

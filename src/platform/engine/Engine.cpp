@@ -23,8 +23,9 @@ Engine* g_current = nullptr;
 std::unique_ptr<Engine> g_default; // made by Current() when no engine was created
 
 // Fast-forward lands on a frame when its time is within this of a due time. Landing a frame early is harmless
-// (the frame runs and finds nothing due yet); landing late would not be, so the margin errs early.
-constexpr double kLandMargin = 1e-6;
+// (the frame runs and finds nothing due yet); landing late would not be, so the margin is wider than the
+// tolerance with which routines, tweens and animators find themselves due (1e-6 s).
+constexpr double kLandMargin = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
 
 template <class F> void Guarded(Behaviour* b, const char* hook, F&& call) {

@@ -11,9 +11,9 @@ namespace plat {
 
 namespace {
 
-// Time comparisons allow for the rounding of summed frame steps: a wait of exactly 3 s at 1/60 s per frame
-// wakes on frame 180 even when 180 summed steps land a hair below 3.
-constexpr double kDueTolerance = 1e-9;
+// Time comparisons allow for rounding: waits are authored in single precision and frame times are sums of
+// steps, so a wait of 0.1 s wakes on frame 6 at 60 frames per second although 0.1f is a hair above 6/60.
+constexpr double kDueTolerance = 1e-6;
 
 bool Later(const auto& a, const auto& b) {
     return a.wake > b.wake || (a.wake == b.wake && a.seq > b.seq);

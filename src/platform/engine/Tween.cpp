@@ -15,7 +15,8 @@ namespace plat {
 
 namespace {
 
-constexpr double kEndTolerance = 1e-9;
+// As for routine waits: durations are single precision, frame times summed steps.
+constexpr double kEndTolerance = 1e-6;
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;

@@ -1,0 +1,162 @@
+// The animator: states and clips, triggers and parameters, animation events at their times.
+
+#include "EngineTestSupport.h"
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine_test::Journal;
+
+namespace {
+
+// Receives animation events on the animator's object, as a template's relay does.
+class Relay : public plat::Behaviour {
+public:
+    explicit Relay(Journal* j) : m_journal(j) {}
+    void OnAnimationEvent(const plat::AnimationEvent& e) override {
+        m_journal->push_back(e.functionName + "(" + e.stringParameter + ")@" +
+                             std::to_string(plat::Time::frameCount()));
+    }
+    Journal* m_journal;
+};
+
+plat::AnimationEvent Event(float time, std::string parameter) {
+    plat::AnimationEvent e;
+    e.time = time;
+    e.functionName = "AniMsgStr";
+    e.stringParameter = std::move(parameter);
+    return e;
+}
+
+// A piece: idle (looping, no events), "eliminate" plays a 0.5 s clip that raises "eliminate_finish" at its end,
+// "close" goes to a closing clip with two events; "drop" bounces and returns to idle when the clip ends.
+std::shared_ptr<plat::AnimatorController> PieceController() {
+    auto c = std::make_shared<plat::AnimatorController>();
+    c->AddClip({"idle", 1.0f, true, {}});
+    c->AddClip({"eliminate", 0.5f, false, {Event(0.5f, "eliminate_finish")}});
+    c->AddClip({"close", 0.6f, false, {Event(0.6f, "close"), Event(0.1f, "CulReward")}});
+    c->AddClip({"drop", 0.2f, false, {}});
+    c->AddClip({"pulse", 0.25f, true, {Event(0.0f, "beat")}});
+    c->AddState("Idle", "idle").AddState("Eliminate", "eliminate").AddState("Close", "close");
+    c->AddState("Drop", "drop").AddState("Pulse", "pulse");
+    c->AddTriggerTransition("", "Eliminate", "eliminate");
+    c->AddTriggerTransition("Idle", "Close", "close");
+    c->AddTriggerTransition("Idle", "Drop", "drop");
+    plat::AnimatorTransition back;
+    back.from = "Drop";
+    back.to = "Idle";
+    back.hasExitTime = true;
+    back.exitTime = 1.0f;
+    c->AddTransition(back);
+    c->AddParameter("speedy", plat::AnimatorParameterType::Bool);
+    c->AddParameter("level", plat::AnimatorParameterType::Int);
+    plat::AnimatorTransition pulse;
+    pulse.from = "Idle";
+    pulse.to = "Pulse";
+    pulse.conditions.push_back({plat::AnimatorConditionMode::Greater, "level", 2.0f});
+    c->AddTransition(pulse);
+    return c;
+}
+
+struct Piece {
+    plat::GameObject* go;
+    plat::Animator* animator;
+};
+
+Piece MakePiece(Journal* j) {
+    auto* go = plat::GameObject::Create("piece");
+    auto* animator = go->AddComponent<plat::Animator>();
+    animator->SetController(PieceController());
+    go->AddComponent<Relay>(j);
+    return {go, animator};
+}
+
+} // namespace
+
+TEST(Animator, ATriggerPlaysItsClipAndTheClipRaisesItsEventsAtTheirTimes) {
+    Journal j;
+    plat::Engine engine;
+    Piece p = MakePiece(&j);
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Idle");
+    engine.RunFrames(10);
+    p.animator->SetTrigger("close");
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Idle") << "transitions happen in the animator's frame step";
+    engine.RunFrames(1); // frame 11: enters Close
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Close");
+    EXPECT_FALSE(p.animator->GetBool("close")) << "the transition used the trigger up";
+    engine.RunFor(1.0);
+    // 0.1 s after frame 11 is frame 17; the clip's end, 0.6 s later, frame 47.
+    EXPECT_EQ(j, (Journal{"AniMsgStr(CulReward)@17", "AniMsgStr(close)@47"}));
+    EXPECT_FLOAT_EQ(p.animator->GetClipLength("close"), 0.6f);
+}
+
+TEST(Animator, EliminateFromAnyStateRaisesEliminateFinishOnce) {
+    Journal j;
+    plat::Engine engine;
+    Piece p = MakePiece(&j);
+    p.animator->SetTrigger("eliminate");
+    engine.RunFor(2.0);
+    EXPECT_EQ(j, (Journal{"AniMsgStr(eliminate_finish)@31"}));
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Eliminate");
+}
+
+TEST(Animator, ExitTimeParametersSpeedAndLoopingEvents) {
+    Journal j;
+    plat::Engine engine;
+    Piece p = MakePiece(&j);
+    p.animator->SetTrigger("drop");
+    engine.RunFrames(1);
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Drop");
+    engine.RunFrames(12); // the 0.2 s clip ends on frame 13
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Idle");
+
+    testing_support::LogCapture log;
+    p.animator->SetInteger("level", 2);
+    engine.RunFrames(1);
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Idle") << "2 is not greater than 2";
+    p.animator->SetSpeed(2.0f);
+    p.animator->SetInteger("level", 3);
+    engine.RunFrames(1); // frame 15: enters Pulse; its beat at 0 is raised on the next step
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Pulse");
+    engine.RunFor(0.5);
+    // A 0.25 s loop at double speed beats every 0.125 s: frames 16, 23, 30, 38, 45.
+    EXPECT_EQ(j, (Journal{"AniMsgStr(beat)@16", "AniMsgStr(beat)@23", "AniMsgStr(beat)@30", "AniMsgStr(beat)@38",
+                          "AniMsgStr(beat)@45"}));
+
+    p.animator->SetTrigger("no such trigger");
+    EXPECT_TRUE(log.Contains("parameter 'no such trigger' does not exist"));
+}
+
+TEST(Animator, PlayJumpsToAStateAndDisablingResetsToTheDefault) {
+    Journal j;
+    plat::Engine engine;
+    Piece p = MakePiece(&j);
+    p.animator->SetInteger("level", 1);
+    p.animator->Play("Close", 0.5f); // 0.3 s into the clip: CulReward is behind it
+    engine.RunFor(1.0);
+    EXPECT_EQ(j, (Journal{"AniMsgStr(close)@18"}));
+    p.go->SetActive(false);
+    p.go->SetActive(true);
+    EXPECT_EQ(p.animator->GetCurrentStateName(), "Idle");
+    EXPECT_EQ(p.animator->GetInteger("level"), 0);
+}
+
+TEST(Animator, AnimatorsCopyWithTheirTemplates) {
+    Journal j;
+    plat::Engine engine;
+    Piece p = MakePiece(&j);
+    p.go->SetActive(false);
+    auto* copy = plat::Instantiate(p.go);
+    copy->SetActive(true);
+    auto* animator = copy->GetComponent<plat::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetTrigger("eliminate");
+    engine.RunFor(1.0);
+    EXPECT_EQ(j, (Journal{"AniMsgStr(eliminate_finish)@31"}));
+}

@@ -1,0 +1,192 @@
+// Tweens: eases, exact end values, delays and loops, killing, targets that go, unscaled time, timelines.
+
+#include "platform/engine/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A component with a colour, as sprites and images have.
+class Tinted : public plat::Component {
+public:
+    plat::Color color = plat::Color::White();
+};
+
+} // namespace
+
+TEST(Eases, EachCurveHasItsShape) {
+    struct Case {
+        plat::Ease ease;
+        float at;
+        float expected;
+    };
+    const Case cases[] = {
+        {plat::Ease::Linear, 0.25f, 0.25f},          {plat::Ease::InQuad, 0.5f, 0.25f},
+        {plat::Ease::OutQuad, 0.5f, 0.75f},          {plat::Ease::InOutQuad, 0.25f, 0.125f},
+        {plat::Ease::InOutQuad, 0.75f, 0.875f},      {plat::Ease::InCubic, 0.5f, 0.125f},
+        {plat::Ease::OutCubic, 0.5f, 0.875f},        {plat::Ease::InOutCubic, 0.25f, 0.0625f},
+        {plat::Ease::InOutCubic, 0.75f, 0.9375f},    {plat::Ease::OutBack, 0.5f, 1.0876975f},
+        {plat::Ease::InSine, 0.5f, 0.29289322f},     {plat::Ease::OutSine, 0.5f, 0.70710677f},
+        {plat::Ease::InOutSine, 0.25f, 0.14644662f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(plat::EaseValue(c.ease, c.at), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.at;
+        EXPECT_FLOAT_EQ(plat::EaseValue(c.ease, 0.0f), 0.0f) << static_cast<int>(c.ease);
+        EXPECT_NEAR(plat::EaseValue(c.ease, 1.0f), 1.0f, 1e-6f) << static_cast<int>(c.ease);
+    }
+    EXPECT_FLOAT_EQ(plat::EaseValue(plat::Ease::InQuad, 2.0f), 1.0f) << "progress is clamped";
+}
+
+TEST(Tweens, EveryKindEndsOnItsExactTargetValue) {
+    plat::Engine engine;
+    auto* go = plat::GameObject::Create("piece");
+    auto* parent = plat::GameObject::Create("board");
+    parent->transform()->SetLocalScale({3, 3, 1});
+    go->transform()->SetParent(parent->transform(), false);
+    auto* tint = go->AddComponent<Tinted>();
+    float number = 0.1f;
+    float value = -1.0f;
+    const plat::Vector3 odd{0.1f, 0.7f, 0.3f};
+    plat::Tween::LocalMove(go->transform(), odd, 0.37f).SetEase(plat::Ease::InQuad);
+    plat::Tween::Scale(go->transform(), {0.3f, 0.3f, 1.0f}, 0.41f).SetEase(plat::Ease::OutBack);
+    plat::Tween::LocalRotateZ(go->transform(), -1080.0f, 0.29f).SetEase(plat::Ease::OutQuad);
+    plat::Tween::To(
+        tint, [&] { return number; }, [&](float v) { number = v; }, 0.7f, 0.33f);
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.2f, [&](float v) { value = v; }).SetEase(plat::Ease::InOutSine);
+    plat::Tween::ColorTo(
+        tint, [tint] { return tint->color; }, [tint](plat::Color c) { tint->color = c; }, {0.2f, 0.4f, 0.6f, 0.8f},
+        0.3f);
+    engine.RunFor(1.0);
+    EXPECT_EQ(go->transform()->localPosition(), odd);
+    EXPECT_EQ(go->transform()->localScale(), (plat::Vector3{0.3f, 0.3f, 1.0f}));
+    EXPECT_EQ(go->transform()->localEulerAngles().z, -1080.0f);
+    EXPECT_EQ(number, 0.7f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(tint->color, (plat::Color{0.2f, 0.4f, 0.6f, 0.8f}));
+    EXPECT_EQ(engine.TweenCount(), 0u);
+
+    auto* mover = plat::GameObject::Create("mover", parent->transform());
+    plat::Tween::Move(mover->transform(), {1.1f, -2.3f, 0.0f}, 0.5f);
+    plat::Tween::Fade(
+        tint, [tint] { return tint->color; }, [tint](plat::Color c) { tint->color = c; }, 0.0f, 0.5f);
+    engine.RunFor(1.0);
+    EXPECT_NEAR(mover->transform()->position().x, 1.1f, 1e-6f); // world, through the parent's scale
+    EXPECT_NEAR(mover->transform()->position().y, -2.3f, 1e-6f);
+    EXPECT_EQ(tint->color, (plat::Color{0.2f, 0.4f, 0.6f, 0.0f})) << "a fade changes alpha alone";
+}
+
+TEST(Tweens, ProgressFollowsTheEaseFromTheValueAtTheStart) {
+    plat::Engine engine;
+    engine.SetFastForward(false);
+    auto* go = plat::GameObject::Create("piece");
+    go->transform()->SetLocalPosition({0, 10, 0});
+    // The fall of a refilled piece: ease-in quadratic over 0.5 s.
+    plat::Tween::LocalMove(go->transform(), {0, 0, 0}, 0.5f).SetEase(plat::Ease::InQuad);
+    engine.RunFrames(15); // 0.25 s: a quarter of the way
+    EXPECT_NEAR(go->transform()->localPosition().y, 7.5f, 1e-4f);
+    go->transform()->SetLocalPosition({0, 10, 0});
+    // The default ease is out-quadratic.
+    auto* other = plat::GameObject::Create("other");
+    plat::Tween::LocalMove(other->transform(), {4, 0, 0}, 0.5f);
+    engine.RunFrames(15);
+    EXPECT_NEAR(other->transform()->localPosition().x, 3.0f, 1e-4f);
+}
+
+TEST(Tweens, DelayLoopsAndCompletionOrder) {
+    plat::Engine engine;
+    std::vector<std::string> done;
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.5f, [&](float v) { a = v; }).SetDelay(0.5f).OnComplete([&] {
+        done.push_back("delayed@" + std::to_string(plat::Time::frameCount()));
+    });
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.25f, [&](float v) { b = v; })
+        .SetLoops(4, plat::LoopType::Yoyo)
+        .OnComplete([&] { done.push_back("yoyo@" + std::to_string(plat::Time::frameCount())); });
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.25f, [&](float v) { c = v; })
+        .SetLoops(3)
+        .SetEase(plat::Ease::Linear)
+        .OnComplete([&] { done.push_back("restart@" + std::to_string(plat::Time::frameCount())); });
+    engine.RunFrames(29);
+    EXPECT_EQ(a, 0.0f) << "still waiting its delay: not touched";
+    engine.RunFrames(60);
+    EXPECT_EQ(done, (std::vector<std::string>{"restart@45", "delayed@60", "yoyo@60"}));
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f) << "an even number of yoyo loops ends where it began";
+    EXPECT_EQ(c, 1.0f);
+}
+
+TEST(Tweens, KillStopsOrCompletesAndATweenOnAGoneTargetStopsSilently) {
+    plat::Engine engine;
+    int completions = 0;
+    float v = 0.0f;
+    auto* go = plat::GameObject::Create("panel");
+    const int fadeIn =
+        plat::Tween::Value(go, 0.0f, 1.0f, 0.4f, [&](float x) { v = x; }).OnComplete([&] { ++completions; }).id();
+    engine.RunFrames(6);
+    EXPECT_TRUE(plat::Tween::IsActive(fadeIn));
+    plat::Tween::Kill(fadeIn);
+    EXPECT_FALSE(plat::Tween::IsActive(fadeIn));
+    const float stopped = v;
+    engine.RunFor(1.0);
+    EXPECT_EQ(v, stopped);
+    EXPECT_EQ(completions, 0);
+
+    auto t = plat::Tween::Value(go, 0.0f, 5.0f, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++completions; });
+    t.Kill(true);
+    EXPECT_EQ(v, 5.0f);
+    EXPECT_EQ(completions, 1);
+
+    plat::Tween::LocalMove(go->transform(), {9, 9, 9}, 1.0f).OnComplete([&] { ++completions; });
+    plat::Tween::Value(go, 0.0f, 1.0f, 1.0f, [&](float x) { v = x; }).OnComplete([&] { ++completions; });
+    engine.RunFrames(3);
+    plat::Destroy(go);
+    engine.RunFor(2.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(engine.TweenCount(), 0u);
+
+    auto* other = plat::GameObject::Create("other");
+    plat::Tween::LocalMove(other->transform(), {1, 0, 0}, 1.0f);
+    plat::Tween::Scale(other->transform(), {2, 2, 2}, 1.0f);
+    EXPECT_EQ(plat::Tween::KillTweensOf(other->transform(), true), 2);
+    EXPECT_EQ(other->transform()->localPosition(), (plat::Vector3{1, 0, 0}));
+}
+
+TEST(Tweens, UnscaledTweensRunWhileTheTimeScaleIsZero) {
+    plat::Engine engine;
+    float scaled = 0.0f;
+    float unscaled = 0.0f;
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.5f, [&](float x) { scaled = x; });
+    plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.5f, [&](float x) { unscaled = x; }).SetUnscaled();
+    plat::Time::SetTimeScale(0.0f);
+    engine.RunFor(1.0);
+    EXPECT_EQ(unscaled, 1.0f);
+    EXPECT_EQ(scaled, 0.0f);
+}
+
+TEST(Tweens, ASequencePlacesTweensOnOneTimeline) {
+    plat::Engine engine;
+    auto* star = plat::GameObject::Create("star");
+    star->transform()->SetLocalScale({0.5f, 0.5f, 0.0f});
+    bool ended = false;
+    auto seq = plat::Tween::NewSequence();
+    seq.Insert(0.0f, plat::Tween::Path(star->transform(), {{1, 1, 0}, {2, 0, 0}}, 1.0f, true));
+    seq.Insert(0.0f, plat::Tween::Scale(star->transform(), {1, 1, 1}, 1.0f));
+    seq.Append(plat::Tween::LocalRotateZ(star->transform(), -720.0f, 0.5f));
+    seq.SetEase(plat::Ease::OutQuad).OnComplete([&] { ended = true; });
+    EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
+    engine.RunFor(0.5);
+    EXPECT_EQ(star->transform()->localEulerAngles().z, 0.0f) << "the appended turn has not begun";
+    EXPECT_GT(star->transform()->localPosition().x, 0.0f);
+    engine.RunFor(1.1);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(star->transform()->localPosition(), (plat::Vector3{2, 0, 0}));
+    EXPECT_EQ(star->transform()->localScale(), (plat::Vector3{1, 1, 1}));
+    EXPECT_EQ(star->transform()->localEulerAngles().z, -720.0f);
+}
