@@ -1,0 +1,77 @@
+// "value decode FILE" prints a value configuration text as pretty JSON; "value encode FILE" turns JSON back
+// into a text after checking that it is a usable configuration.
+
+#include "pack/PackCommands.h"
+
+#include "rewards/ConfigMgr.h"
+#include "rewards/ValueConfigText.h"
+
+#include "platform/sys/Files.h"
+
+#include <cstdio>
+
+namespace pack {
+
+namespace {
+
+constexpr size_t kMaxInput = 64u * 1024u * 1024u;
+
+bool ReadInput(const std::vector<std::string>& args, std::string& bytes) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "tapblast-pack: expected one FILE\n");
+        return false;
+    }
+    auto read = plat::ReadFile(args[0], kMaxInput);
+    if (!read) {
+        std::fprintf(stderr, "tapblast-pack: cannot read %s\n", args[0].c_str());
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
+
+int Decode(const std::vector<std::string>& args) {
+    std::string text;
+    if (!ReadInput(args, text)) return 1;
+    std::string error;
+    const auto json = Oriel::ValueConfigText::Decode(text, &error);
+    if (!json) {
+        std::fprintf(stderr, "tapblast-pack: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", json->dump(2).c_str());
+    if (!Oriel::ConfigMgr::Read(*json, &error)) {
+        std::fprintf(stderr, "tapblast-pack: warning: %s is not a usable value configuration: %s\n", args[0].c_str(),
+                     error.c_str());
+    }
+    return 0;
+}
+
+int Encode(const std::vector<std::string>& args) {
+    std::string bytes;
+    if (!ReadInput(args, bytes)) return 1;
+    const auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
+    if (json.is_discarded()) {
+        std::fprintf(stderr, "tapblast-pack: %s is not JSON\n", args[0].c_str());
+        return 1;
+    }
+    std::string error;
+    const auto text = Oriel::ValueConfigText::Encode(json, &error);
+    if (!text) {
+        std::fprintf(stderr, "tapblast-pack: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", text->c_str());
+    return 0;
+}
+
+} // namespace
+
+std::vector<Subcommand> ValueCommands() {
+    return {
+        {{"value", "decode"}, "FILE", "print a value configuration text as pretty JSON", Decode},
+        {{"value", "encode"}, "FILE", "turn value configuration JSON into a text", Encode},
+    };
+}
+
+} // namespace pack
