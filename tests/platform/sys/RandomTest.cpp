@@ -67,8 +67,8 @@ TEST(SeededSource, IntegerRangesAreHalfOpenAndCoverEveryValue) {
     EXPECT_EQ(rng.Range(9, 2), 9);
 }
 
-// A modulo reduction would favour the low values of a span that does not divide 2^32 by about 1 in 3 for a span
-// near 2^32 * 2/3; the multiply-and-reject method must not.
+// Reducing a 32-bit draw by modulo would put about 56% of the draws into the lower half of a span of 3/8 of 2^32
+// (its low quarter of 2^32 is hit three times, the rest twice); the multiply-and-reject method must not.
 TEST(SeededSource, IntegerRangesAreUnbiased) {
     SeededSource rng(2024);
     const int span = 1 << 30 | 1 << 29; // about 0.375 * 2^32
