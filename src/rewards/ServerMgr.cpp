@@ -4,6 +4,7 @@
 #include "rewards/Languages.h"
 #include "rewards/ModuleMgr.h"
 #include "rewards/PersistentStorage.h"
+#include "rewards/ServerMgrHost.h"
 #include "rewards/ValueMgr.h"
 
 #include "platform/sys/Clock.h"
@@ -17,7 +18,6 @@ namespace Oriel {
 namespace {
 
 constexpr const char* kNotLoggedIn = "the value service is not logged in";
-constexpr float kDayCheckSeconds = 10.0f;
 
 struct State {
     std::unique_ptr<ValueMgr> valueMgr;
@@ -28,7 +28,7 @@ struct State {
     double clockSetAt = 0;
     int currentDay = 0; // yyyymmdd of the server clock at the last set or check
     float rolloverTimer = 0;
-    std::shared_ptr<ServiceHost> host;
+    std::shared_ptr<ServiceHost> host = std::make_shared<EngineServiceHost>();
 
     void DropLogin() {
         moduleMgr.reset();
@@ -291,6 +291,10 @@ void ServerMgr::Update(float deltaTime) {
     s.rolloverTimer += deltaTime;
     if (s.rolloverTimer <= kDayCheckSeconds) return;
     s.rolloverTimer = 0;
+    CheckDay();
+}
+
+void ServerMgr::CheckDay() {
     if (IsNextDay()) ResetDailyModules();
 }
 

@@ -38,6 +38,8 @@ public:
     static inline bool Debug = false;
     // The name of the host scene object.
     static constexpr const char* kHostObjectName = "OrielServerMgr";
+    // Seconds of game time between two day checks.
+    static constexpr float kDayCheckSeconds = 10.0f;
 
     // Logs in. `timeText` is the server time ("yyyy-MM-dd HH:mm:ss", ISO 8601 with 'T', or the invariant
     // "MM/dd/yyyy HH:mm:ss"); empty (or unreadable, which is logged) starts the clock from the device's local time.
@@ -74,13 +76,17 @@ public:
     // The engine of the current login; nullptr before one.
     static ValueMgr* GetValueMgr();
 
-    // Host notices: the frame's scaled time step; the app's pause (true) or resume; the app's quit.
+    // Host notices: the frame's scaled time step (a day check once more than kDayCheckSeconds have gathered);
+    // the day check itself (resets the daily modules and stores the date when the date has changed); the app's
+    // pause (true) or resume; the app's quit.
     static void Update(float deltaTime);
+    static void CheckDay();
     static void OnApplicationPause(bool paused);
     static void OnApplicationQuit();
 
+    // Replaces the host (the engine host by default); nullptr: none.
     static void SetHost(std::shared_ptr<ServiceHost> host);
-    // Drops the login, the clock and the host (tests).
+    // Drops the login and the clock and puts the default host back (tests).
     static void Reset();
 
     // The date of a moment as yyyymmdd (the form the stored reset day has).
