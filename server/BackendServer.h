@@ -1,0 +1,43 @@
+#pragma once
+// BackendServer: the local backend on HTTP: cpp-httplib on a loopback address, TCP_NODELAY on, keep-alive limited
+// by the settings, every path handed to Backend. Start listens on its own thread; Stop ends it and waits.
+
+#include "server/Backend.h"
+#include "server/BackendSettings.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace tapblast::server {
+
+class BackendServer {
+public:
+    explicit BackendServer(BackendSettings settings);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Opens the store, binds and starts listening; false (logged) when any of it fails or the address is not
+    // a loopback one.
+    bool Start();
+    void Stop();
+    bool Running() const;
+    int Port() const { return m_port; }
+    // "http://<public host>:<port>", what a client puts in its serverUrl.
+    std::string BaseUrl() const;
+    Backend* GetBackend() { return m_backend.get(); }
+
+private:
+    BackendSettings m_settings;
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace tapblast::server

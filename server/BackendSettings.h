@@ -1,0 +1,39 @@
+#pragma once
+// BackendSettings: everything the local backend can be told. The credentials' defaults are the ones the packaged
+// SDK settings (assets/backend/TWConfig.json) carry, so the game and its embedded backend agree out of the box.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tapblast::server {
+
+inline constexpr const char* kDefaultAppKey = "tapblast-local-app";
+inline constexpr const char* kDefaultAppSecret = "tapblast-local-secret";
+
+struct BackendSettings {
+    // Address to listen on; only loopback addresses are accepted.
+    std::string bindAddress = "127.0.0.1";
+    int port = 0; // 0: an ephemeral port
+    // The host whose registrable domain keys the cipher (what clients put in their serverUrl).
+    std::string publicHost = "127.0.0.1";
+    std::string dbPath = ":memory:";
+    std::string appKey = kDefaultAppKey;
+    std::string appSecret = kDefaultAppSecret;
+    // JSON content (strategy fields, game configurations, login extensions, withdrawal options); empty: none.
+    std::string contentPath;
+    // The value configuration text served by the strategy and game-configuration calls; empty text when absent.
+    std::string valueConfigPath;
+    // Replies encrypted (the protocol); off makes every reply plain JSON (a misconfigured peer, for tests).
+    bool encryptReplies = true;
+    // Delay before each reply, in milliseconds (tests of the client's time-out); 0 in use.
+    int replyDelayMs = 0;
+    int threads = 8;
+    size_t maxBodyBytes = 1u << 20;
+    size_t keepAliveMaxCount = 10000;
+    int keepAliveTimeoutSeconds = 5;
+    int readTimeoutSeconds = 5;
+    uint64_t seed = 0; // 0: seeded from the clock
+};
+
+} // namespace tapblast::server

@@ -1,0 +1,350 @@
+#include "BackendStore.h"
+
+#include "platform/sys/Log.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace tapblast::server {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    uk TEXT PRIMARY KEY, device_key TEXT UNIQUE NOT NULL, token TEXT NOT NULL, invite_code TEXT UNIQUE NOT NULL,
+    created_at INTEGER NOT NULL, country TEXT NOT NULL, active_days INTEGER NOT NULL, last_day INTEGER NOT NULL,
+    push_token TEXT NOT NULL DEFAULT '', af_id TEXT NOT NULL DEFAULT '', inviter TEXT NOT NULL DEFAULT '');
+CREATE INDEX IF NOT EXISTS accounts_token ON accounts(token);
+CREATE TABLE IF NOT EXISTS balances (uk TEXT NOT NULL, asset INTEGER NOT NULL, total REAL NOT NULL,
+    PRIMARY KEY (uk, asset));
+CREATE TABLE IF NOT EXISTS withdrawals (id INTEGER PRIMARY KEY AUTOINCREMENT, uk TEXT NOT NULL,
+    asset INTEGER NOT NULL, method TEXT NOT NULL, account TEXT NOT NULL, withdraw_type INTEGER NOT NULL,
+    total REAL NOT NULL, status INTEGER NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS notifications (task_id TEXT PRIMARY KEY, uk TEXT NOT NULL, title TEXT NOT NULL,
+    body TEXT NOT NULL, data TEXT NOT NULL, delay REAL NOT NULL, created_at INTEGER NOT NULL,
+    cancelled INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS stats (id INTEGER PRIMARY KEY AUTOINCREMENT, db TEXT NOT NULL, tb TEXT NOT NULL,
+    version INTEGER NOT NULL, logs TEXT NOT NULL, received_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS anticheat (id INTEGER PRIMARY KEY AUTOINCREMENT, uk TEXT NOT NULL,
+    payload TEXT NOT NULL, received_at INTEGER NOT NULL);
+)sql";
+
+// One prepared statement, finalised at scope end. Binding starts at 1.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK) {
+            plat::Log::Error(std::string("BackendStore: cannot prepare a statement: ") + sqlite3_errmsg(db));
+            m_s = nullptr;
+        }
+    }
+    ~Stmt() { sqlite3_finalize(m_s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& Bind(const std::string& v) {
+        if (m_s) sqlite3_bind_text(m_s, ++m_at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Bind(int64_t v) {
+        if (m_s) sqlite3_bind_int64(m_s, ++m_at, v);
+        return *this;
+    }
+    Stmt& Bind(int v) { return Bind(static_cast<int64_t>(v)); }
+    Stmt& Bind(double v) {
+        if (m_s) sqlite3_bind_double(m_s, ++m_at, v);
+        return *this;
+    }
+    // True while a row is ready.
+    bool Row() { return m_s && sqlite3_step(m_s) == SQLITE_ROW; }
+    // Runs a statement that returns no rows; true when it completed.
+    bool Run() { return m_s && sqlite3_step(m_s) == SQLITE_DONE; }
+    std::string Text(int col) const {
+        const auto* p = sqlite3_column_text(m_s, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(m_s, col)))
+                 : std::string();
+    }
+    int64_t Int(int col) const { return sqlite3_column_int64(m_s, col); }
+    double Real(int col) const { return sqlite3_column_double(m_s, col); }
+
+private:
+    sqlite3_stmt* m_s = nullptr;
+    int m_at = 0;
+};
+
+constexpr const char* kAccountColumns =
+    "uk, token, invite_code, created_at, country, active_days, last_day, inviter FROM accounts";
+
+Account ReadAccount(const Stmt& s) {
+    Account a;
+    a.uk = s.Text(0);
+    a.token = s.Text(1);
+    a.inviteCode = s.Text(2);
+    a.createdAt = s.Int(3);
+    a.country = s.Text(4);
+    a.activeDays = static_cast<int>(s.Int(5));
+    a.lastDay = s.Int(6);
+    a.inviter = s.Text(7);
+    return a;
+}
+
+int64_t DayOf(int64_t seconds) {
+    return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+}
+
+} // namespace
+
+std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, uint64_t seed) {
+    std::unique_ptr<BackendStore> store(new BackendStore());
+    store->m_state = seed;
+    if (sqlite3_open_v2(path.c_str(), &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        plat::Log::Error("BackendStore: cannot open the database " + path);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(store->m_db, 2000);
+    if (path != ":memory:") {
+        store->Exec("PRAGMA journal_mode=WAL;");
+        store->Exec("PRAGMA synchronous=NORMAL;");
+    }
+    if (!store->Exec(kSchema)) return nullptr;
+    return store;
+}
+
+BackendStore::~BackendStore() {
+    sqlite3_close(m_db);
+}
+
+bool BackendStore::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        plat::Log::Error(std::string("BackendStore: ") + (error ? error : "statement failed"));
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+std::string BackendStore::RandomHexLocked(size_t length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    while (out.size() < length) {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        for (int i = 0; i < 16 && out.size() < length; ++i, z >>= 4) out.push_back(kHex[z & 15]);
+    }
+    return out;
+}
+
+std::string BackendStore::RandomCodeLocked(size_t length) {
+    static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const std::string hex = RandomHexLocked(length * 2);
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        const int v = std::stoi(hex.substr(i * 2, 2), nullptr, 16);
+        out.push_back(kAlphabet[v % 32]);
+    }
+    return out;
+}
+
+std::string BackendStore::RandomHex(size_t length) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return RandomHexLocked(length);
+}
+
+std::optional<Account> BackendStore::FindLocked(const char* column, const std::string& value) {
+    const std::string sql = std::string("SELECT ") + kAccountColumns + " WHERE " + column + " = ?";
+    Stmt s(m_db, sql.c_str());
+    s.Bind(value);
+    if (!s.Row()) return std::nullopt;
+    return ReadAccount(s);
+}
+
+std::optional<Account> BackendStore::Login(const std::string& deviceKey, const std::string& country,
+                                           int64_t nowSeconds) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const int64_t today = DayOf(nowSeconds);
+    auto account = FindLocked("device_key", deviceKey);
+    const std::string token = RandomHexLocked(32);
+    if (!account) {
+        Account a;
+        a.uk = "u" + RandomHexLocked(15);
+        a.token = token;
+        a.inviteCode = RandomCodeLocked(6);
+        a.createdAt = nowSeconds;
+        a.country = country.empty() ? "US" : country;
+        a.activeDays = 1;
+        a.lastDay = today;
+        Stmt s(m_db, "INSERT INTO accounts (uk, device_key, token, invite_code, created_at, country, active_days, "
+                     "last_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        s.Bind(a.uk).Bind(deviceKey).Bind(a.token).Bind(a.inviteCode).Bind(a.createdAt).Bind(a.country);
+        s.Bind(a.activeDays).Bind(a.lastDay);
+        if (!s.Run()) {
+            plat::Log::Error(std::string("BackendStore: cannot create an account: ") + sqlite3_errmsg(m_db));
+            return std::nullopt;
+        }
+        return a;
+    }
+    account->token = token;
+    if (today > account->lastDay) {
+        ++account->activeDays;
+        account->lastDay = today;
+    }
+    Stmt s(m_db, "UPDATE accounts SET token = ?, active_days = ?, last_day = ? WHERE uk = ?");
+    s.Bind(account->token).Bind(account->activeDays).Bind(account->lastDay).Bind(account->uk);
+    if (!s.Run()) return std::nullopt;
+    return account;
+}
+
+std::optional<Account> BackendStore::FindByToken(const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return FindLocked("token", token);
+}
+
+std::optional<Account> BackendStore::FindByUk(const std::string& uk) {
+    if (uk.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return FindLocked("uk", uk);
+}
+
+bool BackendStore::SetPushToken(const std::string& uk, const std::string& token) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "UPDATE accounts SET push_token = ? WHERE uk = ?");
+    return s.Bind(token).Bind(uk).Run();
+}
+
+bool BackendStore::SetAfId(const std::string& uk, const std::string& afId) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "UPDATE accounts SET af_id = ? WHERE uk = ?");
+    return s.Bind(afId).Bind(uk).Run();
+}
+
+std::vector<std::pair<int, double>> BackendStore::Balances(const std::string& uk) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::pair<int, double>> out;
+    Stmt s(m_db, "SELECT asset, total FROM balances WHERE uk = ? ORDER BY asset");
+    s.Bind(uk);
+    while (s.Row()) out.emplace_back(static_cast<int>(s.Int(0)), s.Real(1));
+    return out;
+}
+
+std::optional<double> BackendStore::AddBalance(const std::string& uk, int asset, double delta) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    double total = 0.0;
+    {
+        Stmt s(m_db, "SELECT total FROM balances WHERE uk = ? AND asset = ?");
+        s.Bind(uk).Bind(asset);
+        if (s.Row()) total = s.Real(0);
+    }
+    const double next = total + delta;
+    if (next < 0.0) return std::nullopt;
+    Stmt s(m_db, "INSERT INTO balances (uk, asset, total) VALUES (?, ?, ?) "
+                 "ON CONFLICT (uk, asset) DO UPDATE SET total = excluded.total");
+    if (!s.Bind(uk).Bind(asset).Bind(next).Run()) return std::nullopt;
+    return next;
+}
+
+std::optional<double> BackendStore::Withdraw(const std::string& uk, int asset, const std::string& method,
+                                             const std::string& payeeAccount, int withdrawType, double total,
+                                             int64_t now) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!(total > 0.0)) return std::nullopt;
+    double balance = 0.0;
+    {
+        Stmt s(m_db, "SELECT total FROM balances WHERE uk = ? AND asset = ?");
+        s.Bind(uk).Bind(asset);
+        if (s.Row()) balance = s.Real(0);
+    }
+    if (balance < total) return std::nullopt;
+    if (!Exec("BEGIN")) return std::nullopt;
+    Stmt update(m_db, "UPDATE balances SET total = ? WHERE uk = ? AND asset = ?");
+    Stmt insert(m_db, "INSERT INTO withdrawals (uk, asset, method, account, withdraw_type, total, status, created_at) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 0, ?)");
+    const bool ok =
+        update.Bind(balance - total).Bind(uk).Bind(asset).Run() &&
+        insert.Bind(uk).Bind(asset).Bind(method).Bind(payeeAccount).Bind(withdrawType).Bind(total).Bind(now).Run();
+    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok) return std::nullopt;
+    return balance - total;
+}
+
+std::vector<WithdrawalRow> BackendStore::Withdrawals(const std::string& uk, int asset, int withdrawType) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<WithdrawalRow> out;
+    Stmt s(m_db, "SELECT id, asset, method, withdraw_type, total, status, created_at FROM withdrawals "
+                 "WHERE uk = ? AND (? = 0 OR asset = ?) AND (? = 0 OR withdraw_type = ?) ORDER BY id");
+    s.Bind(uk).Bind(asset).Bind(asset).Bind(withdrawType).Bind(withdrawType);
+    while (s.Row()) {
+        WithdrawalRow r;
+        r.id = s.Int(0);
+        r.asset = static_cast<int>(s.Int(1));
+        r.method = s.Text(2);
+        r.withdrawType = static_cast<int>(s.Int(3));
+        r.total = s.Real(4);
+        r.status = static_cast<int>(s.Int(5));
+        r.createdAt = s.Int(6);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool BackendStore::AddNotification(const std::string& taskId, const std::string& uk, const std::string& title,
+                                   const std::string& body, const std::string& data, double delay, int64_t now) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "INSERT INTO notifications (task_id, uk, title, body, data, delay, created_at) VALUES "
+                 "(?, ?, ?, ?, ?, ?, ?) ON CONFLICT (task_id) DO UPDATE SET title = excluded.title, "
+                 "body = excluded.body, data = excluded.data, delay = excluded.delay, "
+                 "created_at = excluded.created_at, cancelled = 0");
+    return s.Bind(taskId).Bind(uk).Bind(title).Bind(body).Bind(data).Bind(delay).Bind(now).Run();
+}
+
+bool BackendStore::CancelNotification(const std::string& taskId, const std::string& uk) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "UPDATE notifications SET cancelled = 1 WHERE task_id = ? AND uk = ? AND cancelled = 0");
+    return s.Bind(taskId).Bind(uk).Run() && sqlite3_changes(m_db) > 0;
+}
+
+bool BackendStore::AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs,
+                              int64_t now) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "INSERT INTO stats (db, tb, version, logs, received_at) VALUES (?, ?, ?, ?, ?)");
+    return s.Bind(db).Bind(tb).Bind(version).Bind(logs).Bind(now).Run();
+}
+
+int64_t BackendStore::StatRowCount() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "SELECT COUNT(*) FROM stats");
+    return s.Row() ? s.Int(0) : 0;
+}
+
+bool BackendStore::AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "INSERT INTO anticheat (uk, payload, received_at) VALUES (?, ?, ?)");
+    return s.Bind(uk).Bind(payload).Bind(now).Run();
+}
+
+BackendStore::BindResult BackendStore::BindInviter(const std::string& uk, const std::string& inviteCode) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto inviter = FindLocked("invite_code", inviteCode);
+    if (!inviter) return BindResult::UnknownCode;
+    if (inviter->uk == uk) return BindResult::OwnCode;
+    auto self = FindLocked("uk", uk);
+    if (!self) return BindResult::UnknownCode;
+    if (!self->inviter.empty()) return BindResult::AlreadyBound;
+    Stmt s(m_db, "UPDATE accounts SET inviter = ? WHERE uk = ?");
+    s.Bind(inviter->uk).Bind(uk).Run();
+    return BindResult::Bound;
+}
+
+int BackendStore::CountInvitees(const std::string& uk) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Stmt s(m_db, "SELECT COUNT(*) FROM accounts WHERE inviter = ?");
+    s.Bind(uk);
+    return s.Row() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+} // namespace tapblast::server
