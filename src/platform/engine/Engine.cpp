@@ -14,6 +14,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 namespace plat {
 
@@ -232,9 +233,15 @@ void Engine::DestroyNow(GameObject* object) {
             if (b) b->StopAllCoroutines();
         }
     }
-    // The hooks may have moved things; take the subtree again as it is now.
-    subtree.clear();
-    object->CollectSubtree(subtree);
+    // The hooks may have moved things; take the subtree again as it is now. An object a hook moved out of it
+    // stays, and can be destroyed on its own later.
+    std::vector<GameObject*> now;
+    object->CollectSubtree(now);
+    const std::unordered_set<GameObject*> still(now.begin(), now.end());
+    for (GameObject* go : subtree) {
+        if (!still.contains(go)) go->m_destroying = false;
+    }
+    subtree.swap(now);
     object->m_transform->Unlink();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FreeObject(*it);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 using engine_test::Journal;
 using engine_test::Recorder;
@@ -253,4 +255,38 @@ TEST(EngineFrame, TheDefaultEngineIsMadeOnDemandAndGivesWayToAnExplicitOne) {
     }
     EXPECT_EQ(plat::Engine::CurrentOrNull(), nullptr);
     EXPECT_EQ(plat::Time::frameCount(), 0);
+}
+
+TEST(EngineFrame, TheRealTimeLoopRunsFramesOnTheMachineClockUntilAskedToStop) {
+    plat::Engine engine(plat::EngineOptions::Realtime());
+    EXPECT_EQ(engine.virtualClock(), nullptr);
+    int frames = 0;
+    engine.RunRealtime([&frames] { return plat::Time::frameCount() >= 3 || ++frames > 1000; });
+    EXPECT_EQ(plat::Time::frameCount(), 3);
+    EXPECT_GT(plat::Time::realtimeSinceStartup(), 0.0);
+    EXPECT_EQ(engine.SkippedFrames(), 0);
+}
+
+TEST(EngineFrame, AnObjectMovedOutOfADestroyedTreeByItsHooksSurvives) {
+    plat::Engine engine;
+    struct Rescuer : plat::Behaviour {
+        plat::Transform* child = nullptr;
+        void OnDisable() override { child->SetParent(nullptr); }
+    };
+    auto* panel = plat::GameObject::Create("panel");
+    auto* child = plat::GameObject::Create("child", panel->transform());
+    panel->AddComponent<Rescuer>()->child = child->transform();
+    const plat::Ref<plat::GameObject> kept(child);
+    plat::DestroyImmediate(panel);
+    ASSERT_TRUE(kept);
+    plat::DestroyImmediate(child);
+    EXPECT_FALSE(kept) << "it can still be destroyed on its own";
+}
+
+TEST(EngineFrame, TheEngineRecordsItsThreadAsTheMainThread) {
+    plat::Engine engine;
+    EXPECT_TRUE(plat::MainThread::IsCurrent());
+    bool elsewhere = true;
+    std::thread([&elsewhere] { elsewhere = plat::MainThread::IsCurrent(); }).join();
+    EXPECT_FALSE(elsewhere);
 }
