@@ -2,6 +2,8 @@
 
 #include "rewards/ValueConfigText.h"
 
+#include "platform/sys/Files.h"
+
 using namespace rewards_test;
 
 // What an author writes comes back member for member after a trip through the text, and logs in.
@@ -32,4 +34,28 @@ TEST(ValueConfigText, RefusesToEncodeAnUnusableConfiguration) {
 
     EXPECT_FALSE(Oriel::ValueConfigText::Decode("not base64!", &error).has_value());
     EXPECT_FALSE(Oriel::ValueConfigText::Decode(plat::codec::PackText("{oops").value(), &error).has_value());
+}
+
+// Module files fill the extraJson of the module of the same name, or become configuration-only modules.
+TEST(ValueConfigText, AddsModuleFilesByName) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("star.json"), R"({"starMultiple":[1,2,5]})"));
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("gameCommon.json"), R"({"maxLevel":900})"));
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("notes.txt"), "not a module"));
+    OJ root = OJ::parse(testing_support::ReadFixture("rewards/value_config.json"));
+    root["moduleConfigs"].erase(3); // no gameCommon entry yet
+    std::string error;
+    ASSERT_TRUE(Oriel::ValueConfigText::AddModuleFiles(root, dir.Path(), &error)) << error;
+    const auto config = Oriel::ConfigMgr::Read(root, &error);
+    ASSERT_TRUE(config) << error;
+    ASSERT_EQ(config->moduleConfigs.size(), 4u);
+    EXPECT_EQ(config->moduleConfigs[0].extraJson, R"({"starMultiple":[1,2,5]})");
+    EXPECT_EQ(config->moduleConfigs[0].isWithholding, 1); // the reward settings stay
+    EXPECT_EQ(config->moduleConfigs[3].name, "gameCommon");
+    EXPECT_EQ(config->moduleConfigs[3].total, -1);
+    EXPECT_EQ(config->moduleConfigs[3].extraJson, R"({"maxLevel":900})");
+
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("broken.json"), "{"));
+    EXPECT_FALSE(Oriel::ValueConfigText::AddModuleFiles(root, dir.Path(), &error));
+    EXPECT_NE(error.find("broken.json"), std::string::npos);
 }

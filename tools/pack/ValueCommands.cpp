@@ -1,5 +1,6 @@
 // "value decode FILE" prints a value configuration text as pretty JSON; "value encode FILE" turns JSON back
-// into a text after checking that it is a usable configuration.
+// into a text after checking that it is a usable configuration; "value build BASE MODULES" adds the module
+// files of a folder (NAME.json) to a base configuration and prints its text.
 
 #include "pack/PackCommands.h"
 
@@ -65,12 +66,39 @@ int Encode(const std::vector<std::string>& args) {
     return 0;
 }
 
+int Build(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "tapblast-pack: expected BASE and MODULES\n");
+        return 1;
+    }
+    std::string bytes;
+    if (!ReadInput({args[0]}, bytes)) return 1;
+    auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
+    if (json.is_discarded()) {
+        std::fprintf(stderr, "tapblast-pack: %s is not JSON\n", args[0].c_str());
+        return 1;
+    }
+    std::string error;
+    if (!Oriel::ValueConfigText::AddModuleFiles(json, args[1], &error)) {
+        std::fprintf(stderr, "tapblast-pack: %s\n", error.c_str());
+        return 1;
+    }
+    const auto text = Oriel::ValueConfigText::Encode(json, &error);
+    if (!text) {
+        std::fprintf(stderr, "tapblast-pack: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", text->c_str());
+    return 0;
+}
+
 } // namespace
 
 std::vector<Subcommand> ValueCommands() {
     return {
         {{"value", "decode"}, "FILE", "print a value configuration text as pretty JSON", Decode},
         {{"value", "encode"}, "FILE", "turn value configuration JSON into a text", Encode},
+        {{"value", "build"}, "BASE MODULES", "add MODULES/NAME.json files to BASE and print the text", Build},
     };
 }
 
