@@ -3,6 +3,10 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/AnimatorController.h"
+#include "platform/engine/Sprite.h"
+
+#include <functional>
+#include <string>
 
 #include <memory>
 
@@ -15,5 +19,7 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(const Json& con
 void RegisterEngineReaders();
 // The UI toolkit's readers (canvas, rect transform, images, texts, buttons, toggles, layouts).
 void RegisterUiReaders();
+// Where an Image's authored "sprite" name is looked up (the game's sprite table); unset, sprites stay empty.
+void SetTemplateSpriteResolver(std::function<SpritePtr(const std::string&)> resolver);
 
 } // namespace plat
