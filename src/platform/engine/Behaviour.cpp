@@ -10,7 +10,12 @@ Behaviour::Behaviour(const Behaviour& other)
     : Component(other), m_enabled(other.m_enabled), m_hasUpdate(other.m_hasUpdate),
       m_hasLateUpdate(other.m_hasLateUpdate) {}
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    // A routine that destroyed its own object is still on the stack; it must not reach back here when it ends.
+    if (!m_routines.empty()) {
+        if (Engine* engine = Engine::CurrentOrNull()) engine->scheduler().DetachOwner(m_routines);
+    }
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return m_enabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested();

@@ -5,6 +5,7 @@
 #include "platform/sys/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace plat {
@@ -71,7 +72,17 @@ void RoutineHandle::SuspendOn(uint32_t slot, uint32_t generation, std::coroutine
 
 // ---- scheduler ----------------------------------------------------------------------------------------------------
 
-RoutineScheduler::RoutineScheduler(const FrameClock& clock) : m_clock(clock) {}
+RoutineScheduler::RoutineScheduler(const FrameClock& clock) : m_clock(clock) {
+    static std::atomic<uint32_t> nextBase{1};
+    m_generationBase = nextBase.fetch_add(1u << 20);
+    if (m_generationBase == 0) m_generationBase = 1;
+}
+
+void RoutineScheduler::DetachOwner(const std::vector<RoutineHandle>& handles) {
+    for (const RoutineHandle& h : handles) {
+        if (Slot* s = Live(h.slot(), h.generation())) s->owner = nullptr;
+    }
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -87,6 +98,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
     } else {
         index = static_cast<uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_slots.back().generation = m_generationBase;
     }
     Slot& slot = m_slots[index];
     slot.live = true;

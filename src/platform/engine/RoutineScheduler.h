@@ -32,6 +32,9 @@ public:
     Behaviour* OwnerOf(RoutineHandle handle) const;
     // Stops every routine (teardown).
     void StopAll();
+    // Forgets the owner of the routines in `handles` (the owner is being freed; they are stopped already or
+    // stop once they suspend).
+    void DetachOwner(const std::vector<RoutineHandle>& handles);
     size_t RunningCount() const { return m_running; }
 
     // Waits, registered by the awaitables of Routine.h.
@@ -109,6 +112,9 @@ private:
     void TakeDue(std::vector<Timed>& heap, double now);
 
     const FrameClock& m_clock;
+    // New slots start their generations here, different for every scheduler, so a handle kept from an engine
+    // that is gone never names a routine of the next one.
+    uint32_t m_generationBase;
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
     size_t m_running = 0;

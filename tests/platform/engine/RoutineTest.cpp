@@ -295,3 +295,34 @@ TEST(Routines, ManyRoutinesStayInStartOrderAcrossFrames) {
     ASSERT_EQ(order.size(), 150u);
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i % 50)) << i;
 }
+
+TEST(Routines, ARoutineThatDestroysItsOwnObjectEndsSafely) {
+    plat::Engine engine;
+    Journal j;
+    auto* host = MakeHost("doomed");
+    auto self = [&j, host]() -> plat::Routine {
+        co_await plat::NextFrame();
+        plat::DestroyImmediate(host->gameObject());
+        j.push_back("still running");
+        co_await plat::NextFrame(); // stops here: its owner is gone
+        j.push_back("never");
+    };
+    host->StartCoroutine(self());
+    engine.RunFrames(3);
+    EXPECT_EQ(j, (Journal{"still running"}));
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST(Routines, AHandleFromAnEngineThatIsGoneNeverNamesARoutineOfTheNextOne) {
+    plat::RoutineHandle old;
+    {
+        plat::Engine engine;
+        old = MakeHost()->StartCoroutine(Frames(5));
+        EXPECT_TRUE(old.IsRunning());
+    }
+    plat::Engine engine;
+    const auto fresh = MakeHost()->StartCoroutine(Frames(5));
+    EXPECT_TRUE(fresh.IsRunning());
+    EXPECT_FALSE(old.IsRunning());
+    EXPECT_FALSE(old == fresh);
+}
