@@ -505,6 +505,11 @@ void Engine::RunRealtime(const std::function<bool()>& stop) {
 
 namespace {
 
+// Application notices reach every behaviour on an active object, enabled or not, as engine messages do.
+bool HearsNotices(const Ref<Behaviour>& b) {
+    return b && b->gameObject()->activeInHierarchy();
+}
+
 std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& list) {
     std::vector<Ref<Behaviour>> out;
     out.reserve(list.size());
@@ -519,23 +524,21 @@ std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& list) {
 void Engine::NotifyPause(bool paused) {
     m_paused = paused;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (b && b->isActiveAndEnabled())
-            Guarded(b.Get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
     }
 }
 
 void Engine::NotifyFocus(bool focused) {
     m_focused = focused;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (b && b->isActiveAndEnabled())
-            Guarded(b.Get(), "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
     }
 }
 
 void Engine::Quit() {
     if (m_quitRequested) return;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (b && b->isActiveAndEnabled()) Guarded(b.Get(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
     }
     m_quitRequested = true;
 }

@@ -107,7 +107,7 @@ public:
     // The game's loop: frames on the real clock at the target frame rate until `stop` answers true or Quit.
     void RunRealtime(const std::function<bool()>& stop);
 
-    // ---- 3. Application notices (to every enabled behaviour on an active object, in creation order)
+    // ---- 3. Application notices (to every behaviour on an active object, enabled or not, in creation order)
     void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
     // OnApplicationQuit to every behaviour, then the loop stops and Application::isPlaying reads false.

@@ -89,6 +89,7 @@ protected:
 
 // A timeline of tweens placed at times; the timeline's ease shapes its own time, and each tween keeps its own
 // ease inside its span. A tween put into a sequence is driven by it alone (killing it alone does nothing).
+// A sequence plays once (SetLoops does not apply to it) and takes tweens only before its first frame.
 class Sequence : public Tween {
 public:
     Sequence() = default;

@@ -203,7 +203,7 @@ TEST(EngineFrame, RealTimeFollowsTheInstalledClock) {
     EXPECT_NEAR(plat::Time::unscaledTime(), 1.0, 1e-9);
 }
 
-TEST(EngineFrame, NoticesReachEveryEnabledBehaviourOnAnActiveObject) {
+TEST(EngineFrame, NoticesReachEveryBehaviourOnAnActiveObject) {
     Journal j;
     plat::Engine engine;
     plat::GameObject::Create("a")->AddComponent<Recorder>(&j);
@@ -220,7 +220,8 @@ TEST(EngineFrame, NoticesReachEveryEnabledBehaviourOnAnActiveObject) {
     plat::Application::Quit();
     EXPECT_FALSE(plat::Application::isPlaying());
     EXPECT_TRUE(engine.IsQuitRequested());
-    EXPECT_EQ(j, (Journal{"a.Pause(true)", "b.Pause(true)", "a.Focus(false)", "b.Focus(false)", "a.Quit", "b.Quit"}));
+    EXPECT_EQ(j, (Journal{"a.Pause(true)", "off.Pause(true)", "b.Pause(true)", "a.Focus(false)", "off.Focus(false)",
+                          "b.Focus(false)", "a.Quit", "off.Quit", "b.Quit"}));
     const int frame = plat::Time::frameCount();
     engine.RunFor(1.0);
     EXPECT_EQ(plat::Time::frameCount(), frame) << "the loops stop once quit was asked for";
