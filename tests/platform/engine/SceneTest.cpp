@@ -234,3 +234,18 @@ TEST(Scene, ADerivedTransformReplacesThePlainOne) {
     ASSERT_NE(copiedRect, nullptr);
     EXPECT_EQ(copiedRect->width, 3);
 }
+
+TEST(Scene, MovingUnderAnInactiveParentPutsTheObjectToSleep) {
+    Journal j;
+    plat::Engine engine;
+    auto* shelf = plat::GameObject::Create("shelf");
+    shelf->SetActive(false);
+    auto* item = plat::GameObject::Create("item");
+    item->AddComponent<Recorder>(&j);
+    j.clear();
+    item->transform()->SetParent(shelf->transform());
+    EXPECT_FALSE(item->activeInHierarchy());
+    item->transform()->SetParent(nullptr);
+    EXPECT_TRUE(item->activeInHierarchy());
+    EXPECT_EQ(j, (Journal{"item.OnDisable", "item.OnEnable"}));
+}
