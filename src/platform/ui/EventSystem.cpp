@@ -1,0 +1,228 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace plat {
+
+namespace {
+
+std::unique_ptr<EventSystem>& Instance() {
+    static std::unique_ptr<EventSystem> instance;
+    return instance;
+}
+
+bool HasRaycaster(const Canvas* canvas) {
+    for (const GraphicRaycaster* r : canvas->gameObject()->GetComponents<GraphicRaycaster>()) {
+        if (r->enabled()) return true;
+    }
+    return false;
+}
+
+// Runs `call` on every enabled handler of kind H on `object` itself; a handler that throws is logged.
+template <class H, class F> bool Execute(GameObject* object, F&& call) {
+    if (!object) return false;
+    const Ref<GameObject> keep(object);
+    std::vector<Ref<Component>> handlers;
+    for (int i = 0; i < object->componentCount(); ++i) {
+        Component* c = object->GetComponentAt(i);
+        if (dynamic_cast<H*>(c)) handlers.emplace_back(c);
+    }
+    bool any = false;
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.Get();
+        if (!c || c->IsDestroyRequested() || !keep) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        any = true;
+        try {
+            call(*dynamic_cast<H*>(c));
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("UI event handler on '") + object->name() + "' failed: " + e.what());
+        } catch (...) {
+            Log::Exception("UI event handler on '" + object->name() + "' failed");
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+EventSystem& EventSystem::current() {
+    auto& i = Instance();
+    if (!i) i = std::make_unique<EventSystem>();
+    return *i;
+}
+
+void EventSystem::Reset() {
+    Instance().reset();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<RaycastResult> hits;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return hits;
+    Canvas::ForceUpdateCanvases();
+    int depth = 0;
+    const std::function<void(Transform*)> visit = [&](Transform* t) {
+        GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
+        ++depth;
+        for (Graphic* g : go->GetComponents<Graphic>()) {
+            if (!g->enabled() || !g->raycastTarget()) continue;
+            const RectTransform* rt = g->rectTransform();
+            Canvas* canvas = g->canvas();
+            if (!rt || !canvas || !HasRaycaster(canvas)) continue;
+            if (!CanvasGroup::Resolve(go).blocksRaycasts) continue;
+            Vector2 p = screenPoint;
+            if (canvas->rootCanvas()->renderMode() == RenderMode::WorldSpace) {
+                const Camera* cam = Camera::main();
+                if (!cam) continue;
+                const Vector3 w = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
+                p = {w.x, w.y};
+            }
+            if (!rt->ContainsWorldPoint(p) || !g->IsRaycastLocationValid(screenPoint)) continue;
+            hits.push_back({go, g, canvas->renderOrder(), depth});
+        }
+        for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
+    };
+    const std::vector<Transform*> roots = engine->roots();
+    for (Transform* root : roots) visit(root);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+    return hits;
+}
+
+GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
+    const auto hits = RaycastAll(screenPoint);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    if (object == m_selected.Get()) return;
+    PointerEventData data = m_data;
+    if (GameObject* old = m_selected.Get()) {
+        Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    }
+    m_selected = Ref<GameObject>(object);
+    if (object) Execute<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(data); });
+}
+
+void EventSystem::UpdateSelected() {
+    if (GameObject* s = m_selected.Get()) {
+        PointerEventData data = m_data;
+        Execute<IUpdateSelectedHandler>(s, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+    }
+}
+
+void EventSystem::PointerDown(Vector2 screenPoint, PointerButton button) {
+    if (m_down) PointerUp(m_data.position); // a second press without a release ends the first
+    m_data = PointerEventData{};
+    m_data.button = button;
+    m_data.position = screenPoint;
+    m_data.pressPosition = screenPoint;
+    m_data.eligibleForClick = true;
+    m_down = true;
+
+    GameObject* hit = RaycastTop(screenPoint);
+    m_lastOver = Ref<GameObject>(hit);
+    m_data.rawPointerPress = Ref<GameObject>(hit);
+    m_data.pointerEnter = Ref<GameObject>(FindEventHandler<IPointerEnterHandler>(hit));
+    Execute<IPointerEnterHandler>(m_data.pointerEnter.Get(),
+                                  [&](IPointerEnterHandler& h) { h.OnPointerEnter(m_data); });
+
+    SetSelectedGameObject(FindEventHandler<ISelectHandler>(hit));
+
+    GameObject* press = FindEventHandler<IPointerDownHandler>(hit);
+    if (press) {
+        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
+    } else {
+        press = FindEventHandler<IPointerClickHandler>(hit);
+    }
+    m_data.pointerPress = Ref<GameObject>(press);
+    m_data.clickCount = 0;
+    m_data.pointerDrag = Ref<GameObject>(FindEventHandler<IDragHandler>(hit));
+    UpdateSelected();
+}
+
+void EventSystem::PointerMove(Vector2 screenPoint) {
+    m_data.delta = screenPoint - m_data.position;
+    m_data.position = screenPoint;
+    m_lastOver = Ref<GameObject>(RaycastTop(screenPoint));
+    if (!m_down) return;
+    GameObject* drag = m_data.pointerDrag.Get();
+    if (!m_data.dragging && drag) {
+        const Vector2 moved = screenPoint - m_data.pressPosition;
+        if (std::sqrt(moved.x * moved.x + moved.y * moved.y) >= m_dragThreshold) {
+            m_data.dragging = true;
+            Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(m_data); });
+            // Another object took the pointer: the pressed one gets its release now and no click.
+            if (m_data.pointerPress.Get() != drag) {
+                Execute<IPointerUpHandler>(m_data.pointerPress.Get(),
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
+                m_data.eligibleForClick = false;
+                m_data.pointerPress = nullptr;
+            }
+        }
+    }
+    if (m_data.dragging && m_data.pointerDrag) {
+        Execute<IDragHandler>(m_data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(m_data); });
+    }
+}
+
+void EventSystem::PointerUp(Vector2 screenPoint) {
+    if (!m_down) return;
+    if (!(screenPoint == m_data.position)) {
+        m_data.delta = screenPoint - m_data.position;
+        m_data.position = screenPoint;
+    }
+    m_down = false;
+    GameObject* over = RaycastTop(screenPoint);
+    m_lastOver = Ref<GameObject>(over);
+    GameObject* press = m_data.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
+    GameObject* clickTarget = FindEventHandler<IPointerClickHandler>(over);
+    if (press && press == clickTarget && m_data.eligibleForClick) {
+        m_data.clickCount = 1;
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
+    }
+    if (m_data.dragging && m_data.pointerDrag) {
+        Execute<IEndDragHandler>(m_data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(m_data); });
+    }
+    Execute<IPointerExitHandler>(m_data.pointerEnter.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(m_data); });
+    m_data.dragging = false;
+    m_data.pointerPress = nullptr;
+    m_data.pointerDrag = nullptr;
+    m_data.pointerEnter = nullptr;
+    UpdateSelected();
+}
+
+void EventSystem::Tap(Vector2 screenPoint) {
+    PointerDown(screenPoint);
+    PointerUp(screenPoint);
+}
+
+void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {
+    steps = std::max(1, steps);
+    PointerDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    PointerUp(to);
+}
+
+} // namespace plat

@@ -1,0 +1,90 @@
+#include "platform/ui/GridLayoutGroup.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace plat {
+
+void GridLayoutGroup::SetCellSize(Vector2 s) {
+    m_cellSize = s;
+    SetDirty();
+}
+void GridLayoutGroup::SetSpacing(Vector2 s) {
+    m_spacing = s;
+    SetDirty();
+}
+void GridLayoutGroup::SetStartCorner(Corner c) {
+    m_startCorner = c;
+    SetDirty();
+}
+void GridLayoutGroup::SetStartAxis(Axis a) {
+    m_startAxis = a;
+    SetDirty();
+}
+void GridLayoutGroup::SetConstraint(Constraint c) {
+    m_constraint = c;
+    SetDirty();
+}
+void GridLayoutGroup::SetConstraintCount(int n) {
+    m_constraintCount = std::max(1, n);
+    SetDirty();
+}
+
+void GridLayoutGroup::SetLayout() {
+    const std::vector<RectTransform*> children = LayoutChildren();
+    const int n = static_cast<int>(children.size());
+    if (n == 0) return;
+    const Rect r = rectTransform()->rect();
+    const RectOffset pad = padding();
+
+    auto fit = [](float space, float cell, float gap) {
+        if (cell + gap <= 0.0f) return INT_MAX;
+        return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+    };
+    int cellsX = 1;
+    int cellsY = 1;
+    if (m_constraint == Constraint::FixedColumnCount) {
+        cellsX = m_constraintCount;
+        cellsY = (n + cellsX - 1) / cellsX;
+    } else if (m_constraint == Constraint::FixedRowCount) {
+        cellsY = m_constraintCount;
+        cellsX = (n + cellsY - 1) / cellsY;
+    } else {
+        cellsX = fit(r.width - static_cast<float>(pad.horizontal()), m_cellSize.x, m_spacing.x);
+        cellsY = fit(r.height - static_cast<float>(pad.vertical()), m_cellSize.y, m_spacing.y);
+    }
+
+    // As many as fit can be unbounded (cells of no size); more than n never matter.
+    cellsX = std::min(cellsX, n);
+    cellsY = std::min(cellsY, n);
+    const int cornerX = static_cast<int>(m_startCorner) % 2;
+    const int cornerY = static_cast<int>(m_startCorner) / 2;
+    int perMain = 1;
+    int actualX = 1;
+    int actualY = 1;
+    if (m_startAxis == Axis::Horizontal) {
+        perMain = cellsX;
+        actualX = std::clamp(cellsX, 1, n);
+        actualY = std::clamp(cellsY, 1, (n + perMain - 1) / perMain);
+    } else {
+        perMain = cellsY;
+        actualY = std::clamp(cellsY, 1, n);
+        actualX = std::clamp(cellsX, 1, (n + perMain - 1) / perMain);
+    }
+    const float requiredX = static_cast<float>(actualX) * m_cellSize.x + static_cast<float>(actualX - 1) * m_spacing.x;
+    const float requiredY = static_cast<float>(actualY) * m_cellSize.y + static_cast<float>(actualY - 1) * m_spacing.y;
+    const float startX = GetStartOffset(0, requiredX);
+    const float startY = GetStartOffset(1, requiredY);
+
+    for (int i = 0; i < n; ++i) {
+        int x = m_startAxis == Axis::Horizontal ? i % perMain : i / perMain;
+        int y = m_startAxis == Axis::Horizontal ? i / perMain : i % perMain;
+        if (cornerX == 1) x = actualX - 1 - x;
+        if (cornerY == 1) y = actualY - 1 - y;
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 0, startX + (m_cellSize.x + m_spacing.x) * x, m_cellSize.x);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 1, startY + (m_cellSize.y + m_spacing.y) * y, m_cellSize.y);
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,55 @@
+#include "platform/ui/LayoutGroup.h"
+
+namespace plat {
+
+void LayoutGroup::SetPadding(RectOffset p) {
+    m_padding = p;
+    SetDirty();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor a) {
+    m_childAlignment = a;
+    SetDirty();
+}
+
+void LayoutGroup::SetDirty() {
+    // Placing children moves them, which tells this group again: the flag keeps that from recursing.
+    if (m_inLayout || !isActiveAndEnabled() || !rectTransform()) return;
+    m_inLayout = true;
+    SetLayout();
+    m_inLayout = false;
+}
+
+RectTransform* LayoutGroup::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+        if (!child || !child->gameObject()->activeSelf()) continue;
+        const auto* le = child->gameObject()->GetComponent<LayoutElement>();
+        if (le && le->enabled() && le->ignoreLayout()) continue;
+        out.push_back(child);
+    }
+    return out;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float required) const {
+    const Rect r = rectTransform()->rect();
+    const float withPadding = required + static_cast<float>(axis == 0 ? m_padding.horizontal() : m_padding.vertical());
+    const float available = axis == 0 ? r.width : r.height;
+    const float surplus = available - withPadding;
+    const int a = static_cast<int>(m_childAlignment);
+    const float alignment = axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+    return static_cast<float>(axis == 0 ? m_padding.left : m_padding.top) + surplus * alignment;
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+    if (size < 0.0f) size = axis == 0 ? child->rect().width : child->rect().height;
+    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+
+} // namespace plat
