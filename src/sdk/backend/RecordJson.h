@@ -5,7 +5,8 @@
 // of the wrong kind fails the whole read). Nothing here throws.
 //
 // Member kinds: int, int64_t, bool, float, double, std::string, std::optional<X> (null when absent),
-// std::vector<X>, OrderedMap<std::string, X>, Json (any JSON value, null when absent) and other records.
+// std::vector<X>, OrderedMap<std::string, X> and std::vector<std::pair<std::string, X>> (both JSON objects), Json (any
+// JSON value, null when absent) and other records.
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,7 @@ inline void WriteValue(Json& out, const Json& v) {
 template <class T> void WriteValue(Json& out, const std::optional<T>& v);
 template <class T> void WriteValue(Json& out, const std::vector<T>& v);
 template <class T> void WriteValue(Json& out, const OrderedMap<std::string, T>& v);
+template <class T> void WriteValue(Json& out, const std::vector<std::pair<std::string, T>>& v);
 // Records: found through their own to_json.
 template <class R> void WriteValue(Json& out, const R& record) {
     to_json(out, record);
@@ -81,6 +83,15 @@ template <class T> void WriteValue(Json& out, const std::vector<T>& v) {
     }
 }
 template <class T> void WriteValue(Json& out, const OrderedMap<std::string, T>& v) {
+    out = Json::object();
+    for (const auto& [key, item] : v) {
+        Json element;
+        WriteValue(element, item);
+        out[key] = std::move(element);
+    }
+}
+
+template <class T> void WriteValue(Json& out, const std::vector<std::pair<std::string, T>>& v) {
     out = Json::object();
     for (const auto& [key, item] : v) {
         Json element;
@@ -193,6 +204,7 @@ inline bool ReadValue(const Json& v, Json& out) {
 template <class T> bool ReadValue(const Json& v, std::optional<T>& out);
 template <class T> bool ReadValue(const Json& v, std::vector<T>& out);
 template <class T> bool ReadValue(const Json& v, OrderedMap<std::string, T>& out);
+template <class T> bool ReadValue(const Json& v, std::vector<std::pair<std::string, T>>& out);
 template <class R> bool ReadValue(const Json& v, R& record) {
     return ReadRecord(v, record);
 }
@@ -223,6 +235,18 @@ template <class T> bool ReadValue(const Json& v, OrderedMap<std::string, T>& out
         T item{};
         if (!element.is_null() && !ReadValue(element, item)) return false;
         items[key] = std::move(item);
+    }
+    out = std::move(items);
+    return true;
+}
+
+template <class T> bool ReadValue(const Json& v, std::vector<std::pair<std::string, T>>& out) {
+    if (!v.is_object()) return false;
+    std::vector<std::pair<std::string, T>> items;
+    for (const auto& [key, element] : v.items()) {
+        T item{};
+        if (!element.is_null() && !ReadValue(element, item)) return false;
+        items.emplace_back(key, std::move(item));
     }
     out = std::move(items);
     return true;

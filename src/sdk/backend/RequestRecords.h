@@ -11,7 +11,8 @@
 namespace Tarnwick {
 
 using OptString = std::optional<std::string>;
-using StringMap = OrderedMap<std::string, std::string>;
+// Text keys to text values, in insertion order (a JSON object on the wire).
+using StringMap = std::vector<std::pair<std::string, std::string>>;
 
 // Decimal text of a random integer in [0, 999999), from the SDK's random stream.
 std::string NewRequestRandom();

@@ -23,7 +23,8 @@ public:
     }
 
     template <class T> static std::optional<T> Deserialize(std::string_view json) {
-        Json j = Json::parse(json.begin(), json.end(), nullptr, false);
+        Json j = WithinJsonDepth(json) ? Json::parse(json.begin(), json.end(), nullptr, false)
+                                       : Json(Json::value_t::discarded);
         if (j.is_discarded()) {
             plat::Log::Warning(std::string(kWarningPrefix) + "not JSON (" + std::to_string(json.size()) + " bytes)");
             return std::nullopt;

@@ -220,7 +220,10 @@ void TWRequestBase<T>::SendFreeJson(std::string requestJson, std::string api, On
                                     std::string_view method) {
     Json object = Json::object();
     if (!requestJson.empty()) {
-        object = Json::parse(requestJson, nullptr, false);
+        if (WithinJsonDepth(requestJson))
+            object = Json::parse(requestJson, nullptr, false);
+        else
+            object = Json(Json::value_t::discarded);
         if (object.is_discarded() || !object.is_object()) {
             plat::Log::Error("[Net] " + api + ": the request text is not a JSON object");
             if (done)
