@@ -75,6 +75,7 @@ private:
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
     size_t m_engineIndex = 0;
+    size_t m_stepIndex = static_cast<size_t>(-1); // in the engine's list of behaviours it steps each frame
     std::vector<RoutineHandle> m_routines;
 };
 

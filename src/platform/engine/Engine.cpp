@@ -122,6 +122,7 @@ void Engine::TearDown() {
     m_destroyQueue.clear();
     m_startQueue.clear();
     m_behaviours.clear();
+    m_steppers.clear();
     m_animators.clear();
     m_objects.clear();
     m_objectCount = 0;
@@ -153,6 +154,10 @@ void Engine::Register(Behaviour* b) {
     b->m_registered = true;
     b->m_engineIndex = m_behaviours.size();
     m_behaviours.push_back(b);
+    if (b->m_hasUpdate || b->m_hasLateUpdate) {
+        b->m_stepIndex = m_steppers.size();
+        m_steppers.push_back(b);
+    }
 }
 
 void Engine::Unregister(Behaviour* b) {
@@ -162,6 +167,11 @@ void Engine::Unregister(Behaviour* b) {
         m_behaviours[b->m_engineIndex] = nullptr;
         m_needsCompact = true;
     }
+    if (b->m_stepIndex < m_steppers.size() && m_steppers[b->m_stepIndex] == b) {
+        m_steppers[b->m_stepIndex] = nullptr;
+        m_needsCompact = true;
+    }
+    b->m_stepIndex = static_cast<size_t>(-1);
 }
 
 void Engine::RegisterAnimator(Animator* animator) {
@@ -314,6 +324,13 @@ void Engine::CompactLists() {
     }
     m_behaviours.resize(kept);
     kept = 0;
+    for (Behaviour* b : m_steppers) {
+        if (!b) continue;
+        b->m_stepIndex = kept;
+        m_steppers[kept++] = b;
+    }
+    m_steppers.resize(kept);
+    kept = 0;
     for (auto& o : m_objects) {
         if (!o) continue;
         o->m_engineIndex = kept;
@@ -352,13 +369,19 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    const size_t count = m_behaviours.size(); // behaviours added during the step wait for their Start
+    const size_t count = m_steppers.size(); // behaviours added during the step wait for their Start
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
+        Behaviour* b = m_steppers[i];
         if (!b || !(late ? b->m_hasLateUpdate : b->m_hasUpdate)) continue;
         if (!b->m_started || !b->m_enabled || !b->gameObject()->activeInHierarchy()) continue;
         if (late) {
             Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+            // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
+            if (m_steppers[i] == b && !b->m_hasUpdate && !b->m_hasLateUpdate) {
+                m_steppers[i] = nullptr;
+                b->m_stepIndex = static_cast<size_t>(-1);
+                m_needsCompact = true;
+            }
         } else {
             Guarded(b, "Update", [b] { b->Update(); });
         }

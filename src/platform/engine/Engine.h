@@ -196,6 +196,9 @@ private:
     size_t m_objectCount = 0;
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_behaviours; // creation order; null once gone, compacted at the end of a frame
+    // The behaviours that may override Update or LateUpdate, creation order; one drops out once its base hooks
+    // have shown that it overrides neither, so idle behaviours cost a frame nothing.
+    std::vector<Behaviour*> m_steppers;
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Animator*> m_animators;
     std::vector<Ref<Object>> m_destroyQueue; // objects and components marked by Destroy, in marking order
