@@ -9,8 +9,8 @@
 //   LateUpdate  every frame, after routines, tweens and animators
 //   OnDisable   when disabled or its object deactivated or destroyed
 //   OnDestroy   when destroyed (only if it was ever awake)
-// Application notices (pause, focus, quit) reach every behaviour on an active object, enabled or not. An exception that
-// escapes a hook is logged and the frame goes on.
+// Application notices (pause, focus, quit) reach every behaviour on an active object, enabled or not. An
+// exception that escapes a hook is logged and the frame goes on.
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
