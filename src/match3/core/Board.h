@@ -42,12 +42,18 @@ public:
     int Height() const { return m_height; }
     int CellCount() const { return static_cast<int>(m_cells.size()); }
     int Index(int x, int y) const { return x + y * m_width; }
+    // Row and column of a valid cell, by a multiplication with the width's reciprocal instead of a division on
+    // the hot paths (exact for every cell of a board up to 64 x 64).
+    int Y(int idx) const { return static_cast<int>((static_cast<uint64_t>(idx) * m_reciprocal) >> 22); }
+    int X(int idx) const { return idx - Y(idx) * m_width; }
     bool IsValid(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
     bool IsValidCell(int idx) const { return idx >= 0 && idx < CellCount(); }
 
     // The piece of a cell (an empty piece for no piece or a cell off the board).
     const Piece& At(int idx) const { return IsValidCell(idx) ? m_cells[static_cast<size_t>(idx)] : kNone; }
     const Piece& At(int x, int y) const { return IsValid(x, y) ? At(Index(x, y)) : kNone; }
+    // The piece of a cell known to be on the board (no check, for the hot paths).
+    const Piece& Cell(int idx) const { return m_cells[static_cast<size_t>(idx)]; }
     Piece& Mutable(int idx) { return m_cells[static_cast<size_t>(idx)]; }
     BlockerType Blocker(int idx) const {
         return IsValidCell(idx) ? m_blockers[static_cast<size_t>(idx)] : BlockerType::None;
@@ -64,10 +70,19 @@ public:
     void Clear(int idx);
     // Moves the piece of `from` to the empty-or-not cell `to`; `from` becomes empty.
     void Move(int from, int to);
+    // Moves the piece of `from` down its column to the empty cell `to` (the column's empty count is unchanged).
+    void Fall(int from, int to) {
+        Piece& dst = m_cells[static_cast<size_t>(to)];
+        dst = m_cells[static_cast<size_t>(from)];
+        m_cells[static_cast<size_t>(from)] = Piece{};
+        m_cellOfId[dst.id] = to;
+    }
     // The cell of a piece on the board by identity, or -1.
     int FindCell(PieceId id) const;
     // The piece of an id while it stands on the board.
     const Piece* Find(PieceId id) const;
+    // Empty cells (no piece) in a column, so passes can skip columns with nothing to do.
+    int EmptyInColumn(int x) const { return m_emptyInColumn[static_cast<size_t>(x)]; }
     // The number of ids handed out so far.
     PieceId LastId() const { return m_nextId - 1; }
 
@@ -77,8 +92,75 @@ private:
     int m_height = 0;
     std::vector<Piece> m_cells;
     std::vector<BlockerType> m_blockers;
+    std::vector<int32_t> m_emptyInColumn;
+    uint64_t m_reciprocal = 0;           // ceil(2^22 / width)
     std::vector<int32_t> m_cellOfId{-1}; // by id; -1 while off the board
     PieceId m_nextId = 1;
 };
+
+// ---- inline definitions: these run for every piece of every move ----
+
+inline Piece Board::NewBlock(BlockType t) {
+    Piece p;
+    p.id = m_nextId++;
+    p.type = static_cast<int8_t>(t);
+    m_cellOfId.push_back(-1);
+    return p;
+}
+
+inline Piece Board::NewBooster(BoosterType t) {
+    Piece p;
+    p.id = m_nextId++;
+    p.booster = true;
+    p.type = static_cast<int8_t>(t);
+    p.direction = t == BoosterType::VerticalBomb ? 1 : 0;
+    m_cellOfId.push_back(-1);
+    return p;
+}
+
+inline void Board::Place(int idx, const Piece& piece) {
+    if (!piece) {
+        Clear(idx);
+        return;
+    }
+    // A piece stands in one cell: placing it again elsewhere leaves the old cell empty.
+    const int old = m_cellOfId[piece.id];
+    if (old >= 0 && old != idx) Clear(old);
+    auto& cell = m_cells[static_cast<size_t>(idx)];
+    if (cell && m_cellOfId[cell.id] == idx) m_cellOfId[cell.id] = -1;
+    if (!cell) --m_emptyInColumn[static_cast<size_t>(X(idx))];
+    cell = piece;
+    m_cellOfId[piece.id] = idx;
+}
+
+inline void Board::Clear(int idx) {
+    auto& cell = m_cells[static_cast<size_t>(idx)];
+    if (!cell) return;
+    m_cellOfId[cell.id] = -1;
+    ++m_emptyInColumn[static_cast<size_t>(X(idx))];
+    cell = Piece{};
+}
+
+inline void Board::Move(int from, int to) {
+    if (from == to) return;
+    Piece& src = m_cells[static_cast<size_t>(from)];
+    if (!src) {
+        Clear(to);
+        return;
+    }
+    Piece& dst = m_cells[static_cast<size_t>(to)];
+    if (dst)
+        m_cellOfId[dst.id] = -1;
+    else
+        --m_emptyInColumn[static_cast<size_t>(X(to))];
+    ++m_emptyInColumn[static_cast<size_t>(X(from))];
+    dst = src;
+    src = Piece{};
+    m_cellOfId[dst.id] = to;
+}
+
+inline int Board::FindCell(PieceId id) const {
+    return id != 0 && id < m_cellOfId.size() ? m_cellOfId[id] : -1;
+}
 
 } // namespace game

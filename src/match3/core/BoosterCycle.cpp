@@ -18,12 +18,31 @@ bool Takeable(const Piece& p) {
     return p && !p.IsBlock(BlockType::Empty) && !p.IsBlock(BlockType::Collectable);
 }
 
-// Takes the piece of (x, y) into a wave and the booster's `blocksToDestroy`; true when it was taken.
-bool AddTile(const Board& board, BoosterFiring& f, std::vector<PieceId>& wave, int x, int y) {
+// Waves are built one at a time at the end of `wavePieces`.
+void BeginWave(BoosterFiring& f) {
+    f.waveEnds.push_back(static_cast<uint32_t>(f.wavePieces.size()));
+}
+uint32_t WaveStart(const BoosterFiring& f) {
+    return f.waveEnds.size() < 2 ? 0 : f.waveEnds[f.waveEnds.size() - 2];
+}
+void Push(BoosterFiring& f, PieceId id) {
+    f.wavePieces.push_back(id);
+    f.waveEnds.back() = static_cast<uint32_t>(f.wavePieces.size());
+}
+// Drops the wave being built when it took nothing; true when it did.
+bool KeepWave(BoosterFiring& f) {
+    if (f.waveEnds.back() > WaveStart(f)) return true;
+    f.waveEnds.pop_back();
+    return false;
+}
+
+// Takes the piece of (x, y) into the wave being built and the booster's `blocksToDestroy`; true when taken.
+bool AddTile(const Board& board, BoosterFiring& f, int x, int y) {
     if (!board.IsValid(x, y)) return false;
     const Piece& p = board.At(x, y);
     if (!Takeable(p)) return false;
-    if (!Contains(wave, p.id)) wave.push_back(p.id);
+    const auto begin = f.wavePieces.begin() + WaveStart(f);
+    if (std::find(begin, f.wavePieces.end(), p.id) == f.wavePieces.end()) Push(f, p.id);
     f.blocksToDestroy.push_back(p.id);
     return true;
 }
@@ -40,43 +59,40 @@ void Visit(const Board& board, int x, int y, ComboBoosterData& data) {
 }
 
 void Square(const Board& board, BoosterFiring& f, int x, int y, int radius) {
-    f.waves.emplace_back();
+    BeginWave(f);
     for (int i = -radius; i <= radius; ++i)
-        for (int j = -radius; j <= radius; ++j) AddTile(board, f, f.waves.back(), x + i, y + j);
+        for (int j = -radius; j <= radius; ++j) AddTile(board, f, x + i, y + j);
 }
 
 void ColourTargets(const Board& board, BoosterFiring& f, int x, int y, ColorBlockType colour) {
-    f.waves.emplace_back();
+    BeginWave(f);
     const BlockType t = BlockOfColor(colour);
     for (int row = 0; row < board.Height(); ++row)
         for (int col = 0; col < board.Width(); ++col)
-            if (board.At(col, row).IsBlock(t)) AddTile(board, f, f.waves.back(), col, row);
-    AddTile(board, f, f.waves.back(), x, y);
+            if (board.At(col, row).IsBlock(t)) AddTile(board, f, col, row);
+    AddTile(board, f, x, y);
 }
 
 // Waves spreading one step per wave; the spreading ends at the first distance whose wave takes nothing.
 template <typename Arms> void Spread(const Board& board, BoosterFiring& f, Arms arms) {
     for (int i = 1;; ++i) {
-        std::vector<PieceId> wave;
-        bool any = false;
-        arms(i, [&](int cx, int cy) { any |= AddTile(board, f, wave, cx, cy); });
-        if (!any) break;
-        f.waves.push_back(std::move(wave));
+        BeginWave(f);
+        arms(i, [&](int cx, int cy) { AddTile(board, f, cx, cy); });
+        if (!KeepWave(f)) break;
     }
 }
 
 void Rings(const Board& board, BoosterFiring& f, int x, int y) {
     // The rings take pieces directly, not through `AddTile`: nothing is set aside, boosters in them are destroyed.
     for (int d = 1;; ++d) {
-        std::vector<PieceId> wave;
+        BeginWave(f);
         for (int cx = x - d; cx <= x + d; ++cx)
             for (int cy = y - d; cy <= y + d; ++cy) {
                 if (std::max(std::abs(cx - x), std::abs(cy - y)) != d || !board.IsValid(cx, cy)) continue;
                 const Piece& p = board.At(cx, cy);
-                if (Takeable(p)) wave.push_back(p.id);
+                if (Takeable(p)) Push(f, p.id);
             }
-        if (wave.empty()) break;
-        f.waves.push_back(std::move(wave));
+        if (!KeepWave(f)) break;
     }
 }
 
@@ -146,18 +162,19 @@ bool Resolve(GameCore& core, int cell, bool checkCombination, BoosterFiring& out
             out.effectTime = delays::bombAniWaitTime;
             const bool vertical = out.direction == 1;
             const int reach = vertical ? board.Height() : board.Width();
-            out.waves.emplace_back();
-            AddTile(board, out, out.waves.back(), x, y);
+            out.wavePieces.reserve(static_cast<size_t>(reach) * 2);
+            out.waveEnds.reserve(static_cast<size_t>(reach));
+            BeginWave(out);
+            AddTile(board, out, x, y);
             // Every wave counts, even one that takes nothing, so the line never stops early.
             for (int k = 1; k < reach; ++k) {
-                out.waves.emplace_back();
-                auto& wave = out.waves.back();
+                BeginWave(out);
                 if (vertical) {
-                    if (y + k < board.Height()) AddTile(board, out, wave, x, y + k);
-                    if (y - k >= 0) AddTile(board, out, wave, x, y - k);
+                    if (y + k < board.Height()) AddTile(board, out, x, y + k);
+                    if (y - k >= 0) AddTile(board, out, x, y - k);
                 } else {
-                    if (x + k < board.Width()) AddTile(board, out, wave, x + k, y);
-                    if (x - k >= 0) AddTile(board, out, wave, x - k, y);
+                    if (x + k < board.Width()) AddTile(board, out, x + k, y);
+                    if (x - k >= 0) AddTile(board, out, x - k, y);
                 }
             }
         } else if (out.type == BoosterType::Dynamite) {
@@ -229,7 +246,7 @@ void RemovePartner(GameCore& core, const BoosterFiring& firing, PieceId partner,
         if (firing.partnerStays[i]) return;
         const int cell = core.board.FindCell(partner);
         if (cell < 0) return;
-        log.push_back({ChangeKind::Removed, core.board.At(cell), cell, -1, 0});
+        Record(log, ChangeKind::Removed, core.board.At(cell), cell, -1, 0);
         core.board.Clear(cell);
         return;
     }
@@ -239,7 +256,7 @@ void ClearColorBombPartner(GameCore& core, const BoosterFiring& firing, ChangeLo
     if (!firing.colorBombPartner) return;
     const int cell = core.board.FindCell(firing.colorBombPartner);
     if (cell < 0) return;
-    log.push_back({ChangeKind::Removed, core.board.At(cell), cell, -1, 0});
+    Record(log, ChangeKind::Removed, core.board.At(cell), cell, -1, 0);
     core.board.Clear(cell);
 }
 
@@ -248,7 +265,7 @@ void ReplacementTileEntity(GameCore& core, BoosterFiring& firing, size_t index, 
     const PieceId id = firing.blocksToDestroy[index];
     const int cell = core.board.FindCell(id);
     if (cell < 0) return;
-    log.push_back({ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1});
+    Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1);
     core.UpdateScore(core.DestroyTileEntity2(id, cell, log));
     BoosterType type = BoosterType::Dynamite;
     if (!firing.comboBoosterData.dynamiteCombo)
@@ -272,7 +289,7 @@ void SetAside(const GameCore& core, const BoosterFiring& firing, std::vector<Pie
     }
 }
 
-int DestroyWave(GameCore& core, const std::vector<PieceId>& wave, const std::vector<PieceId>& usedBoosters,
+int DestroyWave(GameCore& core, std::span<const PieceId> wave, const std::vector<PieceId>& usedBoosters,
                 ChangeLog& log) {
     int score = 0;
     for (const PieceId id : wave) {
@@ -281,7 +298,7 @@ int DestroyWave(GameCore& core, const std::vector<PieceId>& wave, const std::vec
         if (cell < 0) continue;
         if (core.board.Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
         if (Contains(usedBoosters, id)) continue;
-        log.push_back({ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1});
+        Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1);
         score += core.DestroyTileEntity(id, cell, log);
     }
     return score;
@@ -292,7 +309,7 @@ void DestroyBoosterFinish(GameCore& core, PieceId booster, std::vector<PieceId>&
     const int cell = core.board.FindCell(booster);
     if (cell >= 0) {
         // Only a wave that takes the booster's own cell scores it; the finish adds neither score nor count.
-        log.push_back({ChangeKind::Destroyed, core.board.At(cell), cell, -1, 0});
+        Record(log, ChangeKind::Destroyed, core.board.At(cell), cell, -1, 0);
         core.board.Clear(cell);
     }
     --core.boosterActiveCount;

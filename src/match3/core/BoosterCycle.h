@@ -9,6 +9,7 @@
 
 #include "match3/core/GameCore.h"
 
+#include <span>
 #include <vector>
 
 namespace game {
@@ -53,8 +54,9 @@ struct BoosterFiring {
     int cell = -1;
     Combination combination = Combination::Lone;
     ComboBoosterData comboBoosterData;
-    std::vector<std::vector<PieceId>> waves;
-    float waitTime = 0.0f; // pause after each wave
+    std::vector<PieceId> wavePieces; // the pieces of every wave, wave after wave
+    std::vector<uint32_t> waveEnds;  // where each wave ends in `wavePieces`
+    float waitTime = 0.0f;           // pause after each wave
     std::vector<PieceId> blocksToDestroy;
 
     // Effect: a combination first merges its partners (`mergeAniWaitTime`); each partner slides in and, unless
@@ -66,6 +68,12 @@ struct BoosterFiring {
     bool lineEffect = false;      // colour-bomb lines to every target of `blocksToDestroy` but the firing booster
     bool replaceTargets = false;  // each line turns its target into a booster (`ReplacementTileEntity`)
     PieceId colorBombPartner = 0; // colour conversion fired by a rocket or dynamite: the bomb cleared at the effect
+
+    size_t WaveCount() const { return waveEnds.size(); }
+    std::span<const PieceId> Wave(size_t i) const {
+        const uint32_t begin = i == 0 ? 0 : waveEnds[i - 1];
+        return {wavePieces.data() + begin, waveEnds[i] - begin};
+    }
 };
 
 // The group of boosters reachable from (x, y) through side-touching boosters, depth first (up, down, left, right).
@@ -88,7 +96,7 @@ std::vector<size_t> LineTargets(const BoosterFiring& firing);
 // Sets aside every inactive booster the blast took (not during the award phase); they fire after this one.
 void SetAside(const GameCore& core, const BoosterFiring& firing, std::vector<PieceId>& usedBoosters);
 // Destroys one wave: ice first, then each piece still on the board that is not set aside. Answers the score.
-int DestroyWave(GameCore& core, const std::vector<PieceId>& wave, const std::vector<PieceId>& usedBoosters,
+int DestroyWave(GameCore& core, std::span<const PieceId> wave, const std::vector<PieceId>& usedBoosters,
                 ChangeLog& log);
 // The booster's finish: removed from the set-aside list; its piece, if still on the board, leaves without score
 // or count; one booster fewer at work.

@@ -18,18 +18,60 @@ enum class ChangeKind : uint8_t {
     IceBroken,    // the ice of cell `from` broke; `value` = its score
     GoalShown,    // `piece` is shown to the goal display; `value` = 1 when it flies there
     Collected,    // the collectable `piece` was taken out at the bottom of cell `from`
-    SortingOrder, // `piece` on cell `from` gets base draw order `value`
+    ColumnSorted, // every piece of column `from` in rows 0 to `to` - 1 gets its row as its base draw order
     Shaken,       // the lone tapped `piece` on cell `from` shakes
 };
 
 struct Change {
-    ChangeKind kind;
+    ChangeKind kind = ChangeKind::Spawned;
     Piece piece;
     int from = -1;
     int to = -1;
     int value = 0;
 };
 
-using ChangeLog = std::vector<Change>;
+// An append-only list of changes that keeps its storage when cleared; appending is inline and cheap because the
+// board records a few dozen changes per move.
+class ChangeLog {
+public:
+    using value_type = Change;
+    using const_iterator = const Change*;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }
+    void reserve(size_t n) {
+        if (n > m_items.size()) m_items.resize(n);
+    }
+    const Change& operator[](size_t i) const { return m_items[i]; }
+    const Change& back() const { return m_items[m_size - 1]; }
+    const Change* begin() const { return m_items.data(); }
+    const Change* end() const { return m_items.data() + m_size; }
+    const Change* data() const { return m_items.data(); }
+    void push_back(const Change& c) { Next() = c; }
+
+    // Appends one change, writing its fields in place.
+    void Record(ChangeKind kind, const Piece& piece, int from, int to, int value) {
+        Change& c = Next();
+        c.kind = kind;
+        c.piece = piece;
+        c.from = from;
+        c.to = to;
+        c.value = value;
+    }
+
+private:
+    Change& Next() {
+        if (m_size == m_items.size()) [[unlikely]]
+            m_items.resize(m_items.empty() ? 64 : m_items.size() * 2);
+        return m_items[m_size++];
+    }
+    std::vector<Change> m_items;
+    size_t m_size = 0;
+};
+
+inline void Record(ChangeLog& log, ChangeKind kind, const Piece& piece, int from, int to, int value) {
+    log.Record(kind, piece, from, to, value);
+}
 
 } // namespace game

@@ -25,11 +25,24 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
             if (t < m_blockerTarget.size()) m_blockerTarget[t] = std::get<CollectBlockerGoal>(goal).amount;
         }
     }
-    for (const auto& [colour, weight] : m_level.ChessWeight) {
-        const auto c = static_cast<size_t>(colour);
-        if (c < m_weights.size()) m_weights[c] = weight;
+    // The running single-precision sums of the weights in the available colours' order, summed as the draw does.
+    float sum = 0.0f;
+    for (const auto colour : m_level.availableColors) {
+        const auto it = m_level.ChessWeight.find(colour);
+        sum += it == m_level.ChessWeight.end() ? 0.0f : it->second;
+        m_cumulative.push_back(sum);
     }
     board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    // Balls and stones come only from the layout, coins and cash from the layout or the refill's currency roll;
+    // a level with none of them never needs to look beside a group.
+    m_mayHoldSpecials = m_level.currencyChance > 0;
+    for (int cell = 0; cell < m_level.CellCount(); ++cell) {
+        const LevelTile tile = m_level.Tile(cell);
+        const auto t = tile.Block();
+        if (tile.kind == TileKind::BlockTile &&
+            (t == BlockType::Ball || t == BlockType::Stone || t == BlockType::Coin || t == BlockType::Cash))
+            m_mayHoldSpecials = true;
+    }
 }
 
 // ---- 1. Setup ----
@@ -45,7 +58,7 @@ void GameCore::ResetLevelData(ChangeLog& log) {
         const Piece piece = GetTileEntity(m_level.Tile(cell));
         if (!piece) continue;
         board.Place(cell, piece);
-        log.push_back({ChangeKind::Spawned, piece, -1, cell, 0});
+        Record(log, ChangeKind::Spawned, piece, -1, cell, 0);
     }
     for (int cell = 0; cell < board.CellCount(); ++cell) board.SetBlocker(cell, m_level.Tile(cell).blockerType);
 }
@@ -58,14 +71,11 @@ void GameCore::StartGame() {
 // ---- 2. Pieces and colour draw ----
 
 BlockType GameCore::DrawColor() {
-    const int r = m_random.Range(1, 101);
-    float sum = 0.0f;
-    for (const auto colour : m_level.availableColors) {
-        const auto c = static_cast<size_t>(colour);
-        sum += c < m_weights.size() ? m_weights[c] : 0.0f;
-        if (sum >= static_cast<float>(r)) return BlockOfColor(colour);
-    }
-    return m_level.availableColors.empty() ? BlockType::Block1 : BlockOfColor(m_level.availableColors.front());
+    const float r = static_cast<float>(m_random.Range(1, 101));
+    const size_t n = m_level.availableColors.size();
+    for (size_t i = 0; i < n; ++i)
+        if (m_cumulative[i] >= r) return BlockOfColor(m_level.availableColors[i]);
+    return n == 0 ? BlockType::Block1 : BlockOfColor(m_level.availableColors.front());
 }
 
 Piece GameCore::GetTileEntity(const LevelTile& tile) {
@@ -110,16 +120,17 @@ void GameCore::GetMatches(int cell, std::vector<int>& result) const {
 
 int GameCore::Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const {
     const int w = board.Width();
-    const int x = cell % w;
-    const int y = cell / w;
+    const int x = board.X(cell);
+    const int y = board.Y(cell);
+    // Above, below, left, right.
+    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+                           x < w - 1 ? cell + 1 : -1};
     int same[4];
     int n = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int nx = x + kDx[k];
-        const int ny = y + kDy[k];
-        if (!board.IsValid(nx, ny)) continue;
-        const Piece& q = board.At(nx, ny);
-        if (q && !q.booster && q.type == type) same[n++] = board.Index(nx, ny);
+    for (const int nb : around) {
+        if (nb < 0) continue;
+        const Piece& q = board.Cell(nb);
+        if (q && !q.booster && q.type == type) same[n++] = nb;
     }
     if (n == 0) return 0;
     if (m_mark[static_cast<size_t>(cell)] != stamp) {
@@ -149,7 +160,7 @@ int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
     if (!p.booster) CountBlock(p.Block());
     const int score = m_config.GetScore(p);
     board.Clear(cell);
-    log.push_back({ChangeKind::Destroyed, p, cell, -1, score});
+    Record(log, ChangeKind::Destroyed, p, cell, -1, score);
     return score;
 }
 
@@ -159,7 +170,7 @@ int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
     if (!p.booster) CountBlock(p.Block());
     const int score = m_config.GetScore(p);
     board.Clear(cell);
-    log.push_back({ChangeKind::Replaced, p, cell, -1, score});
+    Record(log, ChangeKind::Replaced, p, cell, -1, score);
     return score;
 }
 
@@ -168,28 +179,42 @@ int GameCore::DestroyIce(int cell, ChangeLog& log) {
     const int score = m_config.GetBlockerScore(BlockerType::Ice);
     board.SetBlocker(cell, BlockerType::None);
     ++gameState.collectedBlockers[static_cast<size_t>(BlockerType::Ice)];
-    log.push_back({ChangeKind::IceBroken, board.At(cell), cell, -1, score});
+    Record(log, ChangeKind::IceBroken, board.At(cell), cell, -1, score);
     return score;
 }
 
 void GameCore::DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score) {
     const int w = board.Width();
-    const int x = cell % w;
-    const int y = cell / w;
-    for (int k = 0; k < 4; ++k) {
-        const int nx = x + kDx[k];
-        const int ny = y + kDy[k];
-        if (!board.IsValid(nx, ny)) continue;
-        const Piece q = board.At(nx, ny);
+    const int x = board.X(cell);
+    const int y = board.Y(cell);
+    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+                           x < w - 1 ? cell + 1 : -1};
+    for (const int idx : around) {
+        if (idx < 0) continue;
+        const Piece q = board.Cell(idx);
         if (!q || q.booster) continue;
         const auto t = q.Block();
         const bool hit =
             currency ? (t == BlockType::Coin || t == BlockType::Cash) : (t == BlockType::Ball || t == BlockType::Stone);
         if (!hit) continue;
-        const int idx = board.Index(nx, ny);
-        if (currency) log.push_back({ChangeKind::GoalShown, q, idx, -1, 1});
+        if (currency) Record(log, ChangeKind::GoalShown, q, idx, -1, 1);
         score += DestroyTileEntity(q.id, idx, log);
     }
+}
+
+bool GameCore::HasSpecialNeighbour(int cell) const {
+    const int w = board.Width();
+    const int x = board.X(cell);
+    const int y = board.Y(cell);
+    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+                           x < w - 1 ? cell + 1 : -1};
+    for (const int idx : around) {
+        if (idx < 0) continue;
+        const Piece& q = board.Cell(idx);
+        if (q && !q.booster && q.type >= static_cast<int8_t>(BlockType::Ball) && q.Block() != BlockType::Collectable)
+            return true;
+    }
+    return false;
 }
 
 int GameCore::DestroyConnectedStones(int cell, ChangeLog& log) {
@@ -216,9 +241,11 @@ int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
         const auto id = static_cast<PieceId>(ids[i]);
         if (id == 0 || board.At(cell).id != id) continue;
         if (board.Blocker(cell) == BlockerType::Ice) score += DestroyIce(cell, log);
-        log.push_back({ChangeKind::GoalShown, board.At(cell), cell, -1, 1});
-        score += DestroyConnectedStones(cell, log);
-        score += DestroyConnectedCurrency(cell, log);
+        Record(log, ChangeKind::GoalShown, board.Cell(cell), cell, -1, 1);
+        if (m_mayHoldSpecials && HasSpecialNeighbour(cell)) {
+            score += DestroyConnectedStones(cell, log);
+            score += DestroyConnectedCurrency(cell, log);
+        }
         score += DestroyTileEntity(id, cell, log);
     }
     return score;
@@ -236,49 +263,57 @@ void GameCore::CountBlock(BlockType t) {
 void GameCore::ApplyGravity(ChangeLog& log) {
     const int w = board.Width();
     const int h = board.Height();
-    // Fall pass: bottom-up, so every piece lands on the piece below it; holes are fallen through, stones never.
+    // Fall pass, bottom-up, so every piece lands on the piece below it; holes and pieces that never move are
+    // passed over, a stone ends what falls through. A piece's target is the deepest empty cell between it and the
+    // next stone below: the queue holds the segment's empty rows, deepest first.
+    m_fallQueue.resize(static_cast<size_t>(h));
+    int* empties = m_fallQueue.data();
     for (int x = 0; x < w; ++x) {
+        if (board.EmptyInColumn(x) == 0) continue;
+        int head = 0;
+        int tail = 0;
         for (int y = h - 1; y >= 0; --y) {
-            const int idx = board.Index(x, y);
-            const Piece& p = board.At(idx);
-            if (!p || p.IsBlock(BlockType::Empty) || p.IsBlock(BlockType::Stone) || (p.booster && p.isActive)) continue;
-            int target = -1;
-            for (int yy = y; yy < h; ++yy) {
-                const Piece& q = board.At(x, yy);
-                if (!q)
-                    target = yy;
-                else if (q.IsBlock(BlockType::Stone))
-                    break;
+            const int idx = x + y * w;
+            const Piece& p = board.Cell(idx);
+            if (!p) {
+                empties[tail++] = y;
+                continue;
             }
-            if (target < 0) continue;
-            const int to = board.Index(x, target);
-            const Piece moved = p;
-            board.Move(idx, to);
-            log.push_back({ChangeKind::Moved, moved, idx, to, 0});
+            if (p.IsBlock(BlockType::Stone)) {
+                head = tail = 0;
+                continue;
+            }
+            if (p.IsBlock(BlockType::Empty) || (p.booster && p.isActive) || head == tail) continue;
+            const int to = x + empties[head++] * w;
+            Record(log, ChangeKind::Moved, p, idx, to, 0);
+            board.Fall(idx, to);
+            empties[tail++] = y;
         }
     }
     // Refill pass: new pieces stack above row 0 in the order they will occupy and drop in together.
     for (int x = 0; x < w; ++x) {
+        if (board.EmptyInColumn(x) == 0) continue;
         int n = 0;
         for (int y = 0; y < h; ++y) {
-            const Piece& p = board.At(x, y);
+            const Piece& p = board.Cell(x + y * w);
             if (p.IsBlock(BlockType::Stone)) break;
             if (!p) ++n;
         }
         if (n == 0) continue;
-        for (int y = 0; y < h; ++y) {
-            const int idx = board.Index(x, y);
-            const Piece& p = board.At(idx);
+        int y = 0;
+        for (; y < h; ++y) {
+            const int idx = x + y * w;
+            const Piece& p = board.Cell(idx);
             if (p.IsBlock(BlockType::Stone) || (p.booster && p.isActive)) break;
             if (!p) {
                 const Piece fresh = CreateNewBlock();
                 board.Place(idx, fresh);
-                log.push_back({ChangeKind::Spawned, fresh, -1, idx, n});
+                Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
                 --n;
-            } else {
-                log.push_back({ChangeKind::SortingOrder, p, idx, -1, y});
             }
         }
+        // Every piece of the walked cells, new or not, takes its row as its draw order.
+        Record(log, ChangeKind::ColumnSorted, Piece{}, x, y, 0);
     }
 }
 
@@ -294,7 +329,7 @@ bool GameCore::CheckForCollectables(ChangeLog& log) {
             if (!p || p.IsBlock(BlockType::Empty)) continue;
             if (p.IsBlock(BlockType::Collectable)) {
                 board.Clear(idx);
-                log.push_back({ChangeKind::Collected, p, idx, -1, 0});
+                Record(log, ChangeKind::Collected, p, idx, -1, 0);
                 any = true;
             }
             break;
@@ -389,10 +424,10 @@ Piece GameCore::CreateBooster(BoosterType type, int cell, ChangeLog& log) {
     if (!board.IsValidCell(cell) || static_cast<int>(type) < 0 || static_cast<int>(type) >= kBoosterTypeCount)
         return {};
     // Callers pass an emptied cell; a piece still there would be lost without going back to its pool.
-    if (const Piece old = board.At(cell)) log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+    if (const Piece old = board.At(cell)) Record(log, ChangeKind::Removed, old, cell, -1, 0);
     const Piece piece = board.NewBooster(type);
     board.Place(cell, piece);
-    log.push_back({ChangeKind::Spawned, piece, -1, cell, 0});
+    Record(log, ChangeKind::Spawned, piece, -1, cell, 0);
     return piece;
 }
 
@@ -443,7 +478,7 @@ bool GameCore::AwardBoosterAt(int cell, ChangeLog& log) {
     if (m_level.awardedBoosterTypes.empty() || !board.IsValidCell(cell)) return false;
     if (const Piece old = board.At(cell)) {
         board.Clear(cell);
-        log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+        Record(log, ChangeKind::Removed, old, cell, -1, 0);
     }
     CreateBooster(m_level.awardedBoosterTypes, cell, log);
     return true;
@@ -466,7 +501,7 @@ std::optional<int> GameCore::RandomReturnBlock(ChangeLog& log) {
     const int cell = eligible[static_cast<size_t>(m_random.Range(0, static_cast<int>(eligible.size())))];
     if (const Piece old = board.At(cell)) {
         board.Clear(cell);
-        log.push_back({ChangeKind::Removed, old, cell, -1, 0});
+        Record(log, ChangeKind::Removed, old, cell, -1, 0);
     }
     return cell;
 }

@@ -137,6 +137,8 @@ public:
 
 private:
     void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
+    // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
+    bool HasSpecialNeighbour(int cell) const;
     int Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const;
 
     Level m_level;
@@ -144,11 +146,13 @@ private:
     plat::RandomSource& m_random;
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
-    std::array<float, kColorCount> m_weights{}; // by colour, from the level's `ChessWeight`
-    mutable std::vector<uint32_t> m_mark;       // search marks by cell, compared with m_stamp
+    bool m_mayHoldSpecials = true;        // the level can hold balls, stones, coins or cash
+    std::vector<float> m_cumulative;      // running weight sums in `availableColors` order
+    mutable std::vector<uint32_t> m_mark; // search marks by cell, compared with m_stamp
     mutable uint32_t m_stamp = 0;
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
+    std::vector<int> m_fallQueue; // empty rows of one column segment, deepest first
 };
 
 } // namespace game

@@ -14,13 +14,15 @@ MoveKind MoveResolver::Tap(int cell, ChangeLog& log) {
         DestroyBooster(tapped.id, log);
         return MoveKind::Booster;
     }
-    std::vector<int> group;
+    auto& group = m_group;
+    group.clear();
     core.GetMatches(cell, group);
     if (group.empty()) {
-        log.push_back({ChangeKind::Shaken, tapped, cell, -1, 0});
+        Record(log, ChangeKind::Shaken, tapped, cell, -1, 0);
         return MoveKind::Shaken;
     }
-    const auto merges = core.Config().GetMergeBoosters(static_cast<int>(group.size()));
+    auto& merges = m_merges;
+    core.Config().GetMergeBoosters(static_cast<int>(group.size()), merges);
     const int score = core.DestroyGroup(group, log);
     core.UpdateScore(score);
     core.CreateBooster(merges, cell, GameCore::GroupColor(tapped), log);
@@ -105,7 +107,7 @@ void MoveResolver::Complete(Pending& pending, ChangeLog& log) {
             for (const size_t i : LineTargets(f)) ReplacementTileEntity(core, f, i, log);
         SetAside(core, f, usedBoosters);
         int score = 0;
-        for (const auto& wave : f.waves) score += DestroyWave(core, wave, usedBoosters, log);
+        for (size_t i = 0; i < f.WaveCount(); ++i) score += DestroyWave(core, f.Wave(i), usedBoosters, log);
         core.UpdateScore(score);
     }
     DestroyBoosterFinish(core, pending.booster, usedBoosters, log);

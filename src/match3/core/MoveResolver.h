@@ -51,6 +51,8 @@ private:
 
     GameCore& m_core;
     EndOutcome m_outcome = EndOutcome::None;
+    std::vector<int> m_group;          // scratch of a tap
+    std::vector<BoosterNeed> m_merges; // scratch of a tap
 };
 
 } // namespace game

@@ -61,7 +61,7 @@ int DestroyPropPiece(GameCore& core, PieceId piece, bool fly, const std::vector<
     if (cell < 0) return 0;
     int score = 0;
     if (core.board.Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
-    log.push_back({ChangeKind::GoalShown, core.board.At(cell), cell, -1, fly ? 1 : 0});
+    Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, fly ? 1 : 0);
     if (std::find(usedBoosters.begin(), usedBoosters.end(), piece) == usedBoosters.end())
         score += core.DestroyTileEntity(piece, cell, log);
     return score;

@@ -16,9 +16,9 @@ namespace {
 // The waves of a resolved booster as the cells their pieces stood on when it resolved.
 std::vector<std::vector<int>> WaveCells(const GameCore& core, const BoosterFiring& f) {
     std::vector<std::vector<int>> out;
-    for (const auto& wave : f.waves) {
+    for (size_t i = 0; i < f.WaveCount(); ++i) {
         out.emplace_back();
-        for (const PieceId id : wave) out.back().push_back(core.board.FindCell(id));
+        for (const PieceId id : f.Wave(i)) out.back().push_back(core.board.FindCell(id));
     }
     return out;
 }
@@ -188,7 +188,7 @@ TEST(Combinations, TheColourConversionTurnsItsTargetsIntoBoostersThatFireAcross)
     SetAside(*game, f, used);
     EXPECT_EQ(used.size(), 4u);
     // The tapped rocket's own cell is still in the wave; the replaced pieces are gone.
-    EXPECT_EQ(DestroyWave(*game, f.waves[0], used, game.log), 10);
+    EXPECT_EQ(DestroyWave(*game, f.Wave(0), used, game.log), 10);
     ChangeBombType(*game, BoosterType::HorizontalBomb, game->board.At(0).id);
     ChangeBombType(*game, BoosterType::HorizontalBomb, game->board.At(4).id);
     EXPECT_EQ(game->board.At(0).direction, 1) << "a horizontal rocket set aside by one fires vertically";
@@ -255,7 +255,7 @@ TEST(Chains, DuringTheAwardPhaseABlastRemovesBoostersLikePlainPieces) {
     SetAside(*game, f, used);
     EXPECT_TRUE(used.empty());
     int score = 0;
-    for (const auto& wave : f.waves) score += DestroyWave(*game, wave, used, game.log);
+    for (size_t i = 0; i < f.WaveCount(); ++i) score += DestroyWave(*game, f.Wave(i), used, game.log);
     EXPECT_EQ(score, 40);
     EXPECT_EQ(game.Text(), "....\n2222");
 }

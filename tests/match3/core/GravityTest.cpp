@@ -161,3 +161,14 @@ TEST(Collectables, ASettledMoveCollectsUntilNoneReachesTheBottom) {
     EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Collectable)], 2);
     EXPECT_EQ(CellsOf(game.log, ChangeKind::Collected), (std::vector<int>{4, 4}));
 }
+
+TEST(BoardGrid, RowAndColumnOfEveryCellForEveryBoardSize) {
+    for (int w = 1; w <= kMaxBoardSide; ++w)
+        for (int h : {1, 7, kMaxBoardSide}) {
+            const Board board(w, h);
+            for (int idx = 0; idx < w * h; ++idx) {
+                ASSERT_EQ(board.Y(idx), idx / w) << w << "x" << h << " cell " << idx;
+                ASSERT_EQ(board.X(idx), idx % w) << w << "x" << h << " cell " << idx;
+            }
+        }
+}
