@@ -476,6 +476,10 @@ int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
 }
 
 void Engine::RunFrames(int frames) {
+    if (m_inFrame) {
+        Log::Error("Engine RunFrames called from inside a frame; ignored");
+        return;
+    }
     int left = frames;
     while (left > 0 && !m_quitRequested) {
         left -= SkipIdleFrames(left, nullptr);
@@ -492,6 +496,10 @@ void Engine::RunFor(double seconds) {
 
 bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
     if (!done) return false;
+    if (m_inFrame) {
+        Log::Error("Engine RunUntil called from inside a frame; ignored");
+        return done();
+    }
     int left = maxFrames;
     while (left > 0 && !m_quitRequested) {
         if (done()) return true;
