@@ -47,9 +47,15 @@ void AssetBundleMgr::Reset() {
     ConfigBundle::Reset();
 }
 
-std::string AssetBundleMgr::updatePath() { return plat::Paths::PersistentDataPath() + "/update/"; }
-std::string AssetBundleMgr::extPath() { return plat::Paths::PersistentDataPath() + "/ext/"; }
-std::string AssetBundleMgr::internalPath() { return plat::Paths::StreamingAssetsPath() + "/res/"; }
+std::string AssetBundleMgr::updatePath() {
+    return plat::Paths::PersistentDataPath() + "/update/";
+}
+std::string AssetBundleMgr::extPath() {
+    return plat::Paths::PersistentDataPath() + "/ext/";
+}
+std::string AssetBundleMgr::internalPath() {
+    return plat::Paths::StreamingAssetsPath() + "/res/";
+}
 
 std::shared_ptr<plat::AssetBundle> AssetBundleMgr::LoadAssetBundle(const std::string& abName) {
     if (const auto it = m_bundles.find(abName); it != m_bundles.end()) return it->second;

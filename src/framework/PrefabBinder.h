@@ -16,6 +16,7 @@ namespace plat {
 class Button;
 class Toggle;
 class Text;
+class TextMeshProUGUI;
 class InputField;
 } // namespace plat
 
@@ -33,12 +34,11 @@ public:
     plat::Object* GetObj(const std::string& name) const;
     // The bound object as T; null when unbound, and null with "PrefabBinder GetObj name = " + name + ", " + the
     // reason at error level when it is bound to something else.
-    template <class T>
-    T* GetObj(const std::string& name) const {
+    template <class T> T* GetObj(const std::string& name) const {
         plat::Object* obj = GetObj(name);
         if (obj == nullptr) return nullptr;
         if (auto* t = dynamic_cast<T*>(obj)) return t;
-        LogWrongKind(name, obj, typeid(T).name());
+        LogWrongKind(name, typeid(*obj), typeid(T));
         return nullptr;
     }
     // These never log: the bound object when it is of that kind (a rect transform counts as a transform).
@@ -52,13 +52,13 @@ public:
     plat::Button* SetBtnClick(const std::string& name, std::function<void()> cb) const;
     plat::Toggle* SetToggle(const std::string& name, std::function<void(bool)> cb) const;
     plat::Text* SetText(const std::string& name, const std::string& text) const;
-    plat::Text* SetTextMeshPro(const std::string& name, const std::string& text) const;
+    plat::TextMeshProUGUI* SetTextMeshPro(const std::string& name, const std::string& text) const;
     plat::GameObject* SetGameObjectActive(const std::string& name, bool active) const;
 
     void RemapReferences(const plat::CloneMap& map) override;
 
 private:
-    static void LogWrongKind(const std::string& name, const plat::Object* obj, const char* wanted);
+    static void LogWrongKind(const std::string& name, const std::type_info& bound, const std::type_info& wanted);
 };
 
 } // namespace game

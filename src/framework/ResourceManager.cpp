@@ -26,7 +26,9 @@ ResourceManager& ResourceManager::instance() {
     return *holder;
 }
 
-void ResourceManager::Reset() { Holder().reset(); }
+void ResourceManager::Reset() {
+    Holder().reset();
+}
 
 void ResourceManager::Init() {
     m_urlDic.clear();

@@ -42,12 +42,10 @@ public:
     // For T = plat::GameObject: a new copy of the template under `parent` (null: the scene root), or null. For
     // an asset type (audio clip, mixer, sprite atlas, text): the shared asset itself, or null when the asset is
     // of another kind. A missing asset logs "Instantiate Error, uri:" + uri.
-    template <class T>
-    auto Instantiate(int id, plat::Transform* parent = nullptr) const {
+    template <class T> auto Instantiate(int id, plat::Transform* parent = nullptr) const {
         return Instantiate<T>(Id2Uri(id), parent);
     }
-    template <class T>
-    auto Instantiate(const std::string& uri, plat::Transform* parent = nullptr) const {
+    template <class T> auto Instantiate(const std::string& uri, plat::Transform* parent = nullptr) const {
         auto asset = LoadForInstantiate(uri);
         if constexpr (std::is_same_v<T, plat::GameObject>) {
             auto* prefab = dynamic_cast<plat::Template*>(asset.get());

@@ -1,0 +1,7 @@
+#include "framework/FrameworkComponents.h"
+
+namespace game {
+
+void RegisterFrameworkHelpers() {}
+
+} // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+// PanelManager: opens and closes the game's screens by name, keeps at most one open panel per name and hands
+// out sorting orders in steps of 100 from one counter that the board's popups share. Main thread only.
+
+#include "framework/BasePanel.h"
+#include "framework/Manager.h"
+#include "framework/ResourceManager.h"
+#include "platform/engine/Transform.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+class PanelManager final : public Manager {
+public:
+    static constexpr int kSortingStep = 100;
+
+    static PanelManager& instance();
+    static void Reset();
+
+    // Takes the transform of the scene object named "Canvas" as the root of every panel.
+    void Init();
+
+    // The open panel of that name when it is a T (null when it is another screen class), else a new panel from
+    // resource `resId` under the root, initialised, ordered, recorded and shown. Null when the template cannot
+    // be instantiated (nothing recorded, the counter unmoved). A panel opened without a name is not recorded.
+    template <class T> T* ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder);
+    BasePanel* ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder) {
+        return ShowPanel<BasePanel>(panelName, resId, sortingOrder);
+    }
+    // Closes the named panel: the order step back when it took one, Hide, out of the table. Unknown: nothing.
+    void HidePanel(const std::string& panelName);
+    // 0 advances the counter by 100 and answers it; any other order is answered as it is.
+    int GetNextSortingOrder(int sortingOrder);
+    // The counter goes back by 100.
+    void RefreshCurSortingOrder() { curSortingOrder -= kSortingStep; }
+    int GetCurSortingOrder() const { return curSortingOrder; }
+    // Hides every open panel and empties the table; the counter is not rewound.
+    void HideAllPanels();
+    // The object name of every open panel, to the error log.
+    void ShowAllPanelsName() const;
+
+    // The open panel of that name, or null.
+    BasePanel* GetPanel(const std::string& panelName) const;
+    plat::Transform* rootCanvas() const { return m_rootCanvas.Get(); }
+
+private:
+    struct Entry {
+        plat::Ref<BasePanel> panel;
+        bool ctlSortingOrder = false;
+    };
+    // Forgets a recorded panel whose object went without HidePanel (a scene unload), giving back its step.
+    void DropIfGone(const std::string& panelName);
+    BasePanel* Open(const std::optional<std::string>& panelName, int resId, int sortingOrder,
+                    BasePanel* (*take)(plat::GameObject*));
+
+    plat::Ref<plat::Transform> m_rootCanvas;
+    int curSortingOrder = 0;
+    std::map<std::string, Entry> m_panels;
+};
+
+template <class T>
+T* PanelManager::ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder) {
+    static_assert(std::is_base_of_v<BasePanel, T>, "panels derive from BasePanel");
+    if (panelName) {
+        DropIfGone(*panelName);
+        if (BasePanel* open = GetPanel(*panelName)) return dynamic_cast<T*>(open);
+    }
+    BasePanel* opened = Open(panelName, resId, sortingOrder, [](plat::GameObject* obj) -> BasePanel* {
+        T* panel = obj->GetComponent<T>();
+        return panel ? panel : obj->AddComponent<T>();
+    });
+    return static_cast<T*>(opened);
+}
+
+} // namespace game

@@ -1,0 +1,194 @@
+// Screens as panels: names, resource ids, the sorting counter, the hook order and end-of-frame destruction.
+
+#include "framework/PanelManager.h"
+#include "ResourceTestSupport.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using game::BasePanel;
+using game::PanelManager;
+
+namespace {
+
+std::vector<std::string>& Hooks() {
+    static std::vector<std::string> hooks;
+    return hooks;
+}
+
+// Records its hooks, and whether its controls are still there when it is hidden.
+class RecordingPanel : public BasePanel {
+public:
+    void OnShow(plat::GameObject* obj) override {
+        Hooks().push_back(panelName + ".OnShow(" + (obj == panelObj.Get() ? "panelObj" : "?") + ")");
+    }
+    void RegistEvent() override { Hooks().push_back(panelName + ".RegistEvent"); }
+    void OnHide() override {
+        plat::Transform* label = panelObj ? panelObj->transform()->Find("label") : nullptr;
+        Hooks().push_back(panelName + ".OnHide" + (label ? "(label reachable)" : ""));
+    }
+    void UnRegistEvent() override { Hooks().push_back(panelName + ".UnRegistEvent"); }
+};
+
+class OtherPanel : public BasePanel {};
+
+class PanelManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.Boot();
+        plat::Screen::Reset();
+        root = plat::CreateUIObject("Canvas");
+        root->AddComponent<plat::Canvas>();
+        PanelManager::Reset();
+        PanelManager::instance().Init();
+        Hooks().clear();
+    }
+    void TearDown() override {
+        PanelManager::Reset();
+        plat::Screen::Reset();
+    }
+    PanelManager& pm() { return PanelManager::instance(); }
+
+    testing_support::PackedGameAssets assets;
+    plat::GameObject* root = nullptr;
+};
+
+int OrderOf(BasePanel* panel) {
+    return panel->gameObject()->GetComponent<plat::Canvas>()->sortingOrder();
+}
+
+} // namespace
+
+TEST_F(PanelManagerTest, TwoPanelsOpenInOrderAndCloseAtTheEndOfTheFrame) {
+    auto* a = pm().ShowPanel<RecordingPanel>("PanelA", 60, 0);
+    auto* b = pm().ShowPanel<RecordingPanel>("PanelB", 61, 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(OrderOf(a), 100);
+    EXPECT_EQ(OrderOf(b), 200);
+    EXPECT_EQ(pm().GetCurSortingOrder(), 200);
+    EXPECT_TRUE(a->ctlSortingOrder);
+    EXPECT_FALSE(a->prefabCtlSortingOrder);
+    EXPECT_TRUE(a->gameObject()->GetComponent<plat::Canvas>()->overrideSorting());
+    EXPECT_EQ(a->gameObject()->transform()->parent(), root->transform());
+    EXPECT_EQ(a->luaName, "PanelA");
+    EXPECT_EQ(pm().GetPanel("PanelA"), a);
+
+    plat::Ref<plat::GameObject> aObj(a->gameObject());
+    pm().HidePanel("PanelA");
+    EXPECT_EQ(pm().GetCurSortingOrder(), 100);
+    EXPECT_EQ(pm().GetPanel("PanelA"), nullptr);
+    EXPECT_TRUE(aObj) << "still there until the end of the frame";
+    plat::Engine::Current().Tick();
+    EXPECT_FALSE(aObj);
+
+    pm().HidePanel("PanelB");
+    EXPECT_EQ(pm().GetCurSortingOrder(), 0);
+    const std::vector<std::string> expected = {
+        "PanelA.OnShow(panelObj)",        "PanelA.RegistEvent",   "PanelB.OnShow(panelObj)", "PanelB.RegistEvent",
+        "PanelA.OnHide(label reachable)", "PanelA.UnRegistEvent", "PanelB.OnHide",           "PanelB.UnRegistEvent",
+    };
+    EXPECT_EQ(Hooks(), expected);
+}
+
+TEST_F(PanelManagerTest, AnOpenNameIsReturnedAsItIs) {
+    auto* first = pm().ShowPanel<RecordingPanel>("MainView", 60, 0);
+    auto* again = pm().ShowPanel<RecordingPanel>("MainView", 60, 0);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(pm().ShowPanel<OtherPanel>("MainView", 60, 0), nullptr) << "open under another screen class";
+    EXPECT_EQ(pm().ShowPanel("MainView", 60, 0), first) << "every panel is a BasePanel";
+    EXPECT_EQ(pm().GetCurSortingOrder(), 100);
+    EXPECT_EQ(std::count(Hooks().begin(), Hooks().end(), "MainView.OnShow(panelObj)"), 1);
+}
+
+TEST_F(PanelManagerTest, OrdersFollowTheTemplateAndTheCaller) {
+    struct Case {
+        const char* what;
+        int resId;
+        int sortingOrder;
+        int expectedOrder;
+        int counterAfterOpen;
+    };
+    const Case cases[] = {
+        {"own canvas keeps its order", 62, 0, 5000, 0},
+        {"own canvas ignores a caller's order", 62, 300, 5000, 0},
+        {"a caller's order is used as given", 60, 300, 300, 0},
+        {"order 0 takes a step", 60, 0, 100, 100},
+    };
+    for (const auto& c : cases) {
+        PanelManager::Reset();
+        PanelManager::instance().Init();
+        auto* panel = pm().ShowPanel<RecordingPanel>("P", c.resId, c.sortingOrder);
+        ASSERT_NE(panel, nullptr) << c.what;
+        EXPECT_EQ(OrderOf(panel), c.expectedOrder) << c.what;
+        EXPECT_EQ(pm().GetCurSortingOrder(), c.counterAfterOpen) << c.what;
+        pm().HidePanel("P");
+        EXPECT_EQ(pm().GetCurSortingOrder(), 0) << c.what << ": closing gives back only a step it took";
+    }
+}
+
+TEST_F(PanelManagerTest, TheCounterCountsStepsNotPositions) {
+    pm().ShowPanel<RecordingPanel>("A", 60, 0);
+    auto* b = pm().ShowPanel<RecordingPanel>("B", 61, 0);
+    pm().HidePanel("A");
+    auto* c = pm().ShowPanel<RecordingPanel>("C", 60, 0);
+    EXPECT_EQ(OrderOf(c), OrderOf(b)) << "the same order as the one still open";
+    EXPECT_EQ(OrderOf(c), 200);
+    pm().HideAllPanels();
+    EXPECT_EQ(pm().GetCurSortingOrder(), 200) << "hiding all does not rewind";
+    EXPECT_EQ(pm().GetPanel("B"), nullptr);
+    EXPECT_EQ(pm().GetPanel("C"), nullptr);
+}
+
+TEST_F(PanelManagerTest, APanelWithoutANameIsNeverRecorded) {
+    auto* a = pm().ShowPanel<RecordingPanel>(std::nullopt, 60, 0);
+    auto* b = pm().ShowPanel<RecordingPanel>(std::nullopt, 60, 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pm().GetCurSortingOrder(), 200);
+    pm().HidePanel("");
+    EXPECT_EQ(pm().GetCurSortingOrder(), 200);
+}
+
+TEST_F(PanelManagerTest, AMissingTemplateOpensNothing) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(pm().ShowPanel<RecordingPanel>("Ghost", 999, 0), nullptr);
+    EXPECT_EQ(pm().GetCurSortingOrder(), 0);
+    EXPECT_EQ(pm().GetPanel("Ghost"), nullptr);
+    EXPECT_TRUE(log.Contains("getResourceItem error, not contain id: 999"));
+    pm().HidePanel("Ghost"); // unknown: ignored
+    EXPECT_TRUE(Hooks().empty());
+}
+
+TEST_F(PanelManagerTest, APanelDestroyedBehindTheManagersBackCanBeOpenedAgain) {
+    auto* first = pm().ShowPanel<RecordingPanel>("A", 60, 0);
+    plat::Destroy(first->gameObject());
+    plat::Engine::Current().Tick();
+    auto* second = pm().ShowPanel<RecordingPanel>("A", 60, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(OrderOf(second), 100) << "the lost panel's step was given back";
+    EXPECT_EQ(pm().GetPanel("A"), second);
+}
+
+TEST_F(PanelManagerTest, PanelsAreFittedToTheSafeAreaWhenTheyComeToLife) {
+    plat::Screen::SetSafeArea(plat::Rect(0, 96, 1080, 1728));
+    auto* panel = pm().ShowPanel<RecordingPanel>("A", 60, 0);
+    auto* rect = plat::RectOf(panel->gameObject());
+    EXPECT_FLOAT_EQ(rect->anchorMin().y, 96.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(rect->anchorMax().y, (96.0f + 1728.0f) / 1920.0f);
+    EXPECT_FLOAT_EQ(rect->anchorMax().x, 1.0f);
+    // It does not follow later changes.
+    plat::Screen::SetSafeArea(plat::Rect(0, 0, 1080, 1920));
+    EXPECT_FLOAT_EQ(rect->anchorMin().y, 96.0f / 1920.0f);
+}
+
+TEST_F(PanelManagerTest, TheDiagnosticListsOpenPanelsAsErrors) {
+    pm().ShowPanel<RecordingPanel>("A", 60, 0);
+    testing_support::LogCapture log;
+    pm().ShowAllPanelsName();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].condition, "PanelA(Clone)");
+    EXPECT_EQ(log.Entries()[0].type, plat::LogType::Error);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A packed copy of the small game content under tests/fixtures/assets/game, installed as the packaged assets,
+// with the resource managers reset around each test.
+
+#include "framework/AssetBundleMgr.h"
+#include "framework/ResourceManager.h"
+#include "framework/SpriteManager.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/assets/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/sys/Paths.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+class PackedGameAssets {
+public:
+    // Packs `content` (a folder under tests/fixtures/) into a temporary package folder and points the paths there.
+    explicit PackedGameAssets(const std::string& content = "assets/game") {
+        plat::PackReport report;
+        std::string error;
+        EXPECT_TRUE(plat::PackBundles(FixturePath(content), m_dir.Path() + "/res", report, error)) << error;
+        plat::Paths::SetStreamingAssetsPath(m_dir.Path());
+        ResetAll();
+    }
+    ~PackedGameAssets() {
+        ResetAll();
+        plat::Paths::Reset();
+    }
+    PackedGameAssets(const PackedGameAssets&) = delete;
+    PackedGameAssets& operator=(const PackedGameAssets&) = delete;
+
+    // The start-up loader's order: the configuration bundle first, then the tables.
+    void Boot() {
+        auto& mgr = game::AssetBundleMgr::instance();
+        mgr.SetNormalCfgBundle(mgr.LoadAssetBundle("normal_cfg.bundle"));
+        game::ResourceManager::instance().Init();
+        game::SpriteManager::instance().Init();
+    }
+    std::string BundlePath(const std::string& name) const { return m_dir.Path() + "/res/" + name; }
+
+private:
+    static void ResetAll() {
+        plat::Engine::Reset();
+        game::AssetBundleMgr::Reset();
+        game::ResourceManager::Reset();
+        game::SpriteManager::Reset();
+        plat::Resources::Reset();
+    }
+    TempDir m_dir;
+};
+
+} // namespace testing_support
