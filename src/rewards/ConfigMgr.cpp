@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 namespace Oriel {
 
@@ -332,6 +333,222 @@ bool Check(const ServerConfig& config, bool hasValueConfig, bool hasSegments, Ct
     return true;
 }
 
+// Builds the document like the DOM parser does, except that each module's extraJson value goes straight into
+// its text form: those values are the bulk of a configuration and are only ever served as text, so building
+// them as JSON nodes first would cost most of the decoding time.
+class ConfigSax {
+public:
+    explicit ConfigSax(OJ& root) : m_root(root) {}
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(OJ::number_integer_t v) { return Value(v); }
+    bool number_unsigned(OJ::number_unsigned_t v) { return Value(v); }
+    bool number_float(OJ::number_float_t v, const std::string& lexeme) {
+        if (m_captureNext) {
+            m_captureNext = false;
+            StartCapture();
+        }
+        if (Capturing()) {
+            BeforeCapturedValue();
+            m_text += lexeme;
+            return AfterCapturedValue();
+        }
+        return Value(v);
+    }
+    bool string(std::string& v) {
+        if (m_captureNext) {
+            m_captureNext = false;
+            *m_slot = std::move(v); // a text value is its own text
+            return true;
+        }
+        if (Capturing()) {
+            BeforeCapturedValue();
+            Escape(v);
+            return AfterCapturedValue();
+        }
+        return Value(std::move(v));
+    }
+    bool binary(OJ::binary_t&) { return false; }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        if (Capturing()) {
+            if (!m_capture.back().first) m_text += ',';
+            m_capture.back().first = false;
+            Escape(k);
+            m_text += ':';
+            return true;
+        }
+        OJ& object = *m_stack.back().node;
+        // root object > "moduleConfigs" array > module object > "extraJson"
+        m_captureNext = m_stack.size() == 3 && m_stack[1].key == "moduleConfigs" && k == "extraJson";
+        m_slot = &object[k];
+        m_slotKey = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Level {
+        OJ* node;
+        std::string key; // the key the container sits under in its parent object
+        bool array;
+    };
+    struct CaptureLevel {
+        bool array;
+        bool first;
+    };
+
+    bool Capturing() const { return m_capturing; }
+
+    // The place of the next value: the slot of the last key, a new array element, or the root.
+    OJ* Place(std::string& keyOut) {
+        if (m_stack.empty()) return &m_root;
+        Level& top = m_stack.back();
+        if (top.array) {
+            top.node->push_back(nullptr);
+            keyOut.clear();
+            return &top.node->back();
+        }
+        keyOut = m_slotKey;
+        return m_slot;
+    }
+
+    template <typename V> bool Value(V&& v) {
+        using T = std::decay_t<V>;
+        if constexpr (!std::is_same_v<T, std::string>) {
+            if (m_captureNext) {
+                m_captureNext = false;
+                if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                    *m_slot = nullptr; // null: the module has no extraJson
+                    return true;
+                } else {
+                    StartCapture();
+                }
+            }
+            if (Capturing()) {
+                BeforeCapturedValue();
+                if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                    m_text += "null";
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    m_text += v ? "true" : "false";
+                } else {
+                    char buf[32];
+                    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+                    m_text.append(buf, res.ptr);
+                }
+                return AfterCapturedValue();
+            }
+        }
+        std::string key;
+        *Place(key) = OJ(std::forward<V>(v));
+        return true;
+    }
+
+    bool Open(bool object) {
+        if (Capturing()) {
+            BeforeCapturedValue();
+            m_text += object ? '{' : '[';
+            m_capture.push_back({!object, true});
+            return true;
+        }
+        if (m_captureNext) {
+            m_captureNext = false;
+            StartCapture();
+            return Open(object);
+        }
+        std::string key;
+        OJ* place = Place(key);
+        *place = object ? OJ::object() : OJ::array();
+        m_stack.push_back({place, std::move(key), !object});
+        return true;
+    }
+
+    bool Close() {
+        if (Capturing()) {
+            m_text += m_capture.back().array ? ']' : '}';
+            m_capture.pop_back();
+            return AfterCapturedValue();
+        }
+        m_stack.pop_back();
+        return true;
+    }
+
+    void StartCapture() {
+        m_capturing = true;
+        m_text.clear();
+        m_capture.clear();
+    }
+    void BeforeCapturedValue() {
+        if (!m_capture.empty() && m_capture.back().array) {
+            if (!m_capture.back().first) m_text += ',';
+            m_capture.back().first = false;
+        }
+    }
+    // Ends the capture once the whole extraJson value has been written.
+    bool AfterCapturedValue() {
+        if (m_capture.empty()) return Finish(std::move(m_text));
+        return true;
+    }
+    bool Finish(std::string text) {
+        m_capturing = false;
+        *m_slot = std::move(text);
+        return true;
+    }
+
+    void Escape(const std::string& s) {
+        m_text += '"';
+        for (const char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+            case '"':
+                m_text += "\\\"";
+                break;
+            case '\\':
+                m_text += "\\\\";
+                break;
+            case '\b':
+                m_text += "\\b";
+                break;
+            case '\f':
+                m_text += "\\f";
+                break;
+            case '\n':
+                m_text += "\\n";
+                break;
+            case '\r':
+                m_text += "\\r";
+                break;
+            case '\t':
+                m_text += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    m_text += "\\u00";
+                    m_text += hex[c >> 4];
+                    m_text += hex[c & 15];
+                } else {
+                    m_text += ch;
+                }
+            }
+        }
+        m_text += '"';
+    }
+
+    OJ& m_root;
+    std::vector<Level> m_stack;
+    OJ* m_slot = nullptr;
+    std::string m_slotKey;
+    bool m_captureNext = false;
+    bool m_capturing = false;
+    std::vector<CaptureLevel> m_capture;
+    std::string m_text;
+};
+
 } // namespace
 
 std::optional<std::vector<int>> ConfigMgr::ParseNumberList(std::string_view text) {
@@ -373,8 +590,9 @@ std::optional<ServerConfig> ConfigMgr::Read(const OJ& root, std::string* error) 
 }
 
 std::optional<ServerConfig> ConfigMgr::ReadJsonText(std::string_view json, std::string* error) {
-    const OJ root = OJ::parse(json, nullptr, false);
-    if (root.is_discarded()) {
+    OJ root;
+    ConfigSax sax(root);
+    if (!OJ::sax_parse(json, &sax)) {
         if (error) *error = "not a JSON document";
         return std::nullopt;
     }

@@ -257,3 +257,47 @@ TEST(Util, DecompressUndoesTheTextWrappingAndMd5IsLowerHex) {
     EXPECT_FALSE(Oriel::Util::Decompress("!!!").has_value());
     EXPECT_EQ(Oriel::Util::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
+
+// The text reader writes each module's extraJson text while parsing; it must serve what the document reader
+// serves, for every kind of value.
+TEST(ConfigMgr, TheTextReaderServesTheSameExtraJsonAsTheDocumentReader) {
+    const char* values[] = {
+        R"({"b":1,"a":[true,false,null],"c":{"extraJson":{"x":-2}}})",
+        R"([1.5,-0.25,1e300,2E-5,18446744073709551615,-9223372036854775808])",
+        R"("a \"quoted\" text\\ with\nlines\tand \u0001 controls")",
+        R"({"ü":"日本 🎁","esc":"\u00e9\/"})",
+        R"([])",
+        R"({})",
+        "0",
+        "true",
+        "null",
+        R"("")",
+    };
+    for (const char* value : values) {
+        const std::string json = std::string(R"({"valueConfig":)") + BaseValueConfig().dump() +
+                                 R"(,"moduleConfigs":[{"name":"m","extraJson":)" + value + R"(,"total":4}]})";
+        std::string error;
+        const auto viaText = ConfigMgr::ReadJsonText(json, &error);
+        ASSERT_TRUE(viaText) << value << ": " << error;
+        const auto viaDocument = ConfigMgr::Read(OJ::parse(json), &error);
+        ASSERT_TRUE(viaDocument) << value;
+        const auto& a = viaText->moduleConfigs.at(0);
+        const auto& b = viaDocument->moduleConfigs.at(0);
+        EXPECT_EQ(a.total, 4) << value;
+        ASSERT_EQ(a.extraJson.has_value(), b.extraJson.has_value()) << value;
+        if (!a.extraJson) continue;
+        if (OJ::parse(value).is_string()) {
+            EXPECT_EQ(*a.extraJson, *b.extraJson) << value;
+        } else {
+            EXPECT_EQ(OJ::parse(*a.extraJson), OJ::parse(*b.extraJson)) << value << " -> " << *a.extraJson;
+        }
+    }
+    // Member order inside the text is the author's.
+    const auto ordered = ConfigMgr::ReadJsonText(
+        R"({"moduleConfigs":[{"name":"m","extraJson":{"z":1,"a":{"y":2,"b":3}}}],"valueConfig":)" +
+        BaseValueConfig().dump() + "}");
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(ordered->moduleConfigs[0].extraJson, R"({"z":1,"a":{"y":2,"b":3}})");
+    EXPECT_FALSE(ConfigMgr::ReadJsonText(R"({"moduleConfigs":[{"name":"m","extraJson":{"a":]}]})").has_value());
+    EXPECT_FALSE(ConfigMgr::ReadJsonText(R"({"valueConfig":{}} trailing)").has_value());
+}
