@@ -29,7 +29,8 @@ public:
     static std::string DumpAll(const UiDumpOptions& options = {});
     // How one component is described ("" leaves it out: transforms).
     static std::string Describe(const Component* component);
-    // A number as the dump writes it: rounded to one decimal, no trailing ".0", never "-0".
+    // A number as the dump writes it: rounded to one decimal (halves away from zero), no trailing ".0", never
+    // "-0".
     static std::string Number(float value);
 };
 
