@@ -1,0 +1,294 @@
+// The local backend's request handling without HTTP: what it refuses and with which status, and what each service
+// call stores and answers.
+
+#include "server/Backend.h"
+#include "platform/codec/Codec.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Log.h"
+#include "sdk/backend/PayloadCipher.h"
+#include "sdk/backend/ProtocolConstants.h"
+#include "sdk/backend/StringCategory.h"
+#include "server/BackendServer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <functional>
+#include <thread>
+
+using namespace tapblast::server;
+using Tarnwick::Json;
+
+namespace {
+
+constexpr const char* kContent = R"({
+  "strategies": {"TarnwickSdk": {"vid": "v1", "fields": [{"fkey": "value_config", "fvalue": "$valueConfig"}]},
+                 "Broken": 5},
+  "gameConfigs": {"adHelp": {"enable": true}},
+  "withdrawLimits": {"CASH": [{"zhifufangshi": "paypal", "total": 0.1}], "COIN": "wrong kind"},
+  "microWithdraw": [{"total": 0.25, "zhifufangshi": "paypal"}]
+})";
+
+class BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::Log::SetEcho(false);
+        BackendSettings settings;
+        settings.seed = 11;
+        BackendContent content;
+        ASSERT_TRUE(content.Parse(kContent, "VALUE-CONFIG-TEXT"));
+        backend = std::make_unique<Backend>(settings, BackendStore::Open(":memory:", 11), std::move(content));
+    }
+    void TearDown() override { plat::Log::Reset(); }
+
+    // What a well-behaved client sends: the JSON encrypted with the host's key, signed, with the app's Auth.
+    IncomingRequest Request(const std::string& path, const std::string& json, const std::string& token = "") {
+        IncomingRequest in;
+        in.method = "POST";
+        in.path = path;
+        in.body = backend->Decoder().Encrypt(json);
+        in.sign = Tarnwick::StringCategory::MD5(json);
+        in.authorization = RequestDecoder::AuthorizationFor(kDefaultAppKey, kDefaultAppSecret);
+        in.accessToken = token;
+        return in;
+    }
+
+    // The reply's envelope, decrypted.
+    Json Call(const IncomingRequest& in, int expectedStatus = 200) {
+        const BackendReply reply = backend->Handle(in);
+        EXPECT_EQ(reply.status, expectedStatus) << in.path;
+        bool ok = false;
+        const std::string plain = Tarnwick::PayloadCipher::AesDecryptFromBase64(reply.body, backend->Decoder().Key(),
+                                                                                backend->Decoder().Iv(), &ok);
+        EXPECT_TRUE(ok) << "every reply is encrypted";
+        return Json::parse(plain, nullptr, false);
+    }
+
+    Json Post(const std::string& path, const std::string& json, const std::string& token = "") {
+        return Call(Request(path, json, token));
+    }
+
+    // Logs a device in; answers (uk, token).
+    std::pair<std::string, std::string> Login(const std::string& bid) {
+        const Json reply = Post("/user/login", R"({"bid":")" + bid + R"(","country":"ID"})");
+        EXPECT_EQ(reply["code"], 0);
+        return {reply["data"]["uk"].get<std::string>(), reply["data"]["access_token"].get<std::string>()};
+    }
+
+    std::unique_ptr<Backend> backend;
+};
+
+} // namespace
+
+TEST_F(BackendTest, RefusesWhatItCannotTrustWithAnEncryptedErrorEnvelope) {
+    struct Case {
+        const char* name;
+        std::function<void(IncomingRequest&)> spoil;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown path", [](IncomingRequest& r) { r.path = "/admin"; }, 404},
+        {"near miss of the doubled path", [](IncomingRequest& r) { r.path = "/game/a/b/doubled"; }, 404},
+        {"other method", [](IncomingRequest& r) { r.method = "PUT"; }, 405},
+        {"no credentials", [](IncomingRequest& r) { r.authorization.clear(); }, 401},
+        {"wrong secret",
+         [](IncomingRequest& r) { r.authorization = RequestDecoder::AuthorizationFor(kDefaultAppKey, "x"); }, 401},
+        {"signature of another text", [](IncomingRequest& r) { r.sign = Tarnwick::StringCategory::MD5("{}"); }, 403},
+        {"no signature", [](IncomingRequest& r) { r.sign.clear(); }, 403},
+        {"plain body", [](IncomingRequest& r) { r.body = R"({"bid":"x"})"; }, 400},
+        {"another key",
+         [](IncomingRequest& r) {
+             r.body = Tarnwick::PayloadCipher::EntryData(R"({"bid":"x"})", "https://other.net",
+                                                         Tarnwick::PayloadCipher::EntryType::AES);
+         },
+         400},
+        {"truncated cipher text", [](IncomingRequest& r) { r.body.resize(r.body.size() - 4); }, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IncomingRequest in = Request("/user/login", R"({"bid":"x"})");
+        c.spoil(in);
+        const Json envelope = Call(in, c.status);
+        EXPECT_EQ(envelope["code"], c.status);
+        EXPECT_TRUE(envelope["msg"].is_string());
+    }
+    // A body that decrypts and is signed but is not a JSON object.
+    for (const std::string& text : {std::string("[1,2]"), std::string("not json"), std::string(300, '[')}) {
+        SCOPED_TRACE(text.substr(0, 10));
+        EXPECT_EQ(Call(Request("/user/login", text), 400)["code"], 400);
+    }
+}
+
+TEST_F(BackendTest, LoginFindsTheAccountByDeviceAndCountsItsDays) {
+    const auto [uk, token] = Login("install-a");
+    const Json again = Post("/user/login", R"({"google_id":"","bid":"install-a"})");
+    EXPECT_EQ(again["data"]["uk"], uk);
+    EXPECT_NE(again["data"]["access_token"], token);
+    EXPECT_EQ(again["data"]["extensions"]["active_days"], 1);
+    EXPECT_EQ(again["data"]["country"], "ID");
+    // The first non-empty id names the device.
+    const Json byGaid = Post("/user/login", R"({"google_id":"gaid-1"})");
+    EXPECT_NE(byGaid["data"]["uk"], uk);
+    EXPECT_NE(Post("/user/login", "{}")["code"], 0);
+    // A value of the wrong kind is a business failure, not a crash.
+    EXPECT_NE(Post("/user/login", R"({"bid":{"x":1}})")["code"], 0);
+}
+
+TEST_F(BackendTest, StrategyAndConfigurationServeTheContent) {
+    const Json strategy = Post("/ab", R"({"biz_codes":" TarnwickSdk ,Broken,,Nope"})");
+    ASSERT_EQ(strategy["code"], 0);
+    ASSERT_EQ(strategy["data"].size(), 1u); // an entry that is not an object is skipped
+    EXPECT_EQ(strategy["data"][0]["fields"][0]["fvalue"], "VALUE-CONFIG-TEXT");
+    const Json config = Post("/game/config", R"({"biz_codes":"LocalValueConfig,adHelp"})");
+    ASSERT_EQ(config["data"]["list"].size(), 2u);
+    EXPECT_EQ(config["data"]["list"][0]["config"], "VALUE-CONFIG-TEXT");
+    EXPECT_EQ(config["data"]["list"][1]["id"], "adHelp");
+    const Json limits = Post("/zhanghu/qiaduoshaofan", "{}", Login("l").second);
+    EXPECT_EQ(limits["data"]["CASH"].size(), 1u);
+    EXPECT_TRUE(limits["data"]["COIN"].is_array()); // the wrong kind in the content reads as none
+}
+
+TEST_F(BackendTest, BalancesMoveThroughTransactionsAndWithdrawals) {
+    const auto [uk, token] = Login("wallet");
+    struct Step {
+        const char* name;
+        const char* path;
+        std::string json;
+        int code;
+        double balanceAfter;
+    };
+    const Step steps[] = {
+        {"earn cash", "/zhanghu/jiaoyi", R"({"currency":"USD","total":1.0,"extra":0})", 0, 1.0},
+        {"overspend refused", "/zhanghu/jiaoyi", R"({"currency":"USD","total":-5})", 1004, 1.0},
+        {"withdraw", "/zhanghu/qiafan",
+         R"({"zichanleixing":1,"total":0.4,"zhifufangshi":"paypal","shoukuanzhanghao":"a@b.c","shoukuanren":"","tixianleixing":0})",
+         0, 0.6},
+        {"withdraw too much", "/zhanghu/qiafan", R"({"zichanleixing":1,"total":0.7})", 1004, 0.6},
+        {"negative amount", "/zhanghu/qiafan", R"({"zichanleixing":1,"total":-1})", 1003, 0.6},
+        {"micro, short form", "/zhanghu/gudingqiafan",
+         R"({"zhifufangshi":"paypal","shoukuanzhanghao":"a","tixianleixing":6})", 0, 0.35},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        const Json reply = Post(s.path, s.json, token);
+        EXPECT_EQ(reply["code"], s.code);
+        const auto balances = backend->Store().Balances(uk);
+        ASSERT_EQ(balances.size(), 1u);
+        EXPECT_NEAR(balances[0].second, s.balanceAfter, 1e-9);
+    }
+    const Json records = Post("/zhanghu/qiafan", R"({"zichanleixing":1,"tixianleixing":0})", token);
+    ASSERT_EQ(records["code"], 0);
+    ASSERT_EQ(records["data"]["list"].size(), 2u);
+    EXPECT_NEAR(records["data"]["total"].get<double>(), 0.65, 1e-6);
+    EXPECT_EQ(records["data"]["zhanghuyue"][0]["currency"], "USD");
+    // Without a known token nothing moves.
+    EXPECT_EQ(Post("/zhanghu/jiaoyi", R"({"currency":"USD","total":100})", "forged")["code"], 1002);
+}
+
+TEST_F(BackendTest, NotificationsInvitationsAndTheSmallAccountCalls) {
+    const auto [uk, token] = Login("host");
+    const auto [guestUk, guestToken] = Login("guest");
+    const std::string code = backend->Store().FindByUk(uk)->inviteCode;
+
+    EXPECT_EQ(Post("/fb/submit", R"({"token":"push","id":"task-1","delay":30,"title":"t"})", token)["code"], 0);
+    EXPECT_EQ(Post("/fb/cancel", R"({"taskId":"task-1"})", guestToken)["code"], 1005); // not the guest's task
+    EXPECT_EQ(Post("/fb/cancel", R"({"taskId":"task-1"})", token)["code"], 0);
+    EXPECT_EQ(Post("/fb/cancel", R"({"taskId":"task-1"})", token)["code"], 1005); // already cancelled
+    EXPECT_EQ(Post("/fb/submit", R"({"token":"push","id":"task-2","delay":-1})", token)["code"], 1003);
+
+    EXPECT_EQ(Post("/game/new/invitation", R"({"code":")" + code + R"("})", token)["code"], 1006); // own code
+    EXPECT_EQ(Post("/game/new/invitation", R"({"code":"NOPE99"})", guestToken)["code"], 1006);
+    EXPECT_EQ(Post("/game/new/invitation", R"({"code":")" + code + R"("})", guestToken)["code"], 0);
+    EXPECT_EQ(Post("/game/new/invitation", R"({"code":")" + code + R"("})", guestToken)["code"], 1007);
+    EXPECT_EQ(Post("/game/taskearn/bindSubCnt", R"({"type":"1"})", token)["data"], 1);
+
+    const Json link = Post("/ivt/createShort", R"({"longUrl":"https://tapblast.example/i?x=1"})", token);
+    EXPECT_EQ(link["data"].get<std::string>().rfind("http://127.0.0.1/s/", 0), 0u);
+    EXPECT_EQ(Post("/ivt/createShort", R"({"longUrl":7})", token)["code"], 1003);
+
+    EXPECT_EQ(Post("/fb/flash", R"({"gfbtoken":"g"})", token)["code"], 0);
+    EXPECT_EQ(Post("/saveAfId", R"({"afId":"af"})", token)["code"], 0);
+    EXPECT_EQ(Post("/game/spin%2F/doubled", R"({"game":"spin"})", token)["code"], 0);
+    EXPECT_EQ(Post("/game/event/begin", R"({"game":"spin"})", token)["data"]["vid"], "spin-1");
+    EXPECT_EQ(Post("/anticheat/collect", R"({"uk":")" + uk + R"(","user_info":{"level":3}})")["code"], 0);
+    const Json verdicts = Post("/msg/pull", R"({"uk":")" + uk + R"(","msg_type":"anticheat_judge_result"})");
+    EXPECT_EQ(verdicts["data"]["msg_type"], "anticheat_judge_result");
+    EXPECT_EQ(verdicts["data"]["data"][0]["uk"], uk);
+}
+
+TEST_F(BackendTest, AGetQueryIsDecodedAndVerifiedLikeABody) {
+    const auto [uk, token] = Login("getter");
+    const std::string param = "zichanleixing=1&tixianleixing=0&";
+    IncomingRequest in;
+    in.method = "GET";
+    in.path = "/zhanghu/qiafan";
+    in.queryToken = Tarnwick::StringCategory::URLSafe(backend->Decoder().Encrypt(param));
+    in.sign = Tarnwick::StringCategory::MD5(param);
+    in.authorization = RequestDecoder::AuthorizationFor(kDefaultAppKey, kDefaultAppSecret);
+    in.accessToken = token;
+    EXPECT_EQ(Call(in)["code"], 0);
+    in.sign = Tarnwick::StringCategory::MD5("zichanleixing=2&");
+    EXPECT_EQ(Call(in, 403)["code"], 403);
+    EXPECT_EQ(RequestDecoder::ParseQuery("a=1&b=&c&=x&&"), Json::parse(R"({"a":"1","b":"","c":"","":"x"})"));
+}
+
+TEST_F(BackendTest, ConcurrentLoginsOfOneDeviceMakeOneAccount) {
+    std::vector<std::thread> threads;
+    std::vector<std::string> uks(8);
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([this, i, &uks] {
+            const BackendReply reply = backend->Handle(Request("/user/login", R"({"bid":"shared-device"})"));
+            bool ok = false;
+            const std::string plain = Tarnwick::PayloadCipher::AesDecryptFromBase64(
+                reply.body, backend->Decoder().Key(), backend->Decoder().Iv(), &ok);
+            uks[static_cast<size_t>(i)] = Json::parse(plain)["data"]["uk"].get<std::string>();
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& uk : uks) EXPECT_EQ(uk, uks[0]);
+}
+
+TEST_F(BackendTest, MissingContentAndStoreFilesFallBackWithoutStopping) {
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+    BackendSettings settings;
+    settings.contentPath = dir.File("nope.json");
+    settings.valueConfigPath = dir.File("nope.txt");
+    settings.dbPath = dir.File("store.sqlite");
+    auto made = Backend::Create(settings);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(log.Contains("content file"));
+    EXPECT_TRUE(log.Contains("value configuration"));
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("bad.json"), "[1"));
+    EXPECT_TRUE(BackendContent::Load(dir.File("bad.json"), "").Strategies().empty());
+
+    settings.dbPath = dir.Path() + "/no/such/dir/store.sqlite";
+    EXPECT_FALSE(Backend::Create(settings));
+}
+
+TEST(BackendServer, ListensOnLoopbackOnlyAndKeepsConnectionsAlive) {
+    plat::Log::SetEcho(false);
+    BackendSettings outside;
+    outside.bindAddress = "0.0.0.0";
+    BackendServer refused(outside);
+    EXPECT_FALSE(refused.Start());
+
+    BackendServer server(BackendSettings{});
+    ASSERT_TRUE(server.Start());
+    ASSERT_GT(server.Port(), 0);
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_keep_alive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto res = client.Post("/no/such/path", "x", "text/plain");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404);
+    }
+    auto big = client.Post("/user/login", std::string(2u << 20, 'A'), "text/plain");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413); // over the body limit: refused before any handler runs
+    client.stop();
+    server.Stop();
+    EXPECT_FALSE(server.Running());
+    plat::Log::Reset();
+}
