@@ -3,12 +3,14 @@
 
 #include "platform/engine/Engine.h"
 #include "framework/DelayCallMgr.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Tween.h"
 #include "platform/sys/Log.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -90,15 +92,29 @@ void FrameWithTweens(benchmark::State& state) {
 }
 BENCHMARK(FrameWithTweens)->Arg(1000);
 
-// A minute of play with 10,000 pending calls and a quiet scene: fast-forwarded (arg 1) or stepped (arg 0).
+// A minute of play in a quiet scene (1,000 behaviours, 200 idle animators, 10,000 pending calls, a routine on a
+// 0.5 s timer), fast-forwarded (arg 1) or stepped (arg 0); the scene is built outside the timing.
 void IdleMinute(benchmark::State& state) {
+    auto controller = std::make_shared<plat::AnimatorController>();
+    controller->AddClip({"idle", 1.0f, true, {}}).AddState("Idle", "idle");
     for (auto _ : state) {
-        plat::Engine engine;
-        engine.SetFastForward(state.range(0) != 0);
-        MakeScene(1000);
-        ArmPending(10000);
-        engine.RunFor(60.0);
-        benchmark::DoNotOptimize(engine.SkippedFrames());
+        state.PauseTiming();
+        {
+            plat::Engine engine;
+            engine.SetFastForward(state.range(0) != 0);
+            MakeScene(1000);
+            for (int i = 0; i < 200; ++i) {
+                plat::GameObject::Create("anim")->AddComponent<plat::Animator>()->SetController(controller);
+            }
+            ArmPending(10000);
+            plat::GameObject::Create("host")->AddComponent<Quiet>()->StartCoroutine(Timed(0.5f));
+            engine.Tick();
+            state.ResumeTiming();
+            engine.RunFor(60.0);
+            benchmark::DoNotOptimize(engine.SkippedFrames());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
     }
     state.SetLabel(state.range(0) ? "fast-forward" : "stepped");
 }
