@@ -83,6 +83,12 @@ public:
     const Piece* Find(PieceId id) const;
     // Empty cells (no piece) in a column, so passes can skip columns with nothing to do.
     int EmptyInColumn(int x) const { return m_emptyInColumn[static_cast<size_t>(x)]; }
+    // Continues handing out ids after `last`, so that a rebuilt board never reuses an id of an earlier one.
+    void ContinueIdsAfter(PieceId last) {
+        if (last < m_nextId) return;
+        m_nextId = last + 1;
+        m_cellOfId.resize(m_nextId, -1);
+    }
     // The number of ids handed out so far.
     PieceId LastId() const { return m_nextId - 1; }
 

@@ -34,6 +34,10 @@ inline constexpr float bombEliminateIntervals = 0.01f;
 // A colour-bomb line flies 0.9 / speed seconds; after the lines, a short tail.
 inline constexpr float colorBombLineFlight = 0.9f;
 inline constexpr float colorBombLineTail = 0.05f;
+// The flight of one line for a template's `speed`; a speed of 0 or less (bad template data) flies at speed 1.
+inline constexpr float ColorBombLineFlightTime(float speed) {
+    return colorBombLineFlight / (speed > 0.0f ? speed : 1.0f);
+}
 // After the waves of a booster, before its score is added and it finishes.
 inline constexpr float boosterAfterWaves = eliminateAniTime;
 // Rocket effects return themselves to their pool after this long.

@@ -53,7 +53,9 @@ void GameCore::ResetLevelData(ChangeLog& log) {
     currentlyAwardingBoosters = false;
     boosterActiveCount = 0;
     gameState.Reset();
+    const PieceId last = board.LastId();
     board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    board.ContinueIdsAfter(last);
     for (int cell = 0; cell < board.CellCount(); ++cell) {
         const Piece piece = GetTileEntity(m_level.Tile(cell));
         if (!piece) continue;
@@ -439,8 +441,9 @@ Piece GameCore::CreateBooster(const std::vector<BoosterType>& types, int cell, C
 void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     const int cells = board.CellCount();
     previews.assign(static_cast<size_t>(cells), -1);
-    std::vector<bool> visited(static_cast<size_t>(cells), false);
-    std::vector<int> group;
+    auto& visited = m_tipVisited;
+    visited.assign(static_cast<size_t>(cells), false);
+    auto& group = m_tipGroup;
     for (int cell = 0; cell < cells; ++cell) {
         const Piece& p = board.At(cell);
         if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;

@@ -152,7 +152,9 @@ private:
     mutable uint32_t m_stamp = 0;
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
-    std::vector<int> m_fallQueue; // empty rows of one column segment, deepest first
+    std::vector<int> m_fallQueue;
+    std::vector<bool> m_tipVisited;
+    std::vector<int> m_tipGroup; // empty rows of one column segment, deepest first
 };
 
 } // namespace game

@@ -133,6 +133,8 @@ void MoveResolver::Settle(ChangeLog& log) {
         const bool collected = m_core.CheckForCollectables(log);
         const EndOutcome o = m_core.CheckEndGame();
         if (m_outcome == EndOutcome::None) m_outcome = o;
+        // The previews draw their tie-breaks from the same source, so they run here as in the scene.
+        m_core.CheckMergeTips(m_previews);
         if (!collected) break;
     }
 }

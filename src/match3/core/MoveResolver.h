@@ -2,7 +2,8 @@
 // MoveResolver: plays one action of the rules through to a settled board without time, for tools, tests and
 // benchmarks. The steps and draws are those of the level scene; only their interleaving is fixed: when a booster
 // finishes, the boosters it set aside resolve first, then the gravity pass runs, then each of them completes its
-// cycle in turn (the scene spreads the same steps over their delays). The end check runs after every gravity pass.
+// cycle in turn (the scene spreads the same steps over their delays); the award phase draws each move's cell and
+// type together. The end check and the booster previews run after every gravity pass, as in the scene.
 
 #include "match3/core/BoosterCycle.h"
 #include "match3/core/GameCore.h"
@@ -38,6 +39,8 @@ public:
 
     // The first non-None outcome of the end checks since the last call.
     EndOutcome TakeOutcome();
+    // The booster previews of the last settled board (see `GameCore::CheckMergeTips`).
+    const std::vector<int8_t>& Previews() const { return m_previews; }
 
 private:
     struct Pending {
@@ -53,6 +56,7 @@ private:
     EndOutcome m_outcome = EndOutcome::None;
     std::vector<int> m_group;          // scratch of a tap
     std::vector<BoosterNeed> m_merges; // scratch of a tap
+    std::vector<int8_t> m_previews;    // the latest booster previews
 };
 
 } // namespace game

@@ -64,6 +64,15 @@ TEST(Gravity, MovesAreRecordedAndPiecesKeepTheirIds) {
     EXPECT_EQ(game.log[0].to, 2);
 }
 
+TEST(Gravity, ARestartedBoardNeverReusesAnId) {
+    auto game = StartGame({"12\n34"});
+    const PieceId before = game->board.LastId();
+    game->ResetLevelData(game.log);
+    EXPECT_GT(game->board.At(0).id, before);
+    EXPECT_EQ(game->board.FindCell(game->board.At(3).id), 3);
+    EXPECT_EQ(game->board.FindCell(1), -1) << "the old pieces are gone";
+}
+
 TEST(NewPiece, TheCurrencyRollComesBeforeTheColourDraw) {
     struct Case {
         const char* name;
@@ -171,4 +180,82 @@ TEST(BoardGrid, RowAndColumnOfEveryCellForEveryBoardSize) {
                 ASSERT_EQ(board.X(idx), idx % w) << w << "x" << h << " cell " << idx;
             }
         }
+}
+
+namespace {
+
+// The fall and refill passes exactly as the rules word them, on text: a scan from each piece down to the bottom.
+std::string ReferenceGravity(std::vector<std::string> rows, const std::vector<bool>& active) {
+    const int h = static_cast<int>(rows.size());
+    const int w = static_cast<int>(rows[0].size());
+    std::vector<bool> on = active; // active flags move with their pieces
+    auto isActive = [&](int x, int y) { return on[static_cast<size_t>(x + y * w)]; };
+    for (int x = 0; x < w; ++x)
+        for (int y = h - 1; y >= 0; --y) {
+            const char c = rows[y][x];
+            if (c == '.' || c == 'H' || c == 'S' || isActive(x, y)) continue;
+            int target = -1;
+            for (int yy = y; yy < h; ++yy) {
+                if (rows[yy][x] == '.')
+                    target = yy;
+                else if (rows[yy][x] == 'S')
+                    break;
+            }
+            if (target < 0) continue;
+            rows[target][x] = c;
+            rows[y][x] = '.';
+            on[static_cast<size_t>(x + target * w)] = on[static_cast<size_t>(x + y * w)];
+            on[static_cast<size_t>(x + y * w)] = false;
+        }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            if (rows[y][x] == 'S' || isActive(x, y)) break;
+            if (rows[y][x] == '.') rows[y][x] = '1';
+        }
+    std::string out;
+    for (int y = 0; y < h; ++y) out += (y ? "\n" : "") + rows[y];
+    return out;
+}
+
+} // namespace
+
+TEST(Gravity, MatchesTheRulesAsWordedOnManyBoards) {
+    const char kinds[] = "..23HSvh";
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int w = 1 + static_cast<int>(next() % 6);
+        const int h = 1 + static_cast<int>(next() % 7);
+        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+        std::vector<bool> active(static_cast<size_t>(w * h), false);
+        std::string text;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                rows[y][x] = kinds[next() % 8];
+                if ((rows[y][x] == 'v' || rows[y][x] == 'h') && next() % 2)
+                    active[static_cast<size_t>(x + y * w)] = true;
+            }
+            text += (y ? "\n" : "") + rows[y];
+        }
+        auto game = StartGame({text});
+        for (int cell = 0; cell < w * h; ++cell)
+            if (active[static_cast<size_t>(cell)]) game->board.Mutable(cell).isActive = true;
+        game->ApplyGravity(game.log);
+        ASSERT_EQ(game.Text(), ReferenceGravity(rows, active)) << "from\n" << text;
+        // The board's own bookkeeping agrees with its cells.
+        for (int x = 0; x < w; ++x) {
+            int empty = 0;
+            for (int y = 0; y < h; ++y) empty += !game->board.At(x, y);
+            ASSERT_EQ(game->board.EmptyInColumn(x), empty) << text;
+        }
+        for (int cell = 0; cell < w * h; ++cell) {
+            const Piece& p = game->board.At(cell);
+            if (p) {
+                ASSERT_EQ(game->board.FindCell(p.id), cell) << text;
+            }
+        }
+    }
 }

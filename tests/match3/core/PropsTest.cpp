@@ -2,6 +2,7 @@
 
 #include "BoardText.h"
 
+#include "match3/core/Delays.h"
 #include "match3/core/MoveResolver.h"
 #include "match3/core/Props.h"
 
@@ -82,6 +83,13 @@ TEST(Props, RefusedWherePropsDoNotApply) {
         EXPECT_EQ(MoveResolver(*game).UseProp(c.type, c.cell, game.log), MoveKind::Ignored) << c.name;
         EXPECT_EQ(game.Text(), before) << c.name;
     }
+}
+
+TEST(Delays, ALineFlightIsGuardedAgainstABadSpeed) {
+    EXPECT_FLOAT_EQ(delays::ColorBombLineFlightTime(1.0f), 0.9f);
+    EXPECT_FLOAT_EQ(delays::ColorBombLineFlightTime(2.0f), 0.45f);
+    EXPECT_FLOAT_EQ(delays::ColorBombLineFlightTime(0.0f), 0.9f);
+    EXPECT_FLOAT_EQ(delays::ColorBombLineFlightTime(-3.0f), 0.9f);
 }
 
 TEST(Props, TimingsPerProp) {
