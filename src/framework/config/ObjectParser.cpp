@@ -2,6 +2,7 @@
 
 #include "platform/sys/Culture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,52 +24,57 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// Integers: optional surrounding blanks, one leading sign, decimal digits, within the type's range.
 template <class T> ObjectParser::StringConverter MakeIntegerConverter() {
     return [](std::string_view text, std::string& error) -> std::optional<std::any> {
         if (text.empty()) return std::any(T{});
-        long long s = 0;
-        unsigned long long u = 0;
-        constexpr bool isSigned = std::is_signed_v<T>;
-        constexpr int bits = static_cast<int>(sizeof(T) * 8);
-        // Reuses the parser's integer rules (surrounding blanks, one leading sign, decimal digits, range).
         std::string_view body = Trim(text);
         bool negative = false;
         if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
             negative = body.front() == '-';
             body.remove_prefix(1);
         }
-        if (body.empty()) {
+        const bool digitsOnly =
+            !body.empty() && std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly) {
             error = kFormatMessage;
             return std::nullopt;
         }
-        for (char c : body) {
-            if (c < '0' || c > '9') {
-                error = kFormatMessage;
-                return std::nullopt;
-            }
-        }
-        const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), u);
+        unsigned long long magnitude = 0;
+        const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), magnitude);
         if (ec != std::errc() || end != body.data() + body.size()) {
             error = kRangeMessage;
             return std::nullopt;
         }
-        if constexpr (isSigned) {
-            const unsigned long long maxPositive = static_cast<unsigned long long>(std::numeric_limits<T>::max());
-            if (negative ? u > maxPositive + 1 : u > maxPositive) {
+        if constexpr (std::is_signed_v<T>) {
+            const auto maxPositive = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+            if (negative ? magnitude > maxPositive + 1 : magnitude > maxPositive) {
                 error = kRangeMessage;
                 return std::nullopt;
             }
-            s = negative ? static_cast<long long>(0 - u) : static_cast<long long>(u);
-            (void)bits;
-            return std::any(static_cast<T>(s));
+            // Two's complement negation of the magnitude, so the type's minimum is reachable.
+            return std::any(
+                static_cast<T>(negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude)));
         } else {
-            if ((negative && u != 0) || u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
+            if ((negative && magnitude != 0) ||
+                magnitude > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
                 error = kRangeMessage;
                 return std::nullopt;
             }
-            return std::any(static_cast<T>(u));
+            return std::any(static_cast<T>(magnitude));
         }
     };
+}
+
+template <class T> ObjectParser::StringConverter MakeFloatConverter();
+
+// The converter of one number type: zero for empty text, else the type's number parser.
+template <class T> ObjectParser::StringConverter MakeConverter() {
+    if constexpr (std::is_floating_point_v<T>) {
+        return MakeFloatConverter<T>();
+    } else {
+        return MakeIntegerConverter<T>();
+    }
 }
 
 template <class T> ObjectParser::StringConverter MakeFloatConverter() {
@@ -99,25 +105,25 @@ struct ConverterTable {
     }
 
     ConverterTable() {
-        Register<int64_t>(MakeIntegerConverter<int64_t>());
-        Register<uint64_t>(MakeIntegerConverter<uint64_t>());
-        Register<int32_t>(MakeIntegerConverter<int32_t>());
-        Register<uint32_t>(MakeIntegerConverter<uint32_t>());
-        Register<int16_t>(MakeIntegerConverter<int16_t>());
-        Register<uint16_t>(MakeIntegerConverter<uint16_t>());
-        Register<uint8_t>(MakeIntegerConverter<uint8_t>());
-        Register<int8_t>(MakeIntegerConverter<int8_t>());
-        Register<float>(MakeFloatConverter<float>());
-        Register<double>(MakeFloatConverter<double>());
+        Register<int64_t>(MakeConverter<int64_t>());
+        Register<uint64_t>(MakeConverter<uint64_t>());
+        Register<int32_t>(MakeConverter<int32_t>());
+        Register<uint32_t>(MakeConverter<uint32_t>());
+        Register<int16_t>(MakeConverter<int16_t>());
+        Register<uint16_t>(MakeConverter<uint16_t>());
+        Register<uint8_t>(MakeConverter<uint8_t>());
+        Register<int8_t>(MakeConverter<int8_t>());
+        Register<float>(MakeConverter<float>());
+        Register<double>(MakeConverter<double>());
         Register<std::string>(
             [](std::string_view text, std::string&) -> std::optional<std::any> { return std::any(std::string(text)); });
         // `long` and `long long` are distinct types of the same width; both reach the 64-bit converters.
         if constexpr (!std::is_same_v<long long, int64_t>) {
-            converters.emplace(std::type_index(typeid(long long)), MakeIntegerConverter<long long>());
-            converters.emplace(std::type_index(typeid(unsigned long long)), MakeIntegerConverter<unsigned long long>());
+            converters.emplace(std::type_index(typeid(long long)), MakeConverter<long long>());
+            converters.emplace(std::type_index(typeid(unsigned long long)), MakeConverter<unsigned long long>());
         }
         // Plain `char` counts as the 8-bit signed type.
-        converters.emplace(std::type_index(typeid(char)), MakeIntegerConverter<char>());
+        converters.emplace(std::type_index(typeid(char)), MakeConverter<char>());
     }
 };
 
@@ -138,19 +144,11 @@ const std::vector<std::type_index>& ObjectParser::ConverterOrder() {
     return Table().order;
 }
 
-bool ObjectParser::ParseIntegerText(std::string_view raw, bool isSigned, int bits, long long& s, unsigned long long& u,
-                                    std::string& error) {
-    (void)bits;
-    const auto* converter =
-        FindConverter(isSigned ? std::type_index(typeid(int32_t)) : std::type_index(typeid(uint32_t)));
-    auto value = (*converter)(raw, error);
-    if (!value) return false;
-    if (isSigned) {
-        s = std::any_cast<int32_t>(*value);
-    } else {
-        u = std::any_cast<uint32_t>(*value);
-    }
-    return true;
+std::optional<int32_t> ObjectParser::ParseInt32(std::string_view raw) {
+    std::string ignored;
+    auto value = (*FindConverter(std::type_index(typeid(int32_t))))(raw, ignored);
+    if (!value) return std::nullopt;
+    return std::any_cast<int32_t>(*value);
 }
 
 } // namespace game

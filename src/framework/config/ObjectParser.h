@@ -53,6 +53,8 @@ public:
     static const StringConverter* FindConverter(std::type_index type);
     // The registered types, in registration order.
     static const std::vector<std::type_index>& ConverterOrder();
+    // The whole table, by field type.
+    static const std::map<std::type_index, StringConverter>& _predefinedConverters();
 
     // `value`'s text converted with T's converter; T's default for null/empty text or a malformed one (which also
     // sets lastError).
@@ -96,8 +98,8 @@ public:
 private:
     template <class T> static bool Convert(std::string_view raw, T& out, std::string& error);
     template <class E> static void AssignEnum(std::string_view raw, E& field);
-    static bool ParseIntegerText(std::string_view raw, bool isSigned, int bits, long long& s, unsigned long long& u,
-                                 std::string& error);
+    // A decimal 32-bit integer text, as the enumeration rule reads numbers.
+    static std::optional<int32_t> ParseInt32(std::string_view raw);
 };
 
 // ---- Implementation ------------------------------------------------------------------------------------------
@@ -120,12 +122,10 @@ template <class E> void ObjectParser::AssignEnum(std::string_view raw, E& field)
             return;
         }
     }
-    long long s = 0;
-    unsigned long long u = 0;
-    std::string ignored;
-    if (!ParseIntegerText(raw, true, 32, s, u, ignored)) return;
+    const std::optional<int32_t> number = ParseInt32(raw);
+    if (!number) return;
     for (const auto& entry : entries) {
-        if (static_cast<long long>(static_cast<std::underlying_type_t<E>>(entry.value)) == s) {
+        if (static_cast<long long>(static_cast<std::underlying_type_t<E>>(entry.value)) == *number) {
             field = entry.value;
             return;
         }
