@@ -9,12 +9,14 @@
 #include "platform/sys/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace plat {
 
@@ -28,6 +30,8 @@ std::unique_ptr<Engine> g_default; // made by Current() when no engine was creat
 // tolerance with which routines, tweens and animators find themselves due (1e-6 s).
 constexpr double kLandMargin = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
+
+std::atomic<int> g_externalWork{0};
 
 template <class F> void Guarded(Behaviour* b, const char* hook, F&& call) {
     try {
@@ -421,7 +425,7 @@ bool Engine::CanSkip(Due& due) {
     if (!m_options.fastForward || m_options.realtime || !m_virtualClock) return false;
     if (&Clock::Source() != m_virtualClock.get()) return false; // someone else's clock: cannot look ahead
     if (!m_startQueue.empty() || !m_destroyQueue.empty() || m_scheduler->HasFrameWork()) return false;
-    if (MainThreadQueue::Pending() > 0) return false;
+    if (MainThreadQueue::Pending() > 0 || ExternalWork::Pending() > 0) return false;
     for (Behaviour* b : m_behaviours) {
         if (b && b->m_enabled && b->NeedsEveryFrame() && b->gameObject()->activeInHierarchy()) return false;
     }
@@ -454,7 +458,7 @@ int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
         if (t + kLandMargin >= due.scaled || u + kLandMargin >= due.unscaled || r + kLandMargin >= due.realtime) {
             break;
         }
-        if (MainThreadQueue::Pending() > 0) break;
+        if (MainThreadQueue::Pending() > 0 || ExternalWork::Pending() > 0) break;
         m_inFrame = true;
         AdvanceClock(step);
         // Only the tween step runs in a skipped frame; if it started or ended a tween after all, finish the
@@ -572,6 +576,35 @@ void Engine::Quit() {
         if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
     }
     m_quitRequested = true;
+}
+
+// ---- ExternalWork -------------------------------------------------------------------------------------------------
+
+ExternalWork::ExternalWork() : m_held(true) {
+    g_externalWork.fetch_add(1);
+}
+
+ExternalWork::~ExternalWork() {
+    Release();
+}
+
+ExternalWork::ExternalWork(ExternalWork&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
+
+ExternalWork& ExternalWork::operator=(ExternalWork&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_held = std::exchange(other.m_held, false);
+    }
+    return *this;
+}
+
+void ExternalWork::Release() {
+    if (m_held) g_externalWork.fetch_sub(1);
+    m_held = false;
+}
+
+int ExternalWork::Pending() {
+    return g_externalWork.load();
 }
 
 } // namespace plat

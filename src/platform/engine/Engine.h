@@ -17,9 +17,10 @@
 // in the next frame, RunFrames/RunFor/RunUntil skip frames: they advance the clocks and sample running tweens
 // only, and run the full frame again on the first frame where a routine wait, delayed call, tween start or end,
 // or animation event is due. Frame counts, times, values and callback order are the same as when stepping every
-// frame.
+// frame. Work that goes on outside the frame loop (a request on a worker thread) holds fast-forward off while it
+// runs (ExternalWork), so the virtual clock never races ahead of it.
 //
-// Sections: 1. Options and life  2. Frame loop  3. Application notices  4. Scene  5. Counters
+// Sections: 1. Options and life  2. Frame loop  3. Application notices  4. Scene  5. Counters  6. ExternalWork
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Behaviour.h"
@@ -210,6 +211,27 @@ private:
     bool m_focused = true;
     bool m_needsCompact = false;
     int m_skippedFrames = 0;
+};
+
+// ---- 6. ExternalWork ----------------------------------------------------------------------------------------------
+
+// A token for work in progress outside the frame loop; while any token is alive no engine fast-forwards. Made and
+// dropped on any thread.
+class ExternalWork {
+public:
+    ExternalWork();
+    ~ExternalWork();
+    ExternalWork(ExternalWork&& other) noexcept;
+    ExternalWork& operator=(ExternalWork&& other) noexcept;
+    ExternalWork(const ExternalWork&) = delete;
+    ExternalWork& operator=(const ExternalWork&) = delete;
+    // Ends the hold before the token goes.
+    void Release();
+    // Tokens alive now.
+    static int Pending();
+
+private:
+    bool m_held = false;
 };
 
 } // namespace plat

@@ -164,3 +164,20 @@ TEST(FastForward, ABehaviourThatUpdatesKeepsEveryFrameRunning) {
     EXPECT_EQ(plat::Time::frameCount(), 120);
     EXPECT_GT(engine.SkippedFrames(), 0);
 }
+
+TEST(FastForward, WorkOutsideTheFrameLoopHoldsItOff) {
+    plat::Engine engine;
+    plat::GameObject::Create("quiet")->AddComponent<plat::Behaviour>();
+    engine.RunFor(0.5);
+    const int before = engine.SkippedFrames();
+    EXPECT_GT(before, 0);
+    {
+        plat::ExternalWork request; // a request in flight on a worker thread
+        plat::ExternalWork moved = std::move(request);
+        engine.RunFor(1.0);
+        EXPECT_EQ(engine.SkippedFrames(), before);
+    }
+    EXPECT_EQ(plat::ExternalWork::Pending(), 0);
+    engine.RunFor(1.0);
+    EXPECT_GT(engine.SkippedFrames(), before);
+}
