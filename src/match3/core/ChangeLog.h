@@ -12,7 +12,8 @@ namespace game {
 enum class ChangeKind : uint8_t {
     Spawned,      // `piece` placed on cell `to`; `value` = rows above row 0 it drops in from (refills), else 0
     Moved,        // `piece` fell from `from` to `to`
-    Destroyed,    // `piece` left cell `from` with its destruction effect; `value` = its score
+    Destroyed,    // `piece` left cell `from` with its effect (a block's animation returns it to its pool at its end,
+                  // a booster goes back at once); `value` = the score it earned (0 at a booster's finish)
     Removed,      // `piece` left cell `from` at once, without effect or score (returned to its pool)
     Replaced,     // `piece` on cell `from` was collected quietly and replaced (no effect); `value` = its score
     IceBroken,    // the ice of cell `from` broke; `value` = its score

@@ -1,16 +1,9 @@
 #include "match3/core/GameCore.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace game {
-
-namespace {
-
-// Neighbour offsets in the rules' order: above, below, left, right.
-constexpr int kDx[4] = {0, 0, -1, 1};
-constexpr int kDy[4] = {-1, 1, 0, 0};
-
-} // namespace
 
 GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::RandomSource& random)
     : isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random) {
@@ -352,6 +345,20 @@ void GameCore::PerformMove(bool updateLimits) {
 void GameCore::AddGameStep(int n) {
     gameFinished = false;
     currentLimit += n;
+}
+
+bool GameCore::CountdownStep() {
+    if (currentLimit <= 0) return true;
+    --currentLimit;
+    return false;
+}
+
+std::string GameCore::FormatLimit(LimitType type, int32_t limit) {
+    if (type != LimitType::Time) return std::to_string(limit);
+    const int32_t seconds = std::max(0, limit);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
 }
 
 bool GameCore::AllGoalsComplete() const {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -55,6 +56,21 @@ public:
     bool isReward = false;      // a cash user: refill currency is `Cash`, else `Coin`
     int boosterActiveCount = 0; // boosters whose firing cycle has started and not finished
     bool checkCombination = false;
+
+    // Grid queries under the scene's names.
+    bool IsValidTileEntity(TileDef cell) const { return board.IsValid(cell.x, cell.y); }
+    static bool IsColorBlock(const Piece& p) { return p.IsColorBlock(); }
+    // The piece's block type through `type` (`Empty` for a booster or no piece); true for a colour block.
+    static bool IsColorBlock(const Piece& p, BlockType& type) {
+        type = p && !p.booster ? p.Block() : BlockType::Empty;
+        return p.IsColorBlock();
+    }
+    static bool IsEmptyBlock(const Piece& p) { return p.IsBlock(BlockType::Empty); }
+    static bool IsStoneBlock(const Piece& p) { return p.IsBlock(BlockType::Stone); }
+    static bool IsBoosterBlock(const Piece& p) { return p && p.booster; }
+    static bool IsActiveBooster(const Piece& p) { return p && p.booster && p.isActive; }
+    static bool IsBomb(const Piece& p) { return p.IsBomb(); }
+    static bool IsColorBomc(const Piece& p) { return p.IsColorBomb(); }
 
     // ---- 2. Pieces and colour draw ----
     // One weighted colour draw: r in [1, 100] against the running single-precision sum of the level's weights;
@@ -101,6 +117,11 @@ public:
     void PerformMove(bool updateLimits);
     // Extra limit after a loss: play and the end check resume.
     void AddGameStep(int n);
+    // One step of a time level's countdown: true when the limit is used up and the end check is due (the step
+    // then changes nothing), else one second less.
+    bool CountdownStep();
+    // The limit as shown: seconds as "mm:ss" on a time level, the number of moves otherwise.
+    static std::string FormatLimit(LimitType type, int32_t limit);
     bool AllGoalsComplete() const;
     // The level's block goals with the collected counts as amounts, in goal order.
     std::vector<CollectBlockGoal> CulGoals() const;

@@ -22,6 +22,27 @@ TEST(Limits, AMovesLevelNeverGoesBelowZeroAndTheAwardPhaseSpendsNothing) {
     EXPECT_EQ(game->currentLimit, 3);
 }
 
+TEST(Limits, ATimeLevelCountsDownAndShowsMinutesAndSeconds) {
+    struct Case {
+        LimitType type;
+        int limit;
+        const char* text;
+    };
+    const Case cases[] = {{LimitType::Time, 90, "01:30"},
+                          {LimitType::Time, 89, "01:29"},
+                          {LimitType::Time, 0, "00:00"},
+                          {LimitType::Time, 3599, "59:59"},
+                          {LimitType::Moves, 12, "12"}};
+    for (const auto& c : cases) EXPECT_EQ(GameCore::FormatLimit(c.type, c.limit), c.text) << c.limit;
+
+    auto game = StartGame({"1", {}, 2});
+    EXPECT_FALSE(game->CountdownStep()); // the first step drops the display at once
+    EXPECT_EQ(game->currentLimit, 1);
+    EXPECT_FALSE(game->CountdownStep());
+    EXPECT_TRUE(game->CountdownStep()) << "one step after reaching zero the end check is due";
+    EXPECT_EQ(game->currentLimit, 0);
+}
+
 TEST(EndOfGame, OutcomesInTheCheckOrder) {
     struct Case {
         const char* name;
