@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
                 const Vector3 w = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
                 p = {w.x, w.y};
             }
-            if (!rt->ContainsWorldPoint(p) || !g->IsRaycastLocationValid(screenPoint)) continue;
+            if (!rt->ContainsWorldPoint(p) || !PassesMasks(go, p) || !g->IsRaycastLocationValid(screenPoint)) continue;
             hits.push_back({go, g, canvas->renderOrder(), depth});
         }
         for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));

@@ -1,10 +1,10 @@
 #pragma once
 // EventSystem: turns pointer presses, moves and releases at screen points into UI events. A press goes to the
 // top-most raycast target under it: the graphics that take taps (raycastTarget, enabled on an active object,
-// under a canvas with an enabled GraphicRaycaster, not let through by a canvas group), ordered by their canvas's
-// render order and then by hierarchy order (later drawn is on top). Handlers are found from the hit object
-// upwards (see EventHandlers.h). A click goes to the press's object when the release lands on the same click
-// handler and no drag by another object took the pointer.
+// under a canvas with an enabled GraphicRaycaster, not let through by a canvas group, inside every mask above
+// them), ordered by their canvas's render order and then by hierarchy order (later drawn is on top). Handlers
+// are found from the hit object upwards (see EventHandlers.h). A click goes to the press's object when the release
+// lands on the same click handler and no drag by another object took the pointer.
 //
 // The front end and tests feed it directly (PointerDown/Move/Up, Tap) or through Input, which hands the events
 // to the next frame. Main thread only.

@@ -88,3 +88,35 @@ void GridLayoutGroup::SetLayout() {
 }
 
 } // namespace plat
+
+namespace plat {
+
+float GridLayoutGroup::RequiredSize(int axis, bool preferred) const {
+    (void)preferred; // cells have one size: the least and the preferred size agree
+    const int n = static_cast<int>(LayoutChildren().size());
+    const RectOffset pad = padding();
+    const float cell = axis == 0 ? m_cellSize.x : m_cellSize.y;
+    const float gap = axis == 0 ? m_spacing.x : m_spacing.y;
+    int count = 1;
+    if (m_constraint == Constraint::FixedColumnCount) {
+        count = axis == 0 ? std::min(n, m_constraintCount) : (n + m_constraintCount - 1) / m_constraintCount;
+    } else if (m_constraint == Constraint::FixedRowCount) {
+        count = axis == 1 ? std::min(n, m_constraintCount) : (n + m_constraintCount - 1) / m_constraintCount;
+    } else {
+        // As many as fit across: one row or column along the other axis per that many cells.
+        const Rect r = rectTransform()->rect();
+        int across = n;
+        if (m_cellSize.x + m_spacing.x > 0.0f) {
+            across = std::max(
+                1, static_cast<int>(std::floor((r.width - static_cast<float>(pad.horizontal()) + m_spacing.x + 0.001f) /
+                                               (m_cellSize.x + m_spacing.x))));
+        }
+        across = std::max(1, std::min(across, n));
+        count = axis == 0 ? across : (n + across - 1) / across;
+    }
+    count = std::max(count, 0);
+    const float padding = static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
+    return padding + cell * static_cast<float>(count) + gap * static_cast<float>(std::max(0, count - 1));
+}
+
+} // namespace plat

@@ -26,6 +26,8 @@ public:
     // At least 1.
     void SetConstraintCount(int n);
 
+    float RequiredSize(int axis, bool preferred) const override;
+
 protected:
     void SetLayout() override;
 

@@ -60,6 +60,28 @@ void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
     SetDirty();
 }
 
+float HorizontalOrVerticalLayoutGroup::RequiredSize(int axis, bool preferred) const {
+    const std::vector<RectTransform*> children = LayoutChildren();
+    const bool control = axis == 0 ? m_controlW : m_controlH;
+    const RectOffset pad = padding();
+    float total = static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
+    const bool alongMain = m_vertical == (axis == 1);
+    float most = 0.0f;
+    float sum = 0.0f;
+    for (const RectTransform* child : children) {
+        const ChildSizes s = SizesOf(child, axis, control, false);
+        const float v = preferred ? s.preferred : s.min;
+        sum += v;
+        most = std::max(most, v);
+    }
+    if (alongMain) {
+        total += sum + (children.empty() ? 0.0f : m_spacing * static_cast<float>(children.size() - 1));
+    } else {
+        total += most;
+    }
+    return total;
+}
+
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     std::vector<RectTransform*> children = LayoutChildren();
     if (m_reverse) std::reverse(children.begin(), children.end());

@@ -23,6 +23,8 @@ public:
     bool reverseArrangement() const { return m_reverse; }
     void SetReverseArrangement(bool on);
 
+    float RequiredSize(int axis, bool preferred) const override;
+
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {}
     void SetLayout() override;

@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/ui/ContentSizeFitter.h"
+
 namespace plat {
 
 void LayoutGroup::SetPadding(RectOffset p) {
@@ -16,6 +18,16 @@ void LayoutGroup::SetDirty() {
     // Placing children moves them, which tells this group again: the flag keeps that from recursing.
     if (m_inLayout || !isActiveAndEnabled() || !rectTransform()) return;
     m_inLayout = true;
+    if (const auto* fitter = GetComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled()) {
+        RectTransform* rt = rectTransform();
+        const ContentSizeFitter::FitMode modes[2] = {fitter->horizontalFit(), fitter->verticalFit()};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (modes[axis] == ContentSizeFitter::FitMode::Unconstrained) continue;
+            const float size = RequiredSize(axis, modes[axis] == ContentSizeFitter::FitMode::PreferredSize);
+            rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                          size);
+        }
+    }
     SetLayout();
     m_inLayout = false;
 }

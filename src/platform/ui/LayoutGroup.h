@@ -29,10 +29,15 @@ public:
     TextAnchor childAlignment() const { return m_childAlignment; }
     void SetChildAlignment(TextAnchor a);
 
-    // Places the children now (nothing while the group is not enabled on an active object).
+    // Places the children now (nothing while the group is not enabled on an active object); a ContentSizeFitter on
+    // the same object first sizes the object to them.
     void SetDirty();
 
     void OnEnable() override { SetDirty(); }
+
+    // The size the children need along `axis` (0: width, 1: height), padding included: the least they can take
+    // (`preferred` false) or what they ask for.
+    virtual float RequiredSize(int axis, bool preferred) const = 0;
 
 protected:
     virtual void SetLayout() = 0;

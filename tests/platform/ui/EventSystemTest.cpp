@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -236,6 +237,17 @@ TEST_F(Taps, DraggingAScrollViewMovesItsContentAndCancelsTheClickUnderneath) {
 
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(content->GetWorldRect().yMax(), 960 + 400 + 400, 0.01f);
+
+    // Scrolled out of view, the item lies above the viewport; without a mask it still catches taps there,
+    // with one the tap goes to what lies beside the list.
+    const Vector2 itemNow = plat::RectOf(item->gameObject())->GetWorldRect().center();
+    ASSERT_GT(itemNow.y, 960 + 400);
+    es.Tap(itemNow);
+    EXPECT_EQ(journal, (std::vector<std::string>{"item", "item"}));
+    view->gameObject()->AddComponent<plat::RectMask2D>();
+    es.Tap(itemNow);
+    EXPECT_EQ(journal, (std::vector<std::string>{"item", "item"}));
+    EXPECT_FALSE(es.IsPointerOverGameObject());
 }
 
 // Reads the pointer in Update as the board does.

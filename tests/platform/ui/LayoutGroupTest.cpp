@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
@@ -192,6 +193,42 @@ TEST_F(Layouts, RowsAndColumnsPlaceTheirChildrenInOrder) {
         EXPECT_EQ(plat::RectOf(box->transform()->GetChild(0)->gameObject())->rect().size(), c.firstSize) << c.what;
         plat::DestroyImmediate(box->transform()->root()->gameObject());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Layouts, AFitterSizesAListToItsItems) {
+    plat::GameObject* box = Container(0);
+    // A list anchored to the container's top, as a scroll view's content is.
+    plat::RectTransform* list = Node("List", box, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* column = list->gameObject()->AddComponent<plat::VerticalLayoutGroup>();
+    column->SetPadding({0, 0, 10, 10});
+    column->SetSpacing(5);
+    column->SetChildForceExpandHeight(false);
+    auto* fitter = list->gameObject()->AddComponent<plat::ContentSizeFitter>();
+    fitter->SetVerticalFit(plat::ContentSizeFitter::FitMode::PreferredSize);
+    EXPECT_NEAR(list->rect().height, 20.0f, 1e-4f); // padding only
+    for (int i = 0; i < 4; ++i) Box("Row" + std::to_string(i), list->gameObject(), {100, 80});
+    EXPECT_NEAR(list->rect().height, 20 + 4 * 80 + 3 * 5, 1e-4f);
+    EXPECT_NEAR(list->rect().width, 600.0f, 1e-4f); // the unfitted axis keeps its anchors
+    // The last row sits at the bottom of the grown list.
+    const plat::Rect last = plat::RectOf(list->transform()->GetChild(3)->gameObject())->GetWorldRect();
+    EXPECT_NEAR(last.yMin(), list->GetWorldRect().yMin() + 10, 1e-3f);
+    list->transform()->GetChild(0)->gameObject()->SetActive(false);
+    plat::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(list->rect().height, 20 + 3 * 80 + 2 * 5, 1e-4f);
+
+    auto* grid =
+        Node("Grid", box, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0})->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetSpacing({10, 10});
+    auto* gridFitter = grid->gameObject()->AddComponent<plat::ContentSizeFitter>();
+    gridFitter->SetVerticalFit(plat::ContentSizeFitter::FitMode::PreferredSize);
+    for (int i = 0; i < 7; ++i) Box("Cell" + std::to_string(i), grid->gameObject(), {1, 1});
+    // Five cells of 100 + 10 fit across 600: seven cells make two rows.
+    EXPECT_NEAR(plat::RectOf(grid->gameObject())->rect().height, 210.0f, 1e-4f);
 }
 
 } // namespace
