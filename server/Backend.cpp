@@ -1,4 +1,4 @@
-#include "server/Backend.h"
+#include "Backend.h"
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"

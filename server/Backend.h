@@ -5,10 +5,10 @@
 // that does not decrypt or parse (400), a bad signature (403), an unknown path (404) or method (405). A handler
 // failure answers 500; nothing a client sends can crash it. Safe to call from several threads at once.
 
-#include "server/BackendContent.h"
-#include "server/BackendSettings.h"
-#include "server/BackendStore.h"
-#include "server/RequestDecoder.h"
+#include "BackendContent.h"
+#include "BackendSettings.h"
+#include "BackendStore.h"
+#include "RequestDecoder.h"
 
 #include <functional>
 #include <memory>

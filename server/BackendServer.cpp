@@ -1,4 +1,4 @@
-#include "server/BackendServer.h"
+#include "BackendServer.h"
 
 #include "platform/sys/Log.h"
 #include "sdk/backend/ProtocolConstants.h"

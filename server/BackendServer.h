@@ -2,8 +2,8 @@
 // BackendServer: the local backend on HTTP: cpp-httplib on a loopback address, TCP_NODELAY on, keep-alive limited
 // by the settings, every path handed to Backend. Start listens on its own thread; Stop ends it and waits.
 
-#include "server/Backend.h"
-#include "server/BackendSettings.h"
+#include "Backend.h"
+#include "BackendSettings.h"
 
 #include <memory>
 #include <string>
