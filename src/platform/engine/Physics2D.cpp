@@ -8,7 +8,17 @@
 namespace plat {
 
 namespace {
+
 bool g_hitTriggers = true;
+
+// Destroy marks only the root of the tree that goes; everything under it goes too.
+bool Going(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        if (t->gameObject()->IsDestroyRequested()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
@@ -21,7 +31,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
     size_t order = 0;
     for (GameObject* go : detail::AllObjects()) {
         ++order;
-        if (!go->activeInHierarchy() || go->IsDestroyRequested()) continue;
+        if (!go->activeInHierarchy() || Going(go)) continue;
         for (Collider2D* c : go->GetComponents<Collider2D>()) {
             if (!c->enabled() || (c->isTrigger() && !g_hitTriggers)) continue;
             if (c->OverlapPoint(point)) hits.push_back({c, go->transform()->position().z, order});

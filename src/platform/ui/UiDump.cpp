@@ -85,7 +85,8 @@ bool Enabled(const Component* c) {
 }
 
 void DumpNode(const GameObject* go, int level, const UiDumpOptions& o, std::string& out) {
-    if (!go || !go->activeInHierarchy()) return;
+    // A destroyed object still exists until the end of the frame, but it is no longer part of the screen.
+    if (!go || !go->activeInHierarchy() || go->IsDestroyRequested()) return;
     out.append(static_cast<size_t>(level) * 2, ' ');
     out += go->name();
     if (o.kinds) {

@@ -1,6 +1,6 @@
 #pragma once
 // UiDump: a text rendering of the live UI tree for tests and the terminal front end. One line per active
-// object, indented two spaces per level, in hierarchy order:
+// object (objects destroyed in this frame are left out), indented two spaces per level, in hierarchy order:
 //
 //   Name [Kind detail | Kind detail ...] @x,y wxh
 //

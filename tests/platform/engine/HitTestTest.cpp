@@ -79,8 +79,10 @@ TEST(HitTest, SkipsHiddenAndDisabledAreasAndAnswersTheTag) {
     EXPECT_EQ(plat::Physics2D::Raycast({0, 0}, {0, 0}).tag(), "");
     plat::Physics2D::Reset();
 
-    // A destroyed area stops counting in the same frame.
-    plat::Destroy(under);
+    // A destroyed area stops counting in the same frame, also when it is its parent that goes.
+    plat::GameObject* board = plat::GameObject::Create("Board");
+    under->transform()->SetParent(board->transform());
+    plat::Destroy(board);
     EXPECT_EQ(plat::Physics2D::OverlapPoint({0, 0}), nullptr);
 
     // A box scaled to nothing covers nothing.

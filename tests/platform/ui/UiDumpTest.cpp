@@ -77,6 +77,9 @@ TEST_F(Dump, IsStableAndLeavesOutRootsWithoutACanvas) {
     EXPECT_EQ(plat::UiDump::DumpAll(), first);
     EXPECT_EQ(first.find("GamePools"), std::string::npos);
     EXPECT_EQ(plat::UiDump::Dump(nullptr), "");
+    // A popup closed in this frame is gone from the dump at once.
+    plat::Destroy(root->transform()->Find("SettingView")->gameObject());
+    EXPECT_EQ(plat::UiDump::DumpAll(), "Canvas [Canvas order=0 | GraphicRaycaster] @0,0 1080x1920\n");
 }
 
 TEST_F(Dump, WritesNumbersWithAtMostOneDecimal) {
