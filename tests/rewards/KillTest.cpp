@@ -1,6 +1,8 @@
-// A process killed at any moment loses no acknowledged credit or use and leaves no unreadable state file. The
-// test re-runs this program as a child (only the child test below, marked by an environment variable); the child
-// books credits and module uses in a loop and acknowledges each one on a pipe after the call has returned.
+// A process killed at any moment loses no acknowledged credit or use and leaves no unreadable state file. Each
+// round forks a child that logs in from the stored state and books credits and module uses in a loop,
+// acknowledging each one on a pipe after the call has returned; the parent kills it with SIGKILL at a random
+// point and checks what the next login would read. The child is a fork of this single-threaded test process
+// (no exec), so 200 rounds stay fast even under the sanitizers.
 
 #include "RewardsTestSupport.h"
 
@@ -8,7 +10,6 @@
 
 #include "platform/sys/Log.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,57 +19,38 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern char** environ;
-
 using namespace rewards_test;
 
 namespace {
 
-constexpr const char* kChildFlag = "TAPBLAST_REWARDS_KILL_CHILD";
-constexpr int kAckFd = 3;
 constexpr double kCredit = 0.1;
 
 OJ KillConfig() {
     return ServerConfigJson(BaseValueConfig(), OJ::array({Module("uses", -1, 3, 0, {0})}));
 }
 
-} // namespace
-
-TEST(RewardsKillChild, BooksCreditsAndUsesUntilKilled) {
-    if (std::getenv(kChildFlag) == nullptr) GTEST_SKIP() << "runs only as the child of the kill test";
-    plat::Log::SetEcho(false);
+// The child's whole life: it never returns into the test framework.
+[[noreturn]] void BookUntilKilled(int ackFd) {
+    Oriel::ServerMgr::Reset();
     bool ok = false;
     Oriel::ServerMgr::Init(Pack(KillConfig()), "2024-05-31 12:00:00", "US",
                            [&](bool success, const std::string&, const Oriel::UserInfo&) { ok = success; });
-    ASSERT_TRUE(ok);
+    if (!ok) _exit(3);
     for (int i = 0; i < 100000; ++i) {
         Oriel::ServerMgr::Increase(8, 0, kCredit, nullptr);
-        if (write(kAckFd, "c", 1) != 1) return;
+        if (write(ackFd, "c", 1) != 1) _exit(0);
         Oriel::ServerMgr::Settle("uses", [](const Oriel::SettleResponseBean&) {});
-        if (write(kAckFd, "m", 1) != 1) return;
+        if (write(ackFd, "m", 1) != 1) _exit(0);
     }
+    _exit(0);
 }
 
+} // namespace
+
 TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
-    if (std::getenv(kChildFlag) != nullptr) GTEST_SKIP();
     testing_support::TempDir dir;
     testing_support::LogCapture log;
     plat::Paths::SetPersistentDataPath(dir.Path());
-
-    // The child's environment and arguments, made before any fork (only exec-safe calls happen in the child).
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("TAPBLAST_DATA_DIR=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back(std::string(kChildFlag) + "=1");
-    env.push_back("TAPBLAST_DATA_DIR=" + dir.Path());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=RewardsKillChild.*";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
 
     plat::SeededSource rng(20261230);
     long long credits = 0; // credits known to be stored
@@ -79,14 +61,8 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            dup2(fds[1], kAckFd);
-            if (fds[0] != kAckFd) close(fds[0]);
-            if (fds[1] != kAckFd) close(fds[1]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execve(exe.c_str(), argv, envp.data());
-            _exit(127);
+            close(fds[0]);
+            BookUntilKilled(fds[1]);
         }
         close(fds[1]);
 
