@@ -142,6 +142,16 @@ void InputField::OnPointerClick(PointerEventData& data) {
     ActivateInputField();
 }
 
+void InputField::OnSelect(PointerEventData& data) {
+    (void)data;
+    ActivateInputField();
+}
+
+void InputField::OnDeselect(PointerEventData& data) {
+    (void)data;
+    DeactivateInputField();
+}
+
 void InputField::OnDisable() {
     DeactivateInputField();
 }

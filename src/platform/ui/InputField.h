@@ -1,7 +1,8 @@
 #pragma once
-// InputField: a one-line text entry. A click focuses it; typed text (from the front end) is filtered by the
-// content type and cut at the character limit (in characters, not bytes). Its text control shows the text (dots
-// for a password) and its placeholder shows while the text is empty. Ending the edit calls onEndEdit.
+// InputField: a one-line text entry. A press selects and focuses it; a press elsewhere ends the edit; typed text (from
+// the front end) is filtered by the content type and cut at the character limit (in characters, not bytes). Its text
+// control shows the text (dots for a password) and its placeholder shows while the text is empty. Ending the edit calls
+// onEndEdit.
 
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -11,7 +12,7 @@
 
 namespace plat {
 
-class InputField : public Selectable, public IPointerClickHandler {
+class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
 
@@ -43,6 +44,8 @@ public:
     void Backspace();
 
     void OnPointerClick(PointerEventData& data) override;
+    void OnSelect(PointerEventData& data) override;
+    void OnDeselect(PointerEventData& data) override;
     void OnDisable() override;
     void RemapReferences(const CloneMap& map) override;
 

@@ -59,7 +59,8 @@ TEST_F(Controls, InputFieldsFilterTypedTextAndCutItAtTheLimitInCharacters) {
         EXPECT_EQ(label->text(), c.shown) << c.typed;
         EXPECT_FALSE(hint->enabled());
         EXPECT_EQ(changes, (std::vector<std::string>{c.text}));
-        field->DeactivateInputField();
+        plat::EventSystem::current().Tap({10, 10}); // a press elsewhere ends the edit
+        EXPECT_FALSE(field->isFocused());
         EXPECT_EQ(ends, (std::vector<std::string>{c.text}));
         plat::DestroyImmediate(canvas);
     }
