@@ -17,11 +17,13 @@ namespace testing_support {
 
 class PackedGameAssets {
 public:
-    // Packs `content` (a folder under tests/fixtures/) into a temporary package folder and points the paths there.
+    // Packs `content` (a folder under tests/fixtures/, or an absolute path) into a temporary package folder and
+    // points the paths there.
     explicit PackedGameAssets(const std::string& content = "assets/game") {
+        const std::string source = !content.empty() && content[0] == '/' ? content : FixturePath(content);
         plat::PackReport report;
         std::string error;
-        EXPECT_TRUE(plat::PackBundles(FixturePath(content), m_dir.Path() + "/res", report, error)) << error;
+        EXPECT_TRUE(plat::PackBundles(source, m_dir.Path() + "/res", report, error)) << error;
         plat::Paths::SetStreamingAssetsPath(m_dir.Path());
         ResetAll();
     }

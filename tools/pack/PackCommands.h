@@ -17,5 +17,7 @@ struct Subcommand {
 
 // The value configuration commands (ValueCommands.cpp).
 std::vector<Subcommand> ValueCommands();
+// The bundle packing command (BundleCommands.cpp).
+std::vector<Subcommand> BundleCommands();
 
 } // namespace pack

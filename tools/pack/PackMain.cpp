@@ -9,6 +9,7 @@ namespace {
 std::vector<pack::Subcommand> Table() {
     std::vector<pack::Subcommand> table;
     for (auto& c : pack::ValueCommands()) table.push_back(std::move(c));
+    for (auto& c : pack::BundleCommands()) table.push_back(std::move(c));
     return table;
 }
 

@@ -21,5 +21,7 @@ void RegisterEngineReaders();
 void RegisterUiReaders();
 // Where an Image's authored "sprite" name is looked up (the game's sprite table); unset, sprites stay empty.
 void SetTemplateSpriteResolver(std::function<SpritePtr(const std::string&)> resolver);
+// The sprite of that name through the installed source, or null.
+SpritePtr ResolveTemplateSprite(const std::string& name);
 
 } // namespace plat

@@ -106,6 +106,10 @@ void SetTemplateSpriteResolver(std::function<SpritePtr(const std::string&)> reso
     SpriteResolver() = std::move(resolver);
 }
 
+SpritePtr ResolveTemplateSprite(const std::string& name) {
+    return SpriteResolver() ? SpriteResolver()(name) : nullptr;
+}
+
 void RegisterUiReaders() {
     ComponentRegistry::Register<RectTransform>("RectTransform", [](RectTransform& r, const Json& p, TemplateContext&) {
         Vector2 anchorMin = r.anchorMin(), anchorMax = r.anchorMax(), pivot = r.pivot(), size = r.sizeDelta(),
@@ -156,7 +160,8 @@ void RegisterUiReaders() {
         });
     ComponentRegistry::Register<Image>("Image", [](Image& i, const Json& p, TemplateContext& ctx) {
         ReadGraphic(i, p);
-        if (p.contains("type")) i.SetType(static_cast<Image::Type>(p["type"].get<int>()));
+        // "type" names the component kind, so the image kind is "imageType".
+        if (p.contains("imageType")) i.SetType(static_cast<Image::Type>(p["imageType"].get<int>()));
         if (p.contains("fillMethod")) i.SetFillMethod(static_cast<Image::FillMethod>(p["fillMethod"].get<int>()));
         if (p.contains("fillOrigin")) i.SetFillOrigin(p["fillOrigin"].get<int>());
         if (p.contains("fillAmount")) i.SetFillAmount(p["fillAmount"].get<float>());

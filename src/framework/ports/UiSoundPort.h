@@ -1,0 +1,20 @@
+#pragma once
+// UiSoundPort: how framework components play a named sound (a button's click sound) through the game's audio
+// manager, which lives above the framework. The audio manager installs it at start-up.
+
+#include "framework/ports/PortSlot.h"
+
+#include <string>
+
+namespace game {
+
+class UiSoundPort {
+public:
+    virtual ~UiSoundPort() = default;
+    virtual void PlaySound(const std::string& soundName) = 0;
+};
+
+// Install point; with nothing installed the sounds are not played.
+using UiSound = PortSlot<UiSoundPort>;
+
+} // namespace game
