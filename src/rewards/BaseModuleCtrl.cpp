@@ -218,7 +218,8 @@ SettleResponseBean BaseModuleCtrl::Settle(const ModuleArgs& args) {
     ValueResponseBean value = m_valueMgr.Fetch(request);
     response.rewardInfos = value.rewardInfos;
     response.balanceInfos = std::move(value.balanceInfos);
-    response.success = true;
+    response.success = value.success;
+    response.errMsg = value.errMsg;
     response.moduleInfo = DeepCopy(m_moduleInfo);
     Archive();
     if (detail::DebugOn()) {

@@ -211,6 +211,7 @@ void ServerMgr::Increase(int type, int id, double amount, const OnSettleComplete
         response.rewardInfos = std::move(value.rewardInfos);
         response.balanceInfos = std::move(value.balanceInfos);
         response.success = value.success;
+        response.errMsg = value.errMsg;
     }
     if (callback) Call(callback, response);
 }

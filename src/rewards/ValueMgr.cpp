@@ -104,20 +104,24 @@ std::vector<BalanceInfo> ValueMgr::GetBalanceInfos() const {
     return out;
 }
 
-void ValueMgr::StoreBalances() const {
-    PersistentStorage::Save(BalanceList(m_balances.begin(), m_balances.end()));
+bool ValueMgr::StoreBalances() const {
+    return PersistentStorage::Save(BalanceList(m_balances.begin(), m_balances.end()));
 }
 
-void ValueMgr::AddToBalance(int type, int id, double amount) {
+bool ValueMgr::AddToBalance(int type, int id, double amount) {
     BalanceInfo& entry = Entry(type, id);
     const Decimal sum = Decimal::FromDouble(entry.amount) + Decimal::FromDouble(amount);
     if (!sum.Valid()) {
         plat::Log::Error("ValueMgr: refused a credit that is not a finite amount within range, type " +
                          std::to_string(type) + " id " + std::to_string(id));
-        return;
+        return false;
     }
+    const double before = entry.amount;
     entry.amount = sum.ToDouble();
-    StoreBalances();
+    if (StoreBalances()) return true;
+    // The ledger in memory stays what is on disk, so a restart cannot take back a credit the caller saw.
+    entry.amount = before;
+    return false;
 }
 
 double ValueMgr::GetWithheld(int type, int id) const {
@@ -182,6 +186,7 @@ ValueResponseBean ValueMgr::Fetch(ValueRequestBean& request) {
     const bool discounted = request.discount != 1.0f;
     const Decimal discount = Decimal::FromFloat(request.discount);
     const float rate = m_countryExchange.exchangeRate;
+    bool booked = true;
 
     if (request.rewardInfos) {
         RewardList& list = *request.rewardInfos;
@@ -194,7 +199,7 @@ ValueResponseBean ValueMgr::Fetch(ValueRequestBean& request) {
         if (discounted) {
             for (auto& r : list) ApplyDiscount(*r, discount);
         }
-        for (auto& r : list) AddToBalance(r->type, r->id, r->amount);
+        for (auto& r : list) booked = AddToBalance(r->type, r->id, r->amount) && booked;
     } else {
         auto draw = [&](int type, int id) {
             auto reward = std::make_shared<RewardInfo>();
@@ -205,7 +210,7 @@ ValueResponseBean ValueMgr::Fetch(ValueRequestBean& request) {
                 response.receiptCode = std::to_string(detail::Rng().Range(0, 99999));
                 AddWithheld(*reward);
             } else {
-                AddToBalance(reward->type, reward->id, reward->amount);
+                booked = AddToBalance(reward->type, reward->id, reward->amount) && booked;
             }
         };
         if (request.rewardTypes) {
@@ -228,7 +233,8 @@ ValueResponseBean ValueMgr::Fetch(ValueRequestBean& request) {
             r->currencySymbol = m_countryExchange.symbol;
         }
     }
-    response.success = true;
+    response.success = booked;
+    if (!booked) response.errMsg = "a credit could not be booked";
     return response;
 }
 

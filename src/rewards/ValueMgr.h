@@ -32,8 +32,8 @@ public:
     BalanceInfo GetBalanceInfo(int type, int id, bool convert);
     // Copies of all entries in display units, in order of creation.
     std::vector<BalanceInfo> GetBalanceInfos() const;
-    // Books the rewards the request hands in, or draws new ones; always succeeds. The handed-in records are
-    // changed in place and are in display units again when this returns.
+    // Books the rewards the request hands in, or draws new ones. The handed-in records are changed in place and
+    // are in display units again when this returns. Fails only when a credit was refused or could not be stored.
     ValueResponseBean Fetch(ValueRequestBean& request);
     // Releases the held-back amounts of the given rewards (display units).
     void RemoveWithholding(const RewardList& rewards);
@@ -44,8 +44,9 @@ public:
     double GetWithheld(int type, int id) const;
     // Balance plus held back, base units.
     double GetCommittedAmount(int type, int id);
-    // Adds `amount` (base units) to the balance in decimal and stores the list. A non-finite amount is refused.
-    void AddToBalance(int type, int id, double amount);
+    // Adds `amount` (base units) to the balance in decimal and stores the list. False (logged, balance unchanged)
+    // for an amount that is not finite or out of range, or when the list could not be stored.
+    bool AddToBalance(int type, int id, double amount);
     void AddWithheld(const RewardInfo& reward);
     void ReleaseWithheld(const RewardInfo& reward);
     void GenerateReward(int type, int id, RewardInfo& reward);
@@ -62,7 +63,7 @@ private:
     bool IsMoney(int type);
     Decimal CommittedDecimal(int type, int id);
     BalanceInfo& Entry(int type, int id);
-    void StoreBalances() const;
+    bool StoreBalances() const;
     void ApplyDiscount(RewardInfo& reward, const Decimal& discount);
 
     ValueConfig m_config;

@@ -280,3 +280,27 @@ TEST_F(ServerMgrTest, TheScreensFetchSettleAndCancelFlow) {
     EXPECT_EQ(ServerMgr::GetValueMgr()->GetWithheld(8, 0), 0);
     EXPECT_EQ(ServerMgr::GetBalance(8, 0).amount, 1.5);
 }
+
+// A credit that is refused or cannot be stored is reported as a failure and leaves the balance as stored.
+TEST_F(ServerMgrTest, ACreditThatCannotBeBookedIsReportedAndNotKept) {
+    ASSERT_TRUE(Login(Config()));
+    ServerMgr::Increase(8, 0, 2, nullptr);
+    std::optional<bool> success;
+    const auto record = [&](const Oriel::SettleResponseBean& r) { success = r.success; };
+
+    ServerMgr::Increase(8, 0, std::numeric_limits<double>::infinity(), record);
+    EXPECT_EQ(success, false);
+    EXPECT_EQ(ServerMgr::GetBalance(8, 0).amount, 2);
+
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("blocker"), "a file where the data folder should be"));
+    plat::Paths::SetPersistentDataPath(dir.File("blocker") + "/data");
+    success.reset();
+    ServerMgr::Increase(8, 0, 3, record);
+    EXPECT_EQ(success, false);
+    EXPECT_EQ(ServerMgr::GetBalance(8, 0).amount, 2);
+
+    plat::Paths::SetPersistentDataPath(dir.Path());
+    ServerMgr::Increase(8, 0, 3, record);
+    EXPECT_EQ(success, true);
+    EXPECT_EQ(Oriel::PersistentStorage::Load<Oriel::BalanceList>()[0].amount, 5);
+}
