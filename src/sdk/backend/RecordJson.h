@@ -100,10 +100,9 @@ template <class T> void WriteValue(Json& out, const std::vector<std::pair<std::s
     }
 }
 
+// Members are written straight into their slot: no temporary value per member.
 template <class T> void Put(Json& j, const char* name, const T& value) {
-    Json element;
-    WriteValue(element, value);
-    j[name] = std::move(element);
+    WriteValue(j[name], value);
 }
 
 // ---- Reading ----
