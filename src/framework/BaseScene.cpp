@@ -87,6 +87,10 @@ void BaseScene::ClosePopup() {
     if (!panel) return;
     plat::Ref<plat::Image> image(panel->GetComponent<plat::Image>());
     StartCoroutine(Fade(image, 0.0f, kFadeTime, [panel] {
+        // A popup still playing its closing animation outlives its panel: it moves up, where it is.
+        if (plat::Transform* t = panel ? panel->transform() : nullptr) {
+            while (t->childCount() > 0) t->GetChild(0)->SetParent(t->parent(), true);
+        }
         plat::Destroy(panel);
         PanelManager::instance().RefreshCurSortingOrder();
     }));

@@ -36,8 +36,8 @@ public:
     void OpenPopup(const std::string& path, OnOpened onOpened = {}, bool darkenBackground = true);
     // The same for resource `resId`, instantiated at once; the panel follows a frame later.
     void OpenPopup(int resId, OnOpened onOpened = {}, bool darkenBackground = true);
-    // Takes the top popup off the stack and fades its panel out; the panel goes, and the counter steps back,
-    // when the fade ends. No popup: nothing.
+    // Takes the top popup off the stack and fades its panel out; when the fade ends the panel goes (a popup
+    // still playing its closing animation is moved out of it first) and the counter steps back. No popup: nothing.
     void ClosePopup();
     // Closes the top popup through its own Close, when one is open.
     void CloseCurrentPopup();
