@@ -43,21 +43,24 @@ public:
     // ---- 2. The base ----
 
     TWRequestBase() : m_alive(std::make_shared<int>(0)) {
-        InstanceSlot() = static_cast<T*>(this);
+        InstanceSlot() = this; // cast to T only once T is constructed (Instance)
         auto* device = DeviceInfo::Get();
         if (device && device->IsIos()) platformHeaderValue = std::string(Protocol::kPlatformIos);
     }
     ~TWRequestBase() override {
-        if (InstanceSlot() == static_cast<T*>(this)) InstanceSlot() = nullptr;
+        if (InstanceSlot() == this) InstanceSlot() = nullptr;
     }
     TWRequestBase(const TWRequestBase&) = delete;
     TWRequestBase& operator=(const TWRequestBase&) = delete;
 
     // The service object of this type; logs an error and answers nullptr when none exists.
     static T* Instance() {
-        T* instance = InstanceSlot();
-        if (instance == nullptr) plat::Log::Error("TWRequestBase: no instance of this service exists");
-        return instance;
+        TWRequestBase* instance = InstanceSlot();
+        if (instance == nullptr) {
+            plat::Log::Error("TWRequestBase: no instance of this service exists");
+            return nullptr;
+        }
+        return static_cast<T*>(instance);
     }
     // The fallback authorisation value (write-only in use: nothing but the pipeline reads it).
     static void Token(std::string value) { TokenSlot() = std::move(value); }
@@ -88,8 +91,8 @@ public:
     static void ResetStatics() { TokenSlot().clear(); }
 
 private:
-    static T*& InstanceSlot() {
-        static T* instance = nullptr;
+    static TWRequestBase*& InstanceSlot() {
+        static TWRequestBase* instance = nullptr;
         return instance;
     }
     static std::string& TokenSlot() {
@@ -170,7 +173,8 @@ void TWRequestBase<T>::Finish(T* self, pipeline::Exchange& ex, plat::HttpRespons
                               RequestComplete<R>& delegate) {
     auto& report = ex.report;
     report["response_time"] = std::to_string(pipeline::GetTimeStamp() - ex.startTime);
-    IRequest* cipher = InstanceSlot() != nullptr ? static_cast<IRequest*>(InstanceSlot()) : self;
+    IRequest* cipher =
+        InstanceSlot() != nullptr ? static_cast<IRequest*>(InstanceSlot()) : static_cast<IRequest*>(self);
     const std::string responseKey(TWNetworkViewerAsset::NW_KEY_RESPONSE);
 
     const bool transportFailed = response.status == 0;
