@@ -75,31 +75,71 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return hits;
     Canvas::ForceUpdateCanvases();
+
+    // What the objects above a node decide for it, handed down the walk instead of looked up per graphic.
+    struct Context {
+        const Canvas* canvas = nullptr;
+        bool takesTaps = false; // the canvas has an enabled raycaster
+        int order = 0;          // the canvas's render order
+        bool worldSpace = false;
+        bool blocks = true;  // the canvas groups let taps hit
+        bool masked = false; // a mask above: check the point against the masks
+    };
+    const Camera* camera = nullptr;
+    bool cameraLooked = false;
     int depth = 0;
-    const std::function<void(Transform*)> visit = [&](Transform* t) {
+    const std::function<void(Transform*, Context)> visit = [&](Transform* t, Context ctx) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
         ++depth;
-        for (Graphic* g : go->GetComponents<Graphic>()) {
-            if (!g->enabled() || !g->raycastTarget()) continue;
-            const RectTransform* rt = g->rectTransform();
-            Canvas* canvas = g->canvas();
-            if (!rt || !canvas || !HasRaycaster(canvas)) continue;
-            if (!CanvasGroup::Resolve(go).blocksRaycasts) continue;
-            Vector2 p = screenPoint;
-            if (canvas->rootCanvas()->renderMode() == RenderMode::WorldSpace) {
-                const Camera* cam = Camera::main();
-                if (!cam) continue;
-                const Vector3 w = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
-                p = {w.x, w.y};
+        bool groupSeen = false;
+        bool groupBlocks = true;
+        bool ignoreParents = false;
+        for (int i = 0; i < go->componentCount(); ++i) {
+            Component* c = go->GetComponentAt(i);
+            if (c->IsDestroyRequested()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled() && ctx.canvas != canvas) {
+                const bool root = ctx.canvas == nullptr;
+                ctx.order = (root || canvas->overrideSorting()) ? canvas->sortingOrder() : ctx.order;
+                if (root) ctx.worldSpace = canvas->renderMode() == RenderMode::WorldSpace;
+                ctx.canvas = canvas;
+                ctx.takesTaps = HasRaycaster(canvas);
+            } else if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->enabled()) {
+                groupSeen = true;
+                groupBlocks = groupBlocks && g->blocksRaycasts();
+                ignoreParents = ignoreParents || g->ignoreParentGroups();
+            } else if ((dynamic_cast<RectMask2D*>(c) && static_cast<Behaviour*>(c)->enabled()) ||
+                       (dynamic_cast<Mask*>(c) && static_cast<Behaviour*>(c)->enabled())) {
+                ctx.masked = true;
             }
-            if (!rt->ContainsWorldPoint(p) || !PassesMasks(go, p) || !g->IsRaycastLocationValid(screenPoint)) continue;
-            hits.push_back({go, g, canvas->renderOrder(), depth});
         }
-        for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
+        if (groupSeen) ctx.blocks = (ignoreParents ? true : ctx.blocks) && groupBlocks;
+        if (ctx.canvas && ctx.takesTaps && ctx.blocks) {
+            for (int i = 0; i < go->componentCount(); ++i) {
+                auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
+                if (!g || g->IsDestroyRequested() || !g->enabled() || !g->raycastTarget()) continue;
+                const RectTransform* rt = g->rectTransform();
+                if (!rt) continue;
+                Vector2 p = screenPoint;
+                if (ctx.worldSpace) {
+                    if (!cameraLooked) {
+                        camera = Camera::main();
+                        cameraLooked = true;
+                    }
+                    if (!camera) continue;
+                    const Vector3 w = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
+                    p = {w.x, w.y};
+                }
+                if (!rt->ContainsWorldPoint(p)) continue;
+                if (ctx.masked && !PassesMasks(go, p)) continue;
+                if (!g->IsRaycastLocationValid(screenPoint)) continue;
+                hits.push_back({go, g, ctx.order, depth});
+            }
+        }
+        for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i), ctx);
     };
     const std::vector<Transform*> roots = engine->roots();
-    for (Transform* root : roots) visit(root);
+    for (Transform* root : roots) visit(root, Context{});
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;

@@ -16,7 +16,7 @@ void LayoutGroup::SetChildAlignment(TextAnchor a) {
 
 void LayoutGroup::SetDirty() {
     // Placing children moves them, which tells this group again: the flag keeps that from recursing.
-    if (m_inLayout || !isActiveAndEnabled() || !rectTransform()) return;
+    if (m_inLayout || !m_live || !isActiveAndEnabled() || !rectTransform()) return;
     m_inLayout = true;
     if (const auto* fitter = GetComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled()) {
         RectTransform* rt = rectTransform();

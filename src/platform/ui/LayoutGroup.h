@@ -24,6 +24,11 @@ struct RectOffset {
 
 class LayoutGroup : public Behaviour {
 public:
+    LayoutGroup() = default;
+    // A copy lays out nothing until it wakes (so a copied tree is laid out once, not once per copied child).
+    LayoutGroup(const LayoutGroup& other)
+        : Behaviour(other), m_padding(other.m_padding), m_childAlignment(other.m_childAlignment) {}
+
     RectOffset padding() const { return m_padding; }
     void SetPadding(RectOffset p);
     TextAnchor childAlignment() const { return m_childAlignment; }
@@ -33,7 +38,11 @@ public:
     // the same object first sizes the object to them.
     void SetDirty();
 
-    void OnEnable() override { SetDirty(); }
+    void OnEnable() override {
+        m_live = true;
+        SetDirty();
+    }
+    void OnDisable() override { m_live = false; }
 
     // The size the children need along `axis` (0: width, 1: height), padding included: the least they can take
     // (`preferred` false) or what they ask for.
@@ -53,6 +62,7 @@ private:
     RectOffset m_padding;
     TextAnchor m_childAlignment = TextAnchor::UpperLeft;
     bool m_inLayout = false;
+    bool m_live = false; // between OnEnable and OnDisable
 };
 
 // LayoutElement: a child's sizes for the layout groups (values below 0 are unset), or its exclusion.

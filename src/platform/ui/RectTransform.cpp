@@ -58,7 +58,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return {parentRect.x + parentRect.width * ax, parentRect.y + parentRect.height * ay};
 }
 
-void RectTransform::Sync() {
+void RectTransform::Sync(bool notifyParent) {
     m_syncing = true;
     if (m_screenRoot) {
         SetLocalScale({m_rootScale, m_rootScale, 1.0f});
@@ -75,16 +75,16 @@ void RectTransform::Sync() {
         if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
             if (child->m_state == State::Fresh) child->EnsureReady();
             child->m_state = State::Ready;
-            child->Sync();
+            child->Sync(false); // this object's own layout group runs once, below
         }
     }
-    NotifyLayouts();
+    NotifyLayouts(notifyParent);
 }
 
-void RectTransform::NotifyLayouts() {
+void RectTransform::NotifyLayouts(bool parentToo) {
     if (!gameObject()) return;
     if (auto* own = gameObject()->GetComponent<LayoutGroup>()) own->SetDirty();
-    if (Transform* p = parent()) {
+    if (Transform* p = parent(); p && parentToo) {
         if (auto* outer = p->gameObject()->GetComponent<LayoutGroup>()) outer->SetDirty();
     }
 }
@@ -157,6 +157,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     EnsureReady();
+    if (min == m_anchorMin && max == m_anchorMax) return;
     m_anchorMin = min;
     m_anchorMax = max;
     Sync();
@@ -164,18 +165,21 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
     EnsureReady();
+    if (v == m_pivot) return;
     m_pivot = v;
     Sync();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     EnsureReady();
+    if (v == m_sizeDelta) return;
     m_sizeDelta = v;
     Sync();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     EnsureReady();
+    if (v == m_anchored && !m_screenRoot) return;
     m_anchored = v;
     Sync();
 }
@@ -268,20 +272,31 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const bool horizontal = edge == Edge::Left || edge == Edge::Right;
     const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     const float anchor = fromEnd ? 1.0f : 0.0f;
+    Vector2 aMin = m_anchorMin;
+    Vector2 aMax = m_anchorMax;
+    Vector2 sizeDelta = m_sizeDelta;
+    Vector2 anchored = m_anchored;
     if (horizontal) {
-        m_anchorMin.x = m_anchorMax.x = anchor;
-        m_sizeDelta.x = size;
-        m_anchored.x = fromEnd ? -inset - size * (1.0f - m_pivot.x) : inset + size * m_pivot.x;
+        aMin.x = aMax.x = anchor;
+        sizeDelta.x = size;
+        anchored.x = fromEnd ? -inset - size * (1.0f - m_pivot.x) : inset + size * m_pivot.x;
     } else {
-        m_anchorMin.y = m_anchorMax.y = anchor;
-        m_sizeDelta.y = size;
-        m_anchored.y = fromEnd ? -inset - size * (1.0f - m_pivot.y) : inset + size * m_pivot.y;
+        aMin.y = aMax.y = anchor;
+        sizeDelta.y = size;
+        anchored.y = fromEnd ? -inset - size * (1.0f - m_pivot.y) : inset + size * m_pivot.y;
     }
+    // Layout groups place every child again and again; an unchanged place costs nothing.
+    if (aMin == m_anchorMin && aMax == m_anchorMax && sizeDelta == m_sizeDelta && anchored == m_anchored) return;
+    m_anchorMin = aMin;
+    m_anchorMax = aMax;
+    m_sizeDelta = sizeDelta;
+    m_anchored = anchored;
     Sync();
 }
 
 void RectTransform::DriveAsScreenRoot(Vector2 size, float scale) {
     EnsureReady();
+    if (m_screenRoot && size == m_rootSize && scale == m_rootScale) return; // already in line with the screen
     if (!m_screenRoot) {
         m_authoredScale = localScale();
         m_authoredEuler = localEulerAngles();

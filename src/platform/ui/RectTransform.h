@@ -76,9 +76,10 @@ private:
     Rect ParentRect() const;
     Rect RectIn(const Rect& parentRect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
-    // Places the local position from the layout values, then the children; then the layout groups hear of it.
-    void Sync();
-    void NotifyLayouts();
+    // Places the local position from the layout values, then the children; then the layout groups hear of it
+    // (the parent's only when `notifyParent`: a parent that re-lays out its children runs its own group itself).
+    void Sync(bool notifyParent = true);
+    void NotifyLayouts(bool parentToo);
     // The values in force: the authored ones, or the screen-spanning ones while a root canvas drives them.
     Vector2 EffAnchorMin() const { return m_screenRoot ? Vector2{} : m_anchorMin; }
     Vector2 EffAnchorMax() const { return m_screenRoot ? Vector2{} : m_anchorMax; }
