@@ -232,3 +232,24 @@ TEST_F(Layouts, AFitterSizesAListToItsItems) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Layouts, ACopiedGridIsLaidOutForItsNewParent) {
+    plat::GameObject* box = Container(3);
+    auto* grid = box->AddComponent<GridLayoutGroup>();
+    grid->SetChildAlignment(plat::TextAnchor::UpperRight);
+    plat::RectTransform* wide = Box("Wide", box->transform()->root()->gameObject(), {1000, 400});
+    plat::GameObject* copy = plat::Instantiate(box, wide);
+    plat::RectOf(copy)->SetAnchors({0, 0}, {1, 1});
+    plat::RectOf(copy)->SetSizeDelta({0, 0});
+    // Three 100-wide cells pushed to the right edge of the 1000-wide copy.
+    const plat::Rect wideRect = wide->GetWorldRect();
+    const plat::Rect last = plat::RectOf(copy->transform()->GetChild(2)->gameObject())->GetWorldRect();
+    EXPECT_NEAR(last.xMax(), wideRect.xMax(), 1e-3f);
+    EXPECT_NEAR(last.yMax(), wideRect.yMax(), 1e-3f);
+    // The original keeps its own layout.
+    EXPECT_EQ(Corners(box), (std::vector<Vector2>{{300, 0}, {400, 0}, {500, 0}}));
+}
+
+} // namespace
