@@ -27,11 +27,13 @@ bool IsShortFormCountry() {
     return Util::GetCountryCode() == Util::kShortFormCountry;
 }
 
-// The number of characters of a UTF-8 text (code points), as the account length rule counts them.
+// The length of a UTF-8 text in UTF-16 code units, as the account length rule counts characters: a character
+// beyond the basic plane (a four-byte sequence) counts twice.
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
     for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;
+        if ((c & 0xC0) == 0x80) continue;
+        count += (c >= 0xF0) ? 2 : 1;
     }
     return count;
 }

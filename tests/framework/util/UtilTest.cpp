@@ -50,7 +50,10 @@ TEST_F(AccountCheck, RulesPerPayoutService) {
         {WithDrawTypes::DANA, "081234567890123", false}, // 13 digits after 08
         {WithDrawTypes::DANA, "+6281234567", false},     // international prefix instead of 08
         {WithDrawTypes::DANA, "0812345a7", false},
-        {WithDrawTypes::DANA, "08123456\n", false},
+        {WithDrawTypes::DANA, "081234567\n", false},                                    // no trailing line break
+        {WithDrawTypes::CashApp, std::string(18, 'a') + "\xF0\x9F\x98\x80", true},      // 20 UTF-16 units
+        {WithDrawTypes::CashApp, std::string(19, 'a') + "\xF0\x9F\x98\x80", false},     // 21
+        {WithDrawTypes::CashApp, std::string(20, 'a').replace(0, 1, "\xC3\xA9"), true}, // é counts once
         {WithDrawTypes::DANA, "", false},
         {WithDrawTypes::Pix, "anything", true},
         {WithDrawTypes::OVO, "x", true},
