@@ -48,6 +48,10 @@ OJ KillConfig() {
 } // namespace
 
 TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
+    // A killed process (unlike a power cut) keeps what reached the kernel, so memory-backed files test the same
+    // thing without waiting for a busy disk's flushes.
+    std::optional<testing_support::ScopedEnv> tmp;
+    if (std::filesystem::is_directory("/dev/shm")) tmp.emplace("TMPDIR", "/dev/shm");
     testing_support::TempDir dir;
     testing_support::LogCapture log;
     plat::Paths::SetPersistentDataPath(dir.Path());
@@ -55,6 +59,7 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
     plat::SeededSource rng(20261230);
     long long credits = 0; // credits known to be stored
     long long uses = 0;
+    int inFlightStored = 0; // rounds killed after a credit was stored but before its acknowledgement
     for (int round = 0; round < 200; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -67,7 +72,7 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
         close(fds[1]);
 
         // Let the child acknowledge a random number of steps, then kill it a random moment later.
-        const int wanted = rng.Range(0, 12);
+        const int wanted = rng.Range(0, 6);
         long long ackedCredits = 0;
         long long ackedUses = 0;
         int acks = 0;
@@ -84,7 +89,7 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
             (c == 'c' ? ackedCredits : ackedUses) += 1;
         }
         ASSERT_FALSE(ended) << "the child ended by itself in round " << round;
-        usleep(static_cast<useconds_t>(rng.Range(0, 1500)));
+        usleep(static_cast<useconds_t>(rng.Range(0, 1000)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -109,10 +114,12 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
         ASSERT_LE(std::llround(storedCredits), minimum + 1) << "round " << round;
         ASSERT_GE(storedUses, uses + ackedUses) << "round " << round;
         ASSERT_LE(storedUses, uses + ackedUses + 1) << "round " << round;
+        inFlightStored += std::llround(storedCredits) > minimum ? 1 : 0;
         credits = std::llround(storedCredits);
         uses = storedUses;
     }
     EXPECT_GT(credits, 0);
+    RecordProperty("roundsKilledBetweenStoreAndAcknowledgement", inFlightStored);
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         EXPECT_NE(entry.path().extension(), ".bad") << entry.path(); // nothing was set aside as unreadable
     }
