@@ -2,6 +2,7 @@
 
 #include "framework/ResourceManager.h"
 #include "ResourceTestSupport.h"
+#include "framework/AssetUtils.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/sys/Files.h"
 
@@ -186,4 +187,27 @@ TEST(AssetBundleMgr, TheConfigurationBundleFeedsTheXmlTables) {
     EXPECT_TRUE(game::ConfigBundle::Get()->GetText("resources").has_value());
     EXPECT_TRUE(game::ConfigBundle::Get()->GetText("sprite2atlas.bytes").has_value());
     EXPECT_FALSE(game::ConfigBundle::Get()->GetText("levels").has_value());
+}
+
+TEST(AssetUtils, ConfigAssetsComeFromThePackagedRootOrTheSubFolderBelowResources) {
+    testing_support::PackedGameAssets assets;
+    struct Case {
+        const char* name;
+        const char* folder;
+        bool found;
+    };
+    const Case cases[] = {
+        {"RootConfig", "Assets/Resources", true},
+        {"SdkConfig", "Assets/Resources/Config", true},
+        {"SdkConfig", "Assets/Resources", false}, // not at the root, and no sub-folder to try
+        {"SdkConfig", "Assets/Other/Config", false},
+        {"", "Assets/Resources", false},
+        {"RootConfig", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::AssetUtils::GetConfigAsset<plat::TextAsset>(c.name, c.folder) != nullptr, c.found)
+            << c.name << " in " << c.folder;
+    }
+    EXPECT_EQ(game::AssetUtils::GetConfigAsset<plat::TextAsset>("SdkConfig", "Assets/Resources/Config")->text(),
+              "{\"printLog\": true}\n");
 }

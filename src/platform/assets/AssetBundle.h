@@ -28,6 +28,8 @@ public:
     // The bundle's file name ("uiprefabs.bundle").
     const std::string& name() const { return m_name; }
     bool Contains(std::string_view assetName) const { return Lookup(assetName) != nullptr; }
+    // True when an asset is named exactly `assetName` (no case or file-name matching).
+    bool ContainsExact(std::string_view assetName) const { return m_archive.Find(assetName) != nullptr; }
     std::vector<std::string> GetAllAssetNames() const;
 
     // The decoded asset, from this bundle's cache after the first request; null when the bundle has no such

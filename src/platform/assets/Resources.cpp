@@ -35,8 +35,9 @@ AssetBundle* Bundle() {
 } // namespace
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path) {
+    // Packaged resources are found by their exact path, as their loader promises.
     AssetBundle* bundle = Bundle();
-    return bundle ? bundle->LoadAsset(path) : nullptr;
+    return bundle && bundle->ContainsExact(path) ? bundle->LoadAsset(path) : nullptr;
 }
 
 std::shared_ptr<Resources::Request> Resources::LoadAsync(std::string path) {

@@ -18,7 +18,7 @@ class Resources {
 public:
     static constexpr const char* kBundleName = "resources.bundle";
 
-    // The packaged asset at `path` (without extension), or null.
+    // The packaged asset at exactly `path` (without extension), or null.
     static std::shared_ptr<Asset> Load(std::string_view path);
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(Load(path));
