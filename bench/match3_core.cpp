@@ -225,6 +225,22 @@ void BM_PlainMove_Resolver(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMove_Resolver);
 
+// The booster previews that end every settle pass: a group search over the whole board.
+void BM_MergeTips(benchmark::State& state) {
+    const auto& positions = Positions();
+    XorShift random(12345);
+    GameCore core(BenchLevel(), BenchConfig(true), false, random);
+    std::vector<int8_t> previews;
+    size_t i = 0;
+    for (auto _ : state) {
+        core.board = positions[i].board;
+        core.CheckMergeTips(previews);
+        benchmark::DoNotOptimize(previews.data());
+        i = (i + 1) % positions.size();
+    }
+}
+BENCHMARK(BM_MergeTips);
+
 // ---- (b) combinations resolved to a settled board ----
 
 void BM_BoardSetup(benchmark::State& state) {

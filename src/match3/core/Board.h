@@ -75,7 +75,7 @@ public:
         Piece& dst = m_cells[static_cast<size_t>(to)];
         dst = m_cells[static_cast<size_t>(from)];
         m_cells[static_cast<size_t>(from)] = Piece{};
-        m_cellOfId[dst.id] = to;
+        Slot(dst.id) = to;
     }
     // The cell of a piece on the board by identity, or -1.
     int FindCell(PieceId id) const;
@@ -85,9 +85,8 @@ public:
     int EmptyInColumn(int x) const { return m_emptyInColumn[static_cast<size_t>(x)]; }
     // Continues handing out ids after `last`, so that a rebuilt board never reuses an id of an earlier one.
     void ContinueIdsAfter(PieceId last) {
-        if (last < m_nextId) return;
-        m_nextId = last + 1;
-        m_cellOfId.resize(m_nextId, -1);
+        if (last < m_nextId || m_nextId != m_firstId) return; // only before the first piece is made
+        m_firstId = m_nextId = last + 1;
     }
     // The number of ids handed out so far.
     PieceId LastId() const { return m_nextId - 1; }
@@ -99,8 +98,12 @@ private:
     std::vector<Piece> m_cells;
     std::vector<BlockerType> m_blockers;
     std::vector<int32_t> m_emptyInColumn;
-    uint64_t m_reciprocal = 0;           // ceil(2^22 / width)
-    std::vector<int32_t> m_cellOfId{-1}; // by id; -1 while off the board
+    uint64_t m_reciprocal = 0; // ceil(2^22 / width)
+    // The cell of each piece this board made, by id - m_firstId; -1 while off the board.
+    int32_t& Slot(PieceId id) { return m_cellOfId[id - m_firstId]; }
+    bool Mine(PieceId id) const { return id >= m_firstId && id < m_nextId; }
+    std::vector<int32_t> m_cellOfId;
+    PieceId m_firstId = 1; // ids below were handed out by earlier boards
     PieceId m_nextId = 1;
 };
 
@@ -129,20 +132,21 @@ inline void Board::Place(int idx, const Piece& piece) {
         Clear(idx);
         return;
     }
+    if (!Mine(piece.id)) return; // a piece of another board has no place here
     // A piece stands in one cell: placing it again elsewhere leaves the old cell empty.
-    const int old = m_cellOfId[piece.id];
+    const int old = Slot(piece.id);
     if (old >= 0 && old != idx) Clear(old);
     auto& cell = m_cells[static_cast<size_t>(idx)];
-    if (cell && m_cellOfId[cell.id] == idx) m_cellOfId[cell.id] = -1;
+    if (cell && Slot(cell.id) == idx) Slot(cell.id) = -1;
     if (!cell) --m_emptyInColumn[static_cast<size_t>(X(idx))];
     cell = piece;
-    m_cellOfId[piece.id] = idx;
+    Slot(piece.id) = idx;
 }
 
 inline void Board::Clear(int idx) {
     auto& cell = m_cells[static_cast<size_t>(idx)];
     if (!cell) return;
-    m_cellOfId[cell.id] = -1;
+    Slot(cell.id) = -1;
     ++m_emptyInColumn[static_cast<size_t>(X(idx))];
     cell = Piece{};
 }
@@ -156,17 +160,17 @@ inline void Board::Move(int from, int to) {
     }
     Piece& dst = m_cells[static_cast<size_t>(to)];
     if (dst)
-        m_cellOfId[dst.id] = -1;
+        Slot(dst.id) = -1;
     else
         --m_emptyInColumn[static_cast<size_t>(X(to))];
     ++m_emptyInColumn[static_cast<size_t>(X(from))];
     dst = src;
     src = Piece{};
-    m_cellOfId[dst.id] = to;
+    Slot(dst.id) = to;
 }
 
 inline int Board::FindCell(PieceId id) const {
-    return id != 0 && id < m_cellOfId.size() ? m_cellOfId[id] : -1;
+    return Mine(id) ? m_cellOfId[id - m_firstId] : -1;
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "match3/core/GameCore.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace game {
@@ -102,39 +103,60 @@ void GameCore::GetMatches(int cell, std::vector<int>& result) const {
     const auto t = p.Block();
     // Coins and cash never group; holes are no part of the playing field, so they never form a group either.
     if (t == BlockType::Coin || t == BlockType::Cash || t == BlockType::Empty) return;
-    if (m_mark.size() != static_cast<size_t>(board.CellCount())) m_mark.assign(board.CellCount(), 0);
+    const auto cells = static_cast<size_t>(board.CellCount());
+    if (m_mark.size() != cells) m_mark.assign(cells, 0);
+    if (m_frames.size() != cells) m_frames.resize(cells);
     if (++m_stamp == 0) {
         std::fill(m_mark.begin(), m_mark.end(), 0);
         m_stamp = 1;
     }
-    // Cells already in `result` count as visited.
+    // Cells already in `result` count as found.
     for (const int c : result)
         if (board.IsValidCell(c)) m_mark[static_cast<size_t>(c)] = m_stamp;
     Match(cell, p.type, result, m_stamp);
 }
 
-int GameCore::Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const {
+void GameCore::Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const {
+    // The depth-first search of the rules, with an explicit stack: a piece joins only when it has a same-type
+    // neighbour, then its same-type neighbours (above, below, left, right, as found on entry) are searched in turn.
+    const Piece* cells = &board.Cell(0);
+    uint32_t* mark = m_mark.data();
+    Frame* frames = m_frames.data();
     const int w = board.Width();
-    const int x = board.X(cell);
-    const int y = board.Y(cell);
-    // Above, below, left, right.
-    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
-                           x < w - 1 ? cell + 1 : -1};
-    int same[4];
-    int n = 0;
-    for (const int nb : around) {
-        if (nb < 0) continue;
-        const Piece& q = board.Cell(nb);
-        if (q && !q.booster && q.type == type) same[n++] = nb;
+    const int h = board.Height();
+    int top = 0;
+    auto enter = [&](int cell) {
+        const int x = board.X(cell);
+        const int y = board.Y(cell);
+        const int around[4] = {y > 0 ? cell - w : -1, y < h - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+                               x < w - 1 ? cell + 1 : -1};
+        Frame& f = frames[top];
+        f.n = 0;
+        f.k = 0;
+        // Branch-free: on a board of random colours these tests are unpredictable.
+        for (const int nb : around) {
+            const Piece& q = cells[nb < 0 ? cell : nb];
+            const bool same = (nb >= 0) & (q.id != 0) & !q.booster & (q.type == type);
+            f.same[f.n] = nb;
+            f.n += same;
+        }
+        if (f.n == 0) return;
+        if (mark[cell] != stamp) {
+            mark[cell] = stamp;
+            result.push_back(cell);
+        }
+        ++top;
+    };
+    enter(start);
+    while (top > 0) {
+        Frame& f = frames[top - 1];
+        if (f.k == f.n) {
+            --top;
+            continue;
+        }
+        const int next = f.same[f.k++];
+        if (mark[next] != stamp) enter(next);
     }
-    if (n == 0) return 0;
-    if (m_mark[static_cast<size_t>(cell)] != stamp) {
-        m_mark[static_cast<size_t>(cell)] = stamp;
-        result.push_back(cell);
-    }
-    for (int k = 0; k < n; ++k)
-        if (m_mark[static_cast<size_t>(same[k])] != stamp) Match(same[k], type, result, stamp);
-    return n;
 }
 
 std::vector<int> GameCore::FindGroup(int cell) const {
@@ -451,13 +473,19 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     auto& visited = m_tipVisited;
     visited.assign(static_cast<size_t>(cells), false);
     auto& group = m_tipGroup;
+    // Groups below every threshold earn nothing and draw nothing.
+    int32_t smallest = INT32_MAX;
+    for (const auto& need : m_config.boosterNeededMatches) smallest = std::min(smallest, need.second);
     for (int cell = 0; cell < cells; ++cell) {
-        const Piece& p = board.At(cell);
+        const Piece& p = board.Cell(cell);
         if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
         visited[static_cast<size_t>(cell)] = true;
         group.clear();
         GetMatches(cell, group);
-        m_config.GetMergeBoosters(static_cast<int>(group.size()), m_scratchNeeds);
+        if (group.empty()) continue; // a lone piece shows its base sprite
+        m_scratchNeeds.clear();
+        if (static_cast<int32_t>(group.size()) >= smallest)
+            m_config.GetMergeBoosters(static_cast<int>(group.size()), m_scratchNeeds);
         const int8_t preview = m_scratchNeeds.empty() ? int8_t{-1} : static_cast<int8_t>(*PickLargest(m_scratchNeeds));
         previews[static_cast<size_t>(cell)] = preview;
         for (const int g : group) {

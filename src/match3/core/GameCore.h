@@ -160,7 +160,12 @@ private:
     void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
     // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
     bool HasSpecialNeighbour(int cell) const;
-    int Match(int cell, int8_t type, std::vector<int>& result, uint32_t stamp) const;
+    void Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const;
+    struct Frame {
+        int same[4];
+        int n;
+        int k;
+    };
 
     Level m_level;
     GameConfiguration m_config;
@@ -171,6 +176,7 @@ private:
     std::vector<float> m_cumulative;      // running weight sums in `availableColors` order
     mutable std::vector<uint32_t> m_mark; // search marks by cell, compared with m_stamp
     mutable uint32_t m_stamp = 0;
+    mutable std::vector<Frame> m_frames; // the search's stack
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
     std::vector<int> m_fallQueue;
