@@ -290,3 +290,41 @@ TEST(Chains, TheBoosterScoresOnlyWhenOneOfItsWavesTakesIt) {
         EXPECT_EQ(game->gameState.score, c.score) << c.name;
     }
 }
+
+TEST(LoneBoosters, AColourBombClearsIcedTargetsAndAloneOnlyItself) {
+    struct Case {
+        const char* name;
+        const char* board;
+        int tap;
+        size_t lines;
+        int ice;
+        int colour1;
+        int score;
+    };
+    const Case cases[] = {
+        {"an iced target loses its ice in the same wave", "1*A\n12", 1, 2, 1, 2, 40},
+        {"no block of its colour: no lines, only the bomb goes", "2A\n3o", 1, 0, 0, 0, 10},
+    };
+    for (const auto& c : cases) {
+        auto game = StartGame({c.board});
+        BoosterFiring f = ResolveAt(*game, c.tap, true);
+        EXPECT_EQ(LineTargets(f).size(), c.lines) << c.name;
+        auto fresh = StartGame({c.board});
+        MoveResolver(*fresh).Tap(c.tap, fresh.log);
+        EXPECT_EQ(fresh->gameState.collectedBlockers[1], c.ice) << c.name;
+        EXPECT_EQ(fresh->gameState.collectedBlocks[0], c.colour1) << c.name;
+        EXPECT_EQ(fresh->gameState.score, c.score) << c.name;
+    }
+}
+
+TEST(BoosterPlacement, ABoosterPlacedOnAnOccupiedCellSendsTheOldPieceBack) {
+    auto game = StartGame({"12"});
+    const Piece old = game->board.At(0);
+    const Piece dynamite = game->CreateBooster(BoosterType::Dynamite, 0, game.log);
+    EXPECT_EQ(game->board.At(0).id, dynamite.id);
+    EXPECT_EQ(game->board.FindCell(old.id), -1);
+    ASSERT_EQ(game.log.size(), 2u);
+    EXPECT_EQ(game.log[0].kind, ChangeKind::Removed);
+    EXPECT_EQ(game.log[0].piece.id, old.id);
+    EXPECT_EQ(game.log[1].kind, ChangeKind::Spawned);
+}
