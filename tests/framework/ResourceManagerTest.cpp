@@ -211,3 +211,13 @@ TEST(AssetUtils, ConfigAssetsComeFromThePackagedRootOrTheSubFolderBelowResources
     EXPECT_EQ(game::AssetUtils::GetConfigAsset<plat::TextAsset>("SdkConfig", "Assets/Resources/Config")->text(),
               "{\"printLog\": true}\n");
 }
+
+TEST(AssetBundleMgr, AFileInTheUpdateFolderRedirectsToABundleOfItsName) {
+    testing_support::PackedGameAssets assets;
+    assets.Boot();
+    ASSERT_TRUE(plat::WriteFileAtomic(AssetBundleMgr::updatePath() + "MainView.prefab", "patch"));
+    testing_support::LogCapture log;
+    EXPECT_EQ(AssetBundleMgr::instance().LoadAsset("UIPrefabs/MainView.prefab"), nullptr);
+    EXPECT_TRUE(log.Contains("LoadAssetBundle Error, abName: MainView.prefab, missing")) << "still from the package";
+    EXPECT_NE(AssetBundleMgr::instance().LoadAsset("UIPrefabs/GameView.prefab"), nullptr);
+}

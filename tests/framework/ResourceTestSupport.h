@@ -25,6 +25,7 @@ public:
         std::string error;
         EXPECT_TRUE(plat::PackBundles(source, m_dir.Path() + "/res", report, error)) << error;
         plat::Paths::SetStreamingAssetsPath(m_dir.Path());
+        plat::Paths::SetPersistentDataPath(m_dir.Path() + "/data");
         ResetAll();
     }
     ~PackedGameAssets() {
@@ -42,6 +43,7 @@ public:
         game::SpriteManager::instance().Init();
     }
     std::string BundlePath(const std::string& name) const { return m_dir.Path() + "/res/" + name; }
+    std::string DataPath() const { return m_dir.Path() + "/data"; }
 
 private:
     static void ResetAll() {
