@@ -1,11 +1,43 @@
 #include "sdk/backend/Timer.h"
 
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Time.h"
 #include "platform/sys/Log.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace Tarnwick {
+
+namespace {
+
+// The frame hook: runs the manager with the frame's scaled and unscaled steps. It asks for every frame only while
+// a timer runs, so a headless engine may still skip idle frames.
+class TimerManagerHost final : public plat::Behaviour {
+public:
+    void Update() override { TimerManager::Instance().Tick(plat::Time::deltaTime(), plat::Time::unscaledDeltaTime()); }
+    bool NeedsEveryFrame() const override {
+        for (const auto& timer : TimerManager::Instance().timers)
+            if (timer->running) return true;
+        return false;
+    }
+};
+
+plat::Ref<TimerManagerHost>& Host() {
+    static plat::Ref<TimerManagerHost> host;
+    return host;
+}
+
+} // namespace
+
+void TimerManager::AttachToEngine() {
+    if (plat::Engine::CurrentOrNull() == nullptr || Host()) return;
+    plat::GameObject* object = plat::GameObject::Create(kObjectName);
+    plat::DontDestroyOnLoad(object);
+    Host() = object->AddComponent<TimerManagerHost>();
+}
 
 std::shared_ptr<Timer> Timer::Create(float duration, int repeat, std::function<void()> action, bool unscale) {
     if (!action) plat::Log::Write(plat::LogType::Assert, kNoActionMessage);
@@ -14,6 +46,7 @@ std::shared_ptr<Timer> Timer::Create(float duration, int repeat, std::function<v
     timer->repeat = repeat;
     timer->action = std::move(action);
     timer->unscale = unscale;
+    TimerManager::AttachToEngine();
     TimerManager::Instance().AddTimer(timer);
     return timer;
 }

@@ -3,8 +3,9 @@
 // (`unscale` set) or unscaled time (clear) and fires at most once per frame when a full period has gathered; the
 // excess carries over. `repeat` N >= 0 fires N times, then stops at the next due point; negative repeats forever.
 //
-// Timers are shared objects: the manager holds the registered ones, callers keep their own handle. The engine
-// side calls TimerManager::Instance().Tick once per frame with the frame's two time steps. Main thread only.
+// Timers are shared objects: the manager holds the registered ones, callers keep their own handle. Once per engine
+// frame the manager's behaviour (on its own scene object "TWTimerManager", kept across scene loads, made when
+// the first timer is created while an engine runs) calls Tick with the frame's two time steps. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,11 @@ private:
 
 class TimerManager {
 public:
+    static constexpr const char* kObjectName = "TWTimerManager";
+
     static TimerManager& Instance();
+    // Makes sure the current engine (when one exists) drives the manager every frame.
+    static void AttachToEngine();
     void AddTimer(const std::shared_ptr<Timer>& timer);
     void RemoveTimer(const Timer* timer);
     // One frame: every running timer, by index over the list as it changes during the pass.

@@ -1,5 +1,7 @@
 // The SDK's event hub, timers, server clock and packaged settings.
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Files.h"
 #include "sdk/backend/Events.h"
@@ -149,6 +151,22 @@ TEST_F(SdkCoreTest, ATimerDestroyedByAnEarlierOneMissesThatPassAndResetInsideAnA
     TimerManager::Instance().Tick(1.0f, 1.0f);
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(self->IsRuning());
+}
+
+TEST_F(SdkCoreTest, TheEngineDrivesTimersThroughTheManagersOwnObject) {
+    plat::Engine engine;
+    int fires = 0;
+    auto timer = Timer::Create(
+        0.5f, 3, [&] { ++fires; }, true);
+    ASSERT_NE(plat::GameObject::Find(TimerManager::kObjectName), nullptr);
+    engine.RunFor(1.0); // nothing runs yet: the timer is not started
+    EXPECT_EQ(fires, 0);
+    timer->Start();
+    engine.RunFor(5.0);
+    EXPECT_EQ(fires, 3);
+    EXPECT_FALSE(timer->IsRuning());
+    timer->Destroy();
+    plat::Engine::Reset();
 }
 
 TEST_F(SdkCoreTest, TheSdkClockFollowsTheLoginTimeOnTheRealTimeSource) {
