@@ -7,9 +7,11 @@
 // A handler's identity is (target, key): an object and a member function, or a free function, or any target
 // pointer with a key the caller picks for a lambda.
 
+#include "platform/sys/Log.h"
 #include "sdk/backend/ConversionData.h"
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,10 +64,17 @@ public:
     }
     void Unsubscribe(void (*function)(Args...)) { Unsubscribe(reinterpret_cast<const void*>(function), "fn"); }
 
-    // Calls every handler of the current list, in order.
+    // Calls every handler of the current list, in order. A handler that throws ends the raise; the exception is
+    // logged here rather than thrown into the raiser.
     void Raise(Args... args) const {
         auto snapshot = std::atomic_load(&m_list);
-        for (const auto& h : *snapshot) h.call(args...);
+        try {
+            for (const auto& h : *snapshot) h.call(args...);
+        } catch (const std::exception& e) {
+            plat::Log::Exception(std::string("Events: a handler threw: ") + e.what());
+        } catch (...) {
+            plat::Log::Exception("Events: a handler threw");
+        }
     }
 
     size_t Count() const { return std::atomic_load(&m_list)->size(); }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace Tarnwick;
@@ -62,6 +63,19 @@ TEST_F(SdkCoreTest, EventsKeepOneOfEqualHandlersAndToleratePointlessRemoval) {
 
     Events::OnLoginCompleted(); // no handlers: nothing happens
     Events::OnRevenuePaid(0.5);
+}
+
+TEST_F(SdkCoreTest, AThrowingHandlerEndsTheRaiseWithALogLineNotAnException) {
+    std::vector<int> calls;
+    Events::onLoginCompleted.Subscribe(&calls, "first", [&] {
+        calls.push_back(1);
+        throw std::runtime_error("boom");
+    });
+    Events::onLoginCompleted.Subscribe(&calls, "second", [&] { calls.push_back(2); });
+    testing_support::LogCapture log;
+    EXPECT_NO_THROW(Events::OnLoginCompleted());
+    EXPECT_EQ(calls, std::vector<int>{1});
+    EXPECT_TRUE(log.Contains("boom"));
 }
 
 TEST_F(SdkCoreTest, AHandlerThatLeavesDuringARaiseIsStillCalledByThatRaise) {
