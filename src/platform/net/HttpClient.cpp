@@ -175,7 +175,11 @@ public:
     size_t InFlight() const { return m_inFlight.load(); }
 
 private:
-    Pool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    Pool() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Makes the queue exist before the pool, so at exit it outlives the pool's last hand-overs.
+        MainThreadQueue::Pending();
+    }
 
     void StartLocked() {
         while (static_cast<int>(m_threads.size()) < m_options.workers) m_threads.emplace_back([this] { Work(); });

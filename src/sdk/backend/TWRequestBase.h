@@ -67,6 +67,14 @@ public:
     // Milliseconds from 1970-01-01 to the current local time.
     static int64_t GetTimeStamp() { return pipeline::GetTimeStamp(); }
 
+    // A new HTTP request for `url` and `method` (headers, body and time-out are the routine's to set).
+    static plat::HttpRequest CreateWebRequest(std::string url, std::string method) {
+        plat::HttpRequest request;
+        request.url = std::move(url);
+        request.method = std::move(method);
+        return request;
+    }
+
     // Starts one exchange and returns at once; with no network, `requestDelegate` runs before it returns.
     // `data` is a record, a Json object (the free-JSON routine), or nullptr (no body, empty signature).
     template <class R, class Data>
