@@ -28,6 +28,9 @@ public:
     std::optional<std::vector<BalanceInfo>> zhanghuyue;
     std::vector<Oriel::BalanceInfo> balanceInfos; // the value service's balances, copied at its start
     std::optional<std::string> inviteCode;
+    // Set when the account login failed after its retries (the message of the last reply); the other login
+    // fields are then unfilled.
+    std::optional<std::string> loginError;
 
 private:
     bool m_reward = false;
