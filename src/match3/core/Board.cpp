@@ -11,8 +11,7 @@ PoolKind Piece::Pool() const {
 
 Board::Board(int width, int height)
     : m_width(width), m_height(height), m_cells(static_cast<size_t>(width * height)),
-      m_blockers(static_cast<size_t>(width * height), BlockerType::None),
-      m_emptyInColumn(static_cast<size_t>(width), height),
+      m_blockers(static_cast<size_t>(width * height), uint8_t{0}), m_emptyInColumn(static_cast<size_t>(width), height),
       m_reciprocal(width > 0 ? ((uint64_t{1} << 22) + static_cast<uint64_t>(width) - 1) / static_cast<uint64_t>(width)
                              : 0) {}
 

@@ -56,9 +56,9 @@ public:
     const Piece& Cell(int idx) const { return m_cells[static_cast<size_t>(idx)]; }
     Piece& Mutable(int idx) { return m_cells[static_cast<size_t>(idx)]; }
     BlockerType Blocker(int idx) const {
-        return IsValidCell(idx) ? m_blockers[static_cast<size_t>(idx)] : BlockerType::None;
+        return IsValidCell(idx) ? static_cast<BlockerType>(m_blockers[static_cast<size_t>(idx)]) : BlockerType::None;
     }
-    void SetBlocker(int idx, BlockerType b) { m_blockers[static_cast<size_t>(idx)] = b; }
+    void SetBlocker(int idx, BlockerType b) { m_blockers[static_cast<size_t>(idx)] = static_cast<uint8_t>(b); }
 
     // A new piece with a fresh id, not yet placed.
     Piece NewBlock(BlockType t);
@@ -96,7 +96,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<Piece> m_cells;
-    std::vector<BlockerType> m_blockers;
+    std::vector<uint8_t> m_blockers; // `BlockerType` values, one byte each to keep copies small
     std::vector<int32_t> m_emptyInColumn;
     uint64_t m_reciprocal = 0; // ceil(2^22 / width)
     // The cell of each piece this board made, by id - m_firstId; -1 while off the board.

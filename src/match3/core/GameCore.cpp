@@ -125,7 +125,7 @@ void GameCore::Match(int start, int8_t type, std::vector<int>& result, uint32_t 
     const int w = board.Width();
     const int h = board.Height();
     int top = 0;
-    auto enter = [&](int cell) {
+    auto enter = [&](int cell) __attribute__((always_inline)) {
         const int x = board.X(cell);
         const int y = board.Y(cell);
         const int around[4] = {y > 0 ? cell - w : -1, y < h - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
@@ -133,12 +133,10 @@ void GameCore::Match(int start, int8_t type, std::vector<int>& result, uint32_t 
         Frame& f = frames[top];
         f.n = 0;
         f.k = 0;
-        // Branch-free: on a board of random colours these tests are unpredictable.
         for (const int nb : around) {
-            const Piece& q = cells[nb < 0 ? cell : nb];
-            const bool same = (nb >= 0) & (q.id != 0) & !q.booster & (q.type == type);
-            f.same[f.n] = nb;
-            f.n += same;
+            if (nb < 0) continue;
+            const Piece& q = cells[nb];
+            if (q.id != 0 && !q.booster && q.type == type) f.same[f.n++] = nb;
         }
         if (f.n == 0) return;
         if (mark[cell] != stamp) {
@@ -282,10 +280,15 @@ void GameCore::ApplyGravity(ChangeLog& log) {
     const int h = board.Height();
     // Fall pass, bottom-up, so every piece lands on the piece below it; holes and pieces that never move are
     // passed over, a stone ends what falls through. A piece's target is the deepest empty cell between it and the
-    // next stone below: the queue holds the segment's empty rows, deepest first.
+    // next stone below: the queue holds the segment's empty rows, deepest first. What is left in the queue at the
+    // top is the refill count of the column (its empty cells above the first stone), and the topmost stone or
+    // active booster is where the refill walk stops.
     m_fallQueue.resize(static_cast<size_t>(h));
+    m_refill.resize(static_cast<size_t>(w));
     int* empties = m_fallQueue.data();
     for (int x = 0; x < w; ++x) {
+        Refill& refill = m_refill[static_cast<size_t>(x)];
+        refill = {0, h};
         if (board.EmptyInColumn(x) == 0) continue;
         int head = 0;
         int tail = 0;
@@ -298,39 +301,34 @@ void GameCore::ApplyGravity(ChangeLog& log) {
             }
             if (p.IsBlock(BlockType::Stone)) {
                 head = tail = 0;
+                refill.stop = y;
                 continue;
             }
-            if (p.IsBlock(BlockType::Empty) || (p.booster && p.isActive) || head == tail) continue;
+            const bool activeBooster = p.booster && p.isActive;
+            if (activeBooster) refill.stop = y;
+            if (activeBooster || p.IsBlock(BlockType::Empty) || head == tail) continue;
             const int to = x + empties[head++] * w;
             Record(log, ChangeKind::Moved, p, idx, to, 0);
             board.Fall(idx, to);
             empties[tail++] = y;
         }
+        refill.count = tail - head;
     }
     // Refill pass: new pieces stack above row 0 in the order they will occupy and drop in together.
     for (int x = 0; x < w; ++x) {
-        if (board.EmptyInColumn(x) == 0) continue;
-        int n = 0;
-        for (int y = 0; y < h; ++y) {
-            const Piece& p = board.Cell(x + y * w);
-            if (p.IsBlock(BlockType::Stone)) break;
-            if (!p) ++n;
-        }
+        const Refill refill = m_refill[static_cast<size_t>(x)];
+        int n = refill.count;
         if (n == 0) continue;
-        int y = 0;
-        for (; y < h; ++y) {
+        for (int y = 0; y < refill.stop; ++y) {
             const int idx = x + y * w;
-            const Piece& p = board.Cell(idx);
-            if (p.IsBlock(BlockType::Stone) || (p.booster && p.isActive)) break;
-            if (!p) {
-                const Piece fresh = CreateNewBlock();
-                board.Place(idx, fresh);
-                Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
-                --n;
-            }
+            if (board.Cell(idx)) continue;
+            const Piece fresh = CreateNewBlock();
+            board.Place(idx, fresh);
+            Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
+            --n;
         }
         // Every piece of the walked cells, new or not, takes its row as its draw order.
-        Record(log, ChangeKind::ColumnSorted, Piece{}, x, y, 0);
+        Record(log, ChangeKind::ColumnSorted, Piece{}, x, refill.stop, 0);
     }
 }
 

@@ -179,9 +179,14 @@ private:
     mutable std::vector<Frame> m_frames; // the search's stack
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
-    std::vector<int> m_fallQueue;
+    std::vector<int> m_fallQueue; // empty rows of one column segment, deepest first
+    struct Refill {
+        int count; // empty cells above the column's first stone
+        int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
+    };
+    std::vector<Refill> m_refill; // per column, from the fall pass
     std::vector<bool> m_tipVisited;
-    std::vector<int> m_tipGroup; // empty rows of one column segment, deepest first
+    std::vector<int> m_tipGroup;
 };
 
 } // namespace game
