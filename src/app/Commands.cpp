@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/LoginCommand.h"
+
 #include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
 
@@ -30,6 +32,7 @@ Command PathsCommand() {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
         PathsCommand(),
+        LoginCommand(),
     };
     return table;
 }

@@ -1,0 +1,153 @@
+#include "app/LoginCommand.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/net/HttpClient.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Prefs.h"
+#include "platform/vendor/AttributionSdk.h"
+#include "sdk/backend/RecordJson.h"
+#include "sdk/backend/TWConfig.h"
+#include "sdk/device/PhoneInfoWrapper.h"
+#include "sdk/device/SDK.h"
+#include "server/BackendServer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace game {
+
+namespace {
+
+// Longest the command waits for the start-up: four login and four strategy attempts against a hanging server.
+constexpr double kMaxSeconds = 90.0;
+
+struct LoginOptions {
+    std::string server;
+    std::string attribution;
+};
+
+Tarnwick::Json Text(const std::optional<std::string>& text) {
+    return text ? Tarnwick::Json(*text) : Tarnwick::Json(nullptr);
+}
+
+int RunLogin(const LoginOptions& options) {
+    plat::Log::SetEcho(false);
+    const std::string dataDir = plat::Paths::PersistentDataPath();
+    if (!plat::EnsureDirectory(dataDir)) {
+        std::cerr << "tapblast login: cannot create the data directory " << dataDir << "\n";
+        return 1;
+    }
+    auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
+    if (!prefs) {
+        std::cerr << "tapblast login: cannot open the preferences under " << dataDir << "\n";
+        return 1;
+    }
+    plat::Prefs::Install(std::move(prefs));
+
+    if (!options.attribution.empty()) {
+        auto text = plat::ReadFile(options.attribution, 1u << 20);
+        std::string error;
+        auto settings = text ? plat::AttributionSimSettings::FromJson(*text, &error) : std::nullopt;
+        if (!settings) {
+            std::cerr << "tapblast login: attribution settings " << options.attribution << " refused"
+                      << (error.empty() ? "" : ": " + error) << "\n";
+            return 1;
+        }
+        plat::AttributionSdk::Shared().Configure(*settings);
+    }
+
+    plat::Engine engine(plat::EngineOptions::Realtime());
+    auto config = std::make_shared<Tarnwick::TWConfig>(Tarnwick::TWConfig::Instance());
+    std::unique_ptr<tapblast::server::BackendServer> backend;
+    if (!options.server.empty()) {
+        config->serverUrl = options.server;
+    } else if (config->serverUrl.empty()) {
+        tapblast::server::BackendSettings settings;
+        settings.dbPath = dataDir + "/backend.sqlite";
+        settings.appKey = config->appKey;
+        settings.appSecret = config->appSecret;
+        const std::string content = plat::Paths::StreamingAssetsPath() + "/backend/content.json";
+        if (plat::FileExists(content)) settings.contentPath = content;
+        backend = std::make_unique<tapblast::server::BackendServer>(settings);
+        if (!backend->Start()) {
+            std::cerr << "tapblast login: the embedded backend could not start\n";
+            return 1;
+        }
+        config->serverUrl = backend->BaseUrl();
+    }
+    Tarnwick::TWConfig::SetInstance(config);
+    Tarnwick::PhoneInfoWrapper::InstallPorts();
+
+    std::optional<std::string> line;
+    bool failed = false;
+    Tarnwick::TWBase::AutoInit();
+    Tarnwick::SDK::Init([&](Tarnwick::UserInfo& user) {
+        line = UserRecordJson(user);
+        failed = user.loginError.has_value();
+    });
+    const double start = plat::Clock::Source().MonotonicSeconds();
+    engine.RunRealtime(
+        [&] { return line.has_value() || plat::Clock::Source().MonotonicSeconds() - start > kMaxSeconds; });
+
+    plat::HttpClient::Shutdown();
+    plat::AttributionSdk::ResetShared();
+    if (backend) backend->Stop();
+    if (!line) {
+        std::cerr << "tapblast login: the start-up did not complete\n";
+        return 1;
+    }
+    std::cout << *line << std::endl;
+    return failed ? 2 : 0;
+}
+
+} // namespace
+
+std::string UserRecordJson(const Tarnwick::UserInfo& user) {
+    using Tarnwick::Json;
+    Json j = Json::object();
+    j["uk"] = Text(user.uk);
+    j["reward"] = user.reward();
+    j["activeDays"] = user.activeDays;
+    j["registerDays"] = user.registerDays;
+    j["serverTimeStamp"] = user.serverTimeStamp();
+    j["now"] = Text(user.now);
+    j["country"] = Text(user.country);
+    j["createTimeStamp"] = user.createTimeStamp();
+    Json balances = Json::array();
+    if (user.zhanghuyue)
+        for (const auto& b : *user.zhanghuyue) {
+            Json entry;
+            Tarnwick::record_json::WriteValue(entry, b);
+            balances.push_back(std::move(entry));
+        }
+    j["zhanghuyue"] = user.zhanghuyue ? balances : Json(nullptr);
+    Json values = Json::array();
+    for (const auto& b : user.balanceInfos)
+        values.push_back(Json{{"type", b.type}, {"id", b.id}, {"amount", b.amount}});
+    j["balanceInfos"] = std::move(values);
+    j["inviteCode"] = Text(user.inviteCode);
+    j["loginError"] = Text(user.loginError);
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Command LoginCommand() {
+    auto options = std::make_shared<LoginOptions>();
+    return Command{
+        "login",
+        "Start the SDK against the embedded backend (or --server URL) and print the user record as JSON",
+        [options](CLI::App& sub) {
+            sub.add_option("--server", options->server, "Backend base URL (default: the embedded local backend)");
+            sub.add_option("--attribution", options->attribution,
+                           "Settings file of the simulated attribution SDK (default: an organic install at once)");
+        },
+        [options](const GlobalOptions&) { return RunLogin(*options); },
+    };
+}
+
+} // namespace game
