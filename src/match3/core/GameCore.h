@@ -4,6 +4,12 @@
 // answers what the scene needs next (a score, a group, an outcome). Chance comes only from the injected source,
 // drawn in the rules' order.
 //
+// A tapped group, as the scene spreads it over its waits (`delays` names them):
+//   GetMatches -> Config().GetMergeBoosters -> [merge wait] -> DestroyGroup -> [wait] -> UpdateScore ->
+//   CreateBooster(list, cell, GroupColor) -> PerformMove -> settle: [wait] ApplyGravity [wait] CheckForCollectables,
+//   CheckEndGame, CheckMergeTips.
+// A booster fires through `BoosterCycle.h`; `MoveResolver` plays either to the end without waits.
+//
 // Sections: 1. Setup  2. Pieces and colour draw  3. Groups and destruction  4. Gravity, refill, collectables
 //           5. Goals, limits, score, end  6. Booster creation and previews  7. Award phase and start boosters
 
