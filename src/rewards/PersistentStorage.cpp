@@ -107,7 +107,7 @@ template <typename T> T PersistentStorage::Load(const std::string& key) {
         T value{};
         if (doc.is_discarded() || !doc.is_object()) {
             error = "not a stored value";
-        } else if (doc.value("kind", std::string()) != Kind<T>::name) {
+        } else if (const auto kind = doc.find("kind"); kind == doc.end() || *kind != Kind<T>::name) {
             error = "holds another kind of value";
         } else if (!doc.contains("value")) {
             error = "has no value";
@@ -122,7 +122,9 @@ template <typename T> T PersistentStorage::Load(const std::string& key) {
 
 template <typename T> bool PersistentStorage::Save(const std::string& key, const T& value) {
     const json doc = {{"kind", Kind<T>::name}, {"value", Encode(value)}};
-    if (plat::WriteFileAtomic(FilePath(key), doc.dump())) return true;
+    // Texts come from game code and may hold bytes that are not UTF-8; they are stored replaced, never thrown over.
+    const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (plat::WriteFileAtomic(FilePath(key), text)) return true;
     plat::Log::Error("PersistentStorage: could not store \"" + key + "\"");
     return false;
 }

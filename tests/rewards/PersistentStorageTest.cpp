@@ -104,6 +104,9 @@ TEST_F(PersistentStorageTest, UnreadableFilesFallBackToTheDefaultAndAreKept) {
         {"no envelope", R"({"currentTimes":3})"},
         {"list where a record belongs", R"({"kind":"ModuleInfo","value":[1,2]})"},
         {"bad preReward", R"({"kind":"ModuleInfo","value":{"preReward":[{"amount":"x"}]}})"},
+        {"kind is not a text", R"({"kind":5,"value":{"currentTimes":3}})"},
+        {"kind is null", R"({"kind":null,"value":{"currentTimes":3}})"},
+        {"a list at the top", R"([{"kind":"ModuleInfo"}])"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -120,6 +123,21 @@ TEST_F(PersistentStorageTest, UnreadableFilesFallBackToTheDefaultAndAreKept) {
         EXPECT_EQ(PersistentStorage::Load<ModuleInfo>("star").currentTimes, 4) << c.name;
         std::filesystem::remove(path);
     }
+}
+
+// Texts handed in by game code are stored even when they are not valid UTF-8: the save succeeds and the value
+// comes back with the bad bytes replaced, instead of the serialiser's exception reaching the caller.
+TEST_F(PersistentStorageTest, ATextThatIsNotUtf8IsStoredWithoutThrowing) {
+    ModuleInfo info;
+    info.currentTimes = 2;
+    info.errMsg = std::string("bad \xff\xfe byte");
+    bool saved = false;
+    EXPECT_NO_THROW(saved = PersistentStorage::Save("star", info));
+    EXPECT_TRUE(saved);
+    const ModuleInfo back = PersistentStorage::Load<ModuleInfo>("star");
+    EXPECT_EQ(back.currentTimes, 2);
+    EXPECT_EQ(back.errMsg.rfind("bad ", 0), 0u);
+    EXPECT_EQ(back.errMsg.find('\xff'), std::string::npos);
 }
 
 TEST_F(PersistentStorageTest, AnEmptyFileIsTheDefaultWithoutAnError) {
