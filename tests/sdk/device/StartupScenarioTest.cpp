@@ -1,0 +1,275 @@
+// The SDK start-up end to end against the real local backend on loopback: device id, attribution, account login
+// with its retries, strategy fields, value service, and the one completion.
+
+#include "StartupHarness.h"
+
+#include "sdk/backend/ProtocolConstants.h"
+
+#include <algorithm>
+
+using namespace startup_test;
+using Tarnwick::PhoneInfoWrapper;
+using Tarnwick::SDK;
+using Tarnwick::TWBase;
+namespace P = Tarnwick::Protocol;
+
+namespace {
+
+const std::string kLogin(P::kPathLogin);
+const std::string kStrategy(P::kPathStrategy);
+const std::string kGameConfig(P::kPathGameConfig);
+
+bool Contains(const Tarnwick::CallJournal& journal, const std::string& line) {
+    return std::find(journal.begin(), journal.end(), line) != journal.end();
+}
+
+class StartupScenario : public StartupFixture {
+protected:
+    // A new process on the same device: the preferences and the backend stay, everything else starts afresh.
+    void Relaunch() {
+        ResetSdkProcess();
+        engine.reset();
+        engine = std::make_unique<plat::Engine>();
+        InstallPorts();
+        completions = 0;
+        record = {};
+    }
+};
+
+} // namespace
+
+TEST_F(StartupScenario, AFirstLaunchMakesAnAccountOnceTheAttributionArrivesAfterTheDeviceId) {
+    StartBackend();
+    plat::AttributionSimSettings sim;
+    sim.delayMs = 30;
+    sim.conversionJson = R"({"media_source":"tiktok_int","af_status":"Non-organic","af_siteid":"s-9"})";
+    plat::AttributionSdk::Shared().Configure(sim);
+
+    Init();
+    // The desktop device id is made at once; the login waits for the attribution answer.
+    ASSERT_NE(TWBase::GetUserInfo(), nullptr);
+    EXPECT_EQ(backend->Requests(kLogin), 0);
+    EXPECT_TRUE(Contains(*journal, "AntiCheat::Init"));
+    EXPECT_TRUE(Contains(*journal, "Ad::Init"));
+
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(backend->Requests(kLogin), 1);
+    EXPECT_EQ(backend->Requests(kStrategy), 1);
+    EXPECT_EQ(backend->Requests(kGameConfig), 0); // the strategy carried the value configuration
+    EXPECT_FALSE(record.uk.value_or("").empty());
+    EXPECT_FALSE(record.loginError.has_value());
+    EXPECT_TRUE(record.reward());
+    EXPECT_EQ(record.country.value_or(""), "US");
+    EXPECT_EQ(record.activeDays, 1);
+    EXPECT_EQ(record.registerDays, 1);
+    EXPECT_GT(record.serverTimeStamp(), 1.7e9);
+    EXPECT_FALSE(record.inviteCode.value_or("").empty());
+    EXPECT_EQ(PhoneInfoWrapper::conversionData().channel, "tiktok_int");
+    EXPECT_EQ(PhoneInfoWrapper::conversionData().siteID.value_or(""), "s-9");
+    EXPECT_EQ(TWBase::GetLTVThresholds(), (std::vector<double>{0.5, 1.25}));
+    EXPECT_EQ(TWBase::GetADThrottle().value_or(""), R"({"interval":30})");
+    EXPECT_NE(Oriel::ServerMgr::GetValueMgr(), nullptr);
+    EXPECT_TRUE(SDK::initCompleted);
+    EXPECT_TRUE(Contains(*journal, "Ad::StartThrottle {\"interval\":30}"));
+    EXPECT_TRUE(Contains(*journal, "AdHelpDialog::Init"));
+    EXPECT_TRUE(Contains(*journal, "Push::AddTo TarnwickSDK"));
+    EXPECT_EQ(analytics->Of("TrackImmediately", TWBase::kCashUserEvent).size(), 1u);
+    EXPECT_EQ(analytics->Of("UpdateStrategyID").size(), 1u);
+    EXPECT_EQ(analytics->Of("AFTrack", "af_register_day_1").size(), 1u);
+    EXPECT_FALSE(analytics->Of("Track", TWBase::kQualityEventName).empty());
+}
+
+TEST_F(StartupScenario, ASecondLaunchUsesTheStoredRecordsAndLogsInToTheSameAccount) {
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    const std::string firstUk = record.uk.value_or("");
+    const std::string firstId = PhoneInfoWrapper::gaid().value_or("");
+    ASSERT_FALSE(firstUk.empty());
+
+    Relaunch();
+    // The attribution SDK stays silent and the wait is long: only the stored records can move the chain on.
+    TWBase::settings().attributionWaitSeconds = 1e6;
+    plat::AttributionSimSettings sim;
+    sim.outcome = plat::AttributionSimSettings::Outcome::Silent;
+    plat::AttributionSdk::Shared().Configure(sim);
+    Init();
+    EXPECT_TRUE(Contains(*journal, "SendBaseEvent ")); // the stored record was raised at once
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(backend->Requests(kLogin), 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(record.uk.value_or(""), firstUk);
+    EXPECT_EQ(PhoneInfoWrapper::gaid().value_or(""), firstId);
+    EXPECT_EQ(PhoneInfoWrapper::conversionData().channel, "Organic");
+}
+
+TEST_F(StartupScenario, AFreshAttributionAnswerChangesNothingOnceARecordIsKnown) {
+    Tarnwick::ConversionData known;
+    known.channel = "Organic";
+    PhoneInfoWrapper::conversionData(known);
+    StartBackend();
+    plat::AttributionSimSettings sim;
+    sim.conversionJson = R"({"media_source":"other_network"})";
+    plat::AttributionSdk::Shared().Configure(sim);
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    plat::AttributionSdk::Shared().WaitForWorkers();
+    Pump([] { return plat::MainThreadQueue::Pending() == 0; }, 100);
+    EXPECT_EQ(PhoneInfoWrapper::conversionData().channel, "Organic");
+    EXPECT_EQ(analytics->Of("TrackJson", "af_conversion_data").size(), 1u); // the raw event only
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(StartupScenario, ABackendThatIsDownGetsFourLoginsAndFourFetchesThenAFailureCompletion) {
+    StartBackend();
+    backend->Stop(); // the port now refuses connections
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(record.loginError.has_value());
+    EXPECT_FALSE(record.uk.has_value());
+    EXPECT_FALSE(record.reward());
+    // The clock of the record is the device's, not 1970.
+    EXPECT_GT(record.serverTimeStamp(), 1.7e9);
+    EXPECT_TRUE(SDK::initCompleted);
+    int logins = 0, fetches = 0;
+    for (const auto& row : analytics->Of("Track", TWBase::kQualityEventName))
+        for (const auto& [key, value] : row.info)
+            if (key == "url_adress") {
+                logins += value.ends_with(kLogin) ? 1 : 0;
+                fetches += value.ends_with(kStrategy) ? 1 : 0;
+            }
+    EXPECT_EQ(logins, 4);
+    EXPECT_EQ(fetches, 4);
+}
+
+TEST_F(StartupScenario, ALoginThatFailsTwiceIsRetriedAndTheThirdAnswerCompletesTheChain) {
+    StartBackend();
+    backend->FailNext(kLogin, 2);
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(backend->Requests(kLogin), 3);
+    EXPECT_FALSE(record.loginError.has_value());
+    EXPECT_FALSE(record.uk.value_or("").empty());
+    EXPECT_EQ(Tarnwick::PYXNet::Instance()->retriesLeft, 1);
+}
+
+TEST_F(StartupScenario, AStrategyReplyWithoutAValueConfigurationStartsTheValueServiceFromTheGameService) {
+    StartBackend(kNoValueConfigContent);
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(record.reward());
+    EXPECT_FALSE(TWBase::GetLocalValueConfig().has_value());
+    EXPECT_EQ(backend->Requests(kGameConfig), 1);
+    EXPECT_NE(Oriel::ServerMgr::GetValueMgr(), nullptr);
+    EXPECT_EQ(analytics->Of("TrackImmediately", TWBase::kCoinUserEvent).size(), 1u);
+}
+
+TEST_F(StartupScenario, WithNoValueConfigurationAnywhereTheChainStillCompletesWithTheServiceUnstarted) {
+    StartBackend(kNoValueConfigContent, false);
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Oriel::ServerMgr::GetValueMgr(), nullptr);
+    EXPECT_TRUE(SDK::initCompleted);
+}
+
+TEST_F(StartupScenario, AnUnreachableNetworkCompletesInsideInitBeforeTheAdsStart) {
+    StartBackend();
+    // A known attribution record and a stored id make the whole chain synchronous without a network.
+    Tarnwick::ConversionData known;
+    known.channel = "Organic";
+    PhoneInfoWrapper::conversionData(known);
+    plat::Reachability::SetNetworkAvailable(false);
+    Init();
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(record.loginError.has_value());
+    EXPECT_EQ(*record.loginError, std::string(P::kMsgNotReachable));
+    EXPECT_EQ(backend->Requests(kLogin), 0);
+    EXPECT_EQ(Tarnwick::StrategyNet::Instance()->retriesLeft, -1);
+    // Completion (and the ad throttle) come before the anti-fraud and ad start-up of the same Init.
+    const auto throttle = std::find(journal->begin(), journal->end(), "Ad::StartThrottle <none>");
+    const auto adsInit = std::find(journal->begin(), journal->end(), "Ad::Init");
+    ASSERT_NE(throttle, journal->end());
+    ASSERT_NE(adsInit, journal->end());
+    EXPECT_LT(throttle, adsInit);
+}
+
+TEST_F(StartupScenario, AnAttributionThatNeverAnswersIsWaitedForOnlyAsLongAsTheSetting) {
+    StartBackend();
+    TWBase::settings().attributionWaitSeconds = 2.0;
+    plat::AttributionSimSettings sim;
+    sim.outcome = plat::AttributionSimSettings::Outcome::Silent;
+    plat::AttributionSdk::Shared().Configure(sim);
+    Init();
+    engine->RunFor(1.5);
+    EXPECT_EQ(backend->Requests(kLogin), 0);
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(record.uk.value_or("").empty());
+    EXPECT_EQ(PhoneInfoWrapper::conversionData().channel, "unknown");
+}
+
+TEST_F(StartupScenario, TheCompletionRunsOnceWhateverLaterAttributionNoticesArrive) {
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    Tarnwick::Events::OnConversionDataFinish(PhoneInfoWrapper::conversionData());
+    Tarnwick::Events::OnConversionDataFinish(Tarnwick::ConversionData{});
+    Pump([] { return false; }, 100);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(backend->Requests(kLogin), 1);
+}
+
+TEST_F(StartupScenario, AnAttributionFailureOnAFirstLaunchStillLogsInAndStoresNothing) {
+    StartBackend();
+    plat::AttributionSimSettings sim;
+    sim.outcome = plat::AttributionSimSettings::Outcome::Failure;
+    plat::AttributionSdk::Shared().Configure(sim);
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(record.uk.value_or("").empty());
+    EXPECT_FALSE(plat::Prefs::Current().HasKey("tw_conversion_data"));
+}
+
+TEST_F(StartupScenario, ASecondInitInOneProcessCreatesNothingAndNeverCompletes) {
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    const int logins = backend->Requests(kLogin);
+    int second = 0;
+    SDK::Init([&](Tarnwick::UserInfo&) { ++second; });
+    Pump([] { return false; }, 200);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(backend->Requests(kLogin), logins);
+}
+
+TEST_F(StartupScenario, AnAttributionOnlyConfigurationCompletesAtOnceWithAnEmptyRecord) {
+    config->appKey.clear();
+    config->enableLocalValue = false;
+    Init();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(record.uk.has_value());
+    EXPECT_EQ(TWBase::GetUserInfo(), nullptr);
+    EXPECT_EQ(plat::GameObject::Find(TWBase::kHostObjectName), nullptr);
+    EXPECT_TRUE(plat::AttributionSdk::Shared().started());
+}
+
+TEST_F(StartupScenario, PauseAndResumeEndAndStartSessionsOnlyOnceInitialised) {
+    TWBase::AutoInit();
+    const std::string loaded = TWBase::resumeTimeMs();
+    EXPECT_FALSE(loaded.empty());
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    const size_t starts = analytics->Of("TrackSessionStart").size();
+    engine->NotifyPause(true);
+    engine->NotifyPause(false);
+    ASSERT_EQ(analytics->Of("TrackSessionEnd").size(), 1u);
+    EXPECT_EQ(analytics->Of("TrackSessionEnd")[0].text, loaded);
+    EXPECT_EQ(analytics->Of("TrackSessionStart").size(), starts + 1);
+}
