@@ -1,0 +1,132 @@
+#include "match3/data/ModuleRecords.h"
+
+#include "match3/data/ModuleJson.h"
+
+#include "platform/sys/Log.h"
+
+#include <charconv>
+
+namespace game {
+
+using modulejson::Mapper;
+
+void MapFields(Mapper& m, ADInterval& r);
+
+void MapFields(Mapper& m, AdPopConfig& r) {
+    m("popSwitch", r.popSwitch)("beginLevel", r.beginLevel)("time", r.time)("count", r.count)(
+        "rewardWeight", r.rewardWeight)("adType", r.adType);
+}
+void MapFields(Mapper& m, StarSettlementConfig& r) {
+    m("multiple", r.multiple)("starSettlementCloseBtn_insList", r.starSettlementCloseBtn_insList)("popConfig",
+                                                                                                  r.popConfig);
+}
+void MapFields(Mapper& m, DoubleInfo& r) {
+    m("id", r.id)("rewardValue", r.rewardValue)("AdWeight", r.AdWeight)("noAdWeight", r.noAdWeight);
+}
+void MapFields(Mapper& m, StarAddDoubleInfoItem& r) {
+    m("rewardValue", r.rewardValue)("AdWeight", r.AdWeight)("noAdWeight", r.noAdWeight);
+}
+void MapFields(Mapper& m, StarAddDoubleInfo& r) {
+    m("id", r.id)("rewardValueArray", r.rewardValueArray)("AdWeight", r.AdWeight)("noAdWeight", r.noAdWeight);
+}
+void MapFields(Mapper& m, GameWinAdControl& r) {
+    m("spinBtn_video_begin", r.spinBtn_video_begin)("CloseBtn_ins_begin", r.CloseBtn_ins_begin)(
+        "SpinBtn_videoList", r.SpinBtn_videoList)("CloseBtn_insList", r.CloseBtn_insList);
+}
+void MapFields(Mapper& m, GameWinConfig& r) {
+    m("baseRewardList", r.baseRewardList)("star1MultipleList", r.star1MultipleList)(
+        "star2MultipleList", r.star2MultipleList)("star3MultipleList", r.star3MultipleList)("adControl", r.adControl);
+}
+void MapFields(Mapper& m, WithdrawInfo& r) {
+    m("amount", r.amount)("withDrawTypes", r.withDrawTypes)("type", r.type)("unlockLevel", r.unlockLevel)(
+        "level", r.level)("taskTime", r.taskTime)("people", r.people)("secondReduces", r.secondReduces)(
+        "forward", r.forward)("redeemType", r.redeemType)("duration", r.duration);
+}
+void MapFields(Mapper& m, WithdrawNextDayCfg& r) {
+    m("amount", r.amount)("level", r.level)("adCount", r.adCount)("people", r.people)("secondReduce", r.secondReduce)(
+        "forward", r.forward);
+}
+void MapFields(Mapper& m, ExtraRewardMutiple& r) {
+    m("type", r.type)("level", r.level)("value", r.value);
+}
+void MapFields(Mapper& m, WithdrawConfig& r) {
+    m("withdrawList", r.withdrawList)("newWithdrawSwitch", r.newWithdrawSwitch)(
+        "newWithdrawextraRewardSwitch", r.newWithdrawextraRewardSwitch)("firstSwitch", r.firstSwitch)(
+        "newExtraRewardMutipleList", r.newExtraRewardMutipleList)("taskAdSwitch", r.taskAdSwitch)(
+        "firstNewWithdrawList", r.firstNewWithdrawList)("normalNewWithdrawList", r.normalNewWithdrawList)(
+        "newStateTime", r.newStateTime)("adValue", r.adValue)("multipleWithdrawSwitch", r.multipleWithdrawSwitch)(
+        "firstMultipleWithdrawTime", r.firstMultipleWithdrawTime)("multiple", r.multiple)("multipleWithdrawConfig",
+                                                                                          r.multipleWithdrawConfig);
+}
+
+namespace {
+
+std::optional<int32_t> Int(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    int32_t v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::vector<StarAddDoubleInfoItem> StarAddDoubleInfo::RewardValueArray() const {
+    std::vector<StarAddDoubleInfoItem> items;
+    if (rewardValueArray.empty()) return items;
+    const std::string_view text = rewardValueArray;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('|', start);
+        const auto piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const size_t comma = piece.find(',');
+        const auto value = comma == piece.npos ? std::nullopt : Int(piece.substr(0, comma));
+        const auto weight = comma == piece.npos ? std::nullopt : Int(piece.substr(comma + 1));
+        if (value && weight) {
+            StarAddDoubleInfoItem item;
+            item.rewardValue = *value;
+            item.noAdWeight = *weight;
+            items.push_back(item);
+        } else {
+            plat::Log::Warning("pass: rewardValueArray of row " + std::to_string(id) + ": bad pair \"" +
+                               std::string(piece) + "\" skipped");
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return items;
+}
+
+bool GameWinAdControl::SpinBtnNeedVideo(int level, plat::Prefs& prefs) const {
+    if (level < spinBtn_video_begin) return false;
+    return CountdownDue(prefs, kGameWinSpinBtnNeedInsKey, level, SpinBtn_videoList);
+}
+
+bool GameWinAdControl::CloseBtnNeedIns(int level, plat::Prefs& prefs) const {
+    if (level < CloseBtn_ins_begin) return false;
+    return CountdownDue(prefs, kGameWinCloseBtnNeedInsKey, level, CloseBtn_insList);
+}
+
+void ApplyWithdrawTricks(WithdrawConfig& config, plat::Prefs& prefs) {
+    const int stored = prefs.GetInt(kWithdrawTricksKey, -1);
+    if (stored == -1) {
+        prefs.SetInt(kWithdrawTricksKey, config.newWithdrawSwitch);
+    } else {
+        config.newWithdrawSwitch = stored;
+    }
+}
+
+StarSettlementConfig ReadStarSettlementConfig(const std::string& text) {
+    return modulejson::MapModule<StarSettlementConfig>("star", text);
+}
+
+GameWinConfig ReadGameWinConfig(const std::string& text) {
+    return modulejson::MapModule<GameWinConfig>("pass", text);
+}
+
+WithdrawConfig ReadWithdrawConfig(const std::string& text, bool* mapped) {
+    return modulejson::MapModule<WithdrawConfig>("common", text, mapped);
+}
+
+} // namespace game

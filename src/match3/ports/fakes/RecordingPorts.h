@@ -1,0 +1,84 @@
+#pragma once
+// Recording fakes of the game's ports (GamePorts.h) for tests and headless runs: each keeps what it was asked,
+// in order, and answers from plain fields.
+
+#include "match3/ports/GamePorts.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Serves module texts from a map; a module not in it gives the empty text, as the real service does.
+class RecordingExtraJson : public ExtraJsonPort {
+public:
+    std::map<std::string, std::string> modules;
+    std::vector<std::string> asked; // module names in call order
+
+    std::string GetExtraJson(const std::string& moduleName) override {
+        asked.push_back(moduleName);
+        const auto it = modules.find(moduleName);
+        return it == modules.end() ? std::string() : it->second;
+    }
+};
+
+class RecordingUserRecord : public UserRecordPort {
+public:
+    bool reward = false;
+    bool IsReward() const override { return reward; }
+};
+
+class RecordingWithdrawHooks : public WithdrawHooksPort {
+public:
+    std::vector<std::string> calls; // hook names in call order
+
+    void CheckWithdrawItemStatue() override { calls.push_back("CheckWithdrawItemStatue"); }
+    void SetAllPassLevelSubPeople() override { calls.push_back("SetAllPassLevelSubPeople"); }
+    void AddLevel() override { calls.push_back("AddLevel"); }
+    void PassLevelCheckCashTodayStatus() override { calls.push_back("PassLevelCheckCashTodayStatus"); }
+};
+
+// Records the placements; runs `onHide` at once unless `holdHide` is set, when it keeps it in `pendingHide`.
+class RecordingAdManager : public AdManagerPort {
+public:
+    std::vector<std::string> placements;
+    bool holdHide = false;
+    std::vector<std::function<void()>> pendingHide;
+
+    void ShowInterstitial(const std::string& placement, std::function<void()> onHide) override {
+        placements.push_back(placement);
+        if (holdHide) {
+            pendingHide.push_back(std::move(onHide));
+        } else if (onHide) {
+            onHide();
+        }
+    }
+};
+
+class RecordingSpinWheelSettlement : public SpinWheelSettlementPort {
+public:
+    struct Call {
+        std::vector<CollectBlockGoal> goals;
+        int starCount = 0;
+        int curLevel = 0;
+    };
+    std::vector<Call> calls;
+    void CreateView(const std::vector<CollectBlockGoal>& goals, int starCount, int curLevel) override {
+        calls.push_back({goals, starCount, curLevel});
+    }
+};
+
+class RecordingGameLoseView : public GameLoseViewPort {
+public:
+    struct Call {
+        std::vector<CollectBlockGoal> goals;
+        float reward = 0.0f;
+    };
+    std::vector<Call> calls;
+    void CreateView(const std::vector<CollectBlockGoal>& goals, float reward) override {
+        calls.push_back({goals, reward});
+    }
+};
+
+} // namespace game
