@@ -31,10 +31,10 @@ void DelayCallMgr::Call(float delayTime, std::function<void()> cb) {
 
 void DelayCallMgr::Call(const std::string& tag, float delayTime, std::function<void()> cb) {
     if (!cb) return;
-    Start(tag, Wait(delayTime, std::move(cb)));
+    Launch(tag, Wait(delayTime, std::move(cb)));
 }
 
-void DelayCallMgr::Start(const std::string& tag, plat::Routine routine) {
+void DelayCallMgr::Launch(const std::string& tag, plat::Routine routine) {
     if (!tag.empty()) {
         auto it = m_coFuncDic.find(tag);
         if (it != m_coFuncDic.end()) {

@@ -36,7 +36,8 @@ public:
 
 private:
     plat::Routine Wait(float delayTime, std::function<void()> cb);
-    void Start(const std::string& tag, plat::Routine routine);
+    // Records `routine` under `tag` (replacing what the tag held) and starts it on this manager.
+    void Launch(const std::string& tag, plat::Routine routine);
 
     std::unordered_map<std::string, plat::RoutineHandle> m_coFuncDic; // routine by tag
 };
@@ -44,7 +45,7 @@ private:
 template <class T>
 void DelayCallMgr::Call(const std::string& tag, float delayTime, std::function<void(T)> cb, T parameter) {
     if (!cb) return;
-    Start(tag, Wait(delayTime, [cb = std::move(cb), parameter = std::move(parameter)] { cb(parameter); }));
+    Launch(tag, Wait(delayTime, [cb = std::move(cb), parameter = std::move(parameter)] { cb(parameter); }));
 }
 
 } // namespace game
