@@ -6,6 +6,24 @@
 
 namespace plat {
 
+namespace {
+
+// Rows (or columns) that `n` cells need at `per` to a line; no sum that can wrap, whatever count was authored.
+int LinesFor(int n, int per) {
+    return n / per + (n % per != 0 ? 1 : 0);
+}
+
+// How many cells of `cell` plus `gap` fit in `space`: at least 1, and INT_MAX when they take no room or more fit
+// than an int counts (a float quotient beyond INT_MAX has no int value).
+int CellsThatFit(float space, float cell, float gap) {
+    if (cell + gap <= 0.0f) return INT_MAX;
+    const double fit = std::floor((static_cast<double>(space) + gap + 0.001) / (static_cast<double>(cell) + gap));
+    if (!(fit < static_cast<double>(INT_MAX))) return INT_MAX;
+    return std::max(1, static_cast<int>(fit));
+}
+
+} // namespace
+
 void GridLayoutGroup::SetCellSize(Vector2 s) {
     m_cellSize = s;
     SetDirty();
@@ -38,21 +56,17 @@ void GridLayoutGroup::SetLayout() {
     const Rect r = rectTransform()->rect();
     const RectOffset pad = padding();
 
-    auto fit = [](float space, float cell, float gap) {
-        if (cell + gap <= 0.0f) return INT_MAX;
-        return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
-    };
     int cellsX = 1;
     int cellsY = 1;
     if (m_constraint == Constraint::FixedColumnCount) {
         cellsX = m_constraintCount;
-        cellsY = (n + cellsX - 1) / cellsX;
+        cellsY = LinesFor(n, cellsX);
     } else if (m_constraint == Constraint::FixedRowCount) {
         cellsY = m_constraintCount;
-        cellsX = (n + cellsY - 1) / cellsY;
+        cellsX = LinesFor(n, cellsY);
     } else {
-        cellsX = fit(r.width - static_cast<float>(pad.horizontal()), m_cellSize.x, m_spacing.x);
-        cellsY = fit(r.height - static_cast<float>(pad.vertical()), m_cellSize.y, m_spacing.y);
+        cellsX = CellsThatFit(r.width - static_cast<float>(pad.horizontal()), m_cellSize.x, m_spacing.x);
+        cellsY = CellsThatFit(r.height - static_cast<float>(pad.vertical()), m_cellSize.y, m_spacing.y);
     }
 
     // As many as fit can be unbounded (cells of no size); more than n never matter.
@@ -66,11 +80,11 @@ void GridLayoutGroup::SetLayout() {
     if (m_startAxis == Axis::Horizontal) {
         perMain = cellsX;
         actualX = std::clamp(cellsX, 1, n);
-        actualY = std::clamp(cellsY, 1, (n + perMain - 1) / perMain);
+        actualY = std::clamp(cellsY, 1, LinesFor(n, perMain));
     } else {
         perMain = cellsY;
         actualY = std::clamp(cellsY, 1, n);
-        actualX = std::clamp(cellsX, 1, (n + perMain - 1) / perMain);
+        actualX = std::clamp(cellsX, 1, LinesFor(n, perMain));
     }
     const float requiredX = static_cast<float>(actualX) * m_cellSize.x + static_cast<float>(actualX - 1) * m_spacing.x;
     const float requiredY = static_cast<float>(actualY) * m_cellSize.y + static_cast<float>(actualY - 1) * m_spacing.y;
@@ -87,10 +101,6 @@ void GridLayoutGroup::SetLayout() {
     }
 }
 
-} // namespace plat
-
-namespace plat {
-
 float GridLayoutGroup::RequiredSize(int axis, bool preferred) const {
     (void)preferred; // cells have one size: the least and the preferred size agree
     const int n = static_cast<int>(LayoutChildren().size());
@@ -99,20 +109,15 @@ float GridLayoutGroup::RequiredSize(int axis, bool preferred) const {
     const float gap = axis == 0 ? m_spacing.x : m_spacing.y;
     int count = 1;
     if (m_constraint == Constraint::FixedColumnCount) {
-        count = axis == 0 ? std::min(n, m_constraintCount) : (n + m_constraintCount - 1) / m_constraintCount;
+        count = axis == 0 ? std::min(n, m_constraintCount) : LinesFor(n, m_constraintCount);
     } else if (m_constraint == Constraint::FixedRowCount) {
-        count = axis == 1 ? std::min(n, m_constraintCount) : (n + m_constraintCount - 1) / m_constraintCount;
+        count = axis == 1 ? std::min(n, m_constraintCount) : LinesFor(n, m_constraintCount);
     } else {
         // As many as fit across: one row or column along the other axis per that many cells.
         const Rect r = rectTransform()->rect();
-        int across = n;
-        if (m_cellSize.x + m_spacing.x > 0.0f) {
-            across = std::max(
-                1, static_cast<int>(std::floor((r.width - static_cast<float>(pad.horizontal()) + m_spacing.x + 0.001f) /
-                                               (m_cellSize.x + m_spacing.x))));
-        }
+        int across = CellsThatFit(r.width - static_cast<float>(pad.horizontal()), m_cellSize.x, m_spacing.x);
         across = std::max(1, std::min(across, n));
-        count = axis == 0 ? across : (n + across - 1) / across;
+        count = axis == 0 ? across : LinesFor(n, across);
     }
     count = std::max(count, 0);
     const float padding = static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());

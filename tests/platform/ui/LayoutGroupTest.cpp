@@ -7,6 +7,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
+#include <climits>
 #include <vector>
 
 using plat::GridLayoutGroup;
@@ -250,6 +251,78 @@ TEST_F(Layouts, ACopiedGridIsLaidOutForItsNewParent) {
     EXPECT_NEAR(last.yMax(), wideRect.yMax(), 1e-3f);
     // The original keeps its own layout.
     EXPECT_EQ(Corners(box), (std::vector<Vector2>{{300, 0}, {400, 0}, {500, 0}}));
+}
+
+} // namespace
+
+namespace {
+
+// Authored counts and sizes at the edge of what an int or a float holds still give one row or one column, and a
+// fitted grid's height stays that of its rows.
+TEST_F(Layouts, ExtremeGridSettingsStillGiveOneRowOrColumn) {
+    struct Case {
+        const char* what;
+        GridLayoutGroup::Axis axis;
+        GridLayoutGroup::Constraint constraint;
+        int count;
+        Vector2 cell;
+        bool oneRow; // else one column
+    };
+    const Case cases[] = {
+        {"a column count far above the children",
+         GridLayoutGroup::Axis::Horizontal,
+         GridLayoutGroup::Constraint::FixedColumnCount,
+         INT_MAX,
+         {50, 50},
+         true},
+        {"a row count far above the children",
+         GridLayoutGroup::Axis::Vertical,
+         GridLayoutGroup::Constraint::FixedRowCount,
+         INT_MAX,
+         {50, 50},
+         false},
+        {"cells too small to count across",
+         GridLayoutGroup::Axis::Horizontal,
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         {1e-9f, 50},
+         true},
+        {"cells too small to count down",
+         GridLayoutGroup::Axis::Vertical,
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         {50, 1e-9f},
+         false},
+    };
+    for (const auto& c : cases) {
+        plat::GameObject* box = Container(4);
+        auto* grid = box->AddComponent<GridLayoutGroup>();
+        grid->SetCellSize(c.cell);
+        grid->SetStartAxis(c.axis);
+        grid->SetConstraint(c.constraint);
+        if (c.count > 0) grid->SetConstraintCount(c.count);
+        const std::vector<Vector2> corners = Corners(box);
+        ASSERT_EQ(corners.size(), 4u) << c.what;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            // Cells of no visible size share one place along the row; the others stand side by side.
+            if (c.oneRow) {
+                EXPECT_EQ(corners[i].y, corners[0].y) << c.what << ", child " << i;
+                if (c.cell.x >= 1) {
+                    EXPECT_GT(corners[i].x, corners[i - 1].x) << c.what << ", child " << i;
+                }
+            } else {
+                EXPECT_EQ(corners[i].x, corners[0].x) << c.what << ", child " << i;
+                if (c.cell.y >= 1) {
+                    EXPECT_GT(corners[i].y, corners[i - 1].y) << c.what << ", child " << i;
+                }
+            }
+        }
+        auto* fitter = box->AddComponent<plat::ContentSizeFitter>();
+        fitter->SetVerticalFit(plat::ContentSizeFitter::FitMode::PreferredSize);
+        const float rows = c.oneRow ? 1.0f : 4.0f;
+        EXPECT_NEAR(plat::RectOf(box)->rect().height, rows * c.cell.y, 1e-3f) << c.what;
+        plat::DestroyImmediate(box->transform()->root()->gameObject());
+    }
 }
 
 } // namespace
