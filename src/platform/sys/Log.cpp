@@ -16,7 +16,9 @@ struct LogState {
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
     std::atomic<bool> echo{true};
-    std::thread::id mainThread = std::this_thread::get_id();
+    // Read by every thread that logs, set by the engine on start-up: atomic, so a foreign thread that logs while
+    // the engine starts reads a whole id.
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     bool dispatching = false; // a listener that logs must not recurse into the listeners
 };
 
@@ -51,7 +53,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
         std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
     }
     // Listeners hear the main thread only, as the engine's log callbacks do.
-    if (std::this_thread::get_id() != state.mainThread) return;
+    if (std::this_thread::get_id() != state.mainThread.load()) return;
     std::vector<Listener> listeners;
     {
         std::lock_guard<std::mutex> guard(state.lock);
@@ -97,9 +99,7 @@ void Log::Reset() {
 }
 
 void Log::SetMainThread() {
-    auto& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.mainThread = std::this_thread::get_id();
+    State().mainThread.store(std::this_thread::get_id());
 }
 
 } // namespace plat
