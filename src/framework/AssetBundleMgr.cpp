@@ -2,6 +2,7 @@
 
 #include "framework/GameLogger.h"
 #include "framework/ports/ConfigBundlePort.h"
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
 
@@ -27,12 +28,6 @@ public:
 private:
     std::shared_ptr<plat::AssetBundle> m_bundle;
 };
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 } // namespace
 
@@ -79,11 +74,11 @@ plat::Routine AssetBundleMgr::LoadAssetBundleAsync(std::string abName) {
 std::string AssetBundleMgr::BundleNameFor(std::string_view uri) {
     const auto slash = uri.find('/');
     if (slash == std::string_view::npos) return "";
-    std::string first = Lower(uri.substr(0, slash));
+    std::string first = plat::AsciiLower(uri.substr(0, slash));
     if (first == "slot") {
         const auto second = uri.find('/', slash + 1);
         if (second == std::string_view::npos) return "";
-        first = Lower(uri.substr(slash + 1, second - slash - 1));
+        first = plat::AsciiLower(uri.substr(slash + 1, second - slash - 1));
     }
     return first.empty() ? "" : first + ".bundle";
 }

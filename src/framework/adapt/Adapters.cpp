@@ -1,8 +1,8 @@
 #include "framework/adapt/Adapters.h"
 
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Log.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -100,11 +100,6 @@ void ScrollRectAdapt::CopyProperty(ScrollRectConfig& c) {
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return s;
-}
-
 bool ParseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, out);
@@ -124,7 +119,7 @@ void AnimatorAdapt::ApplyConfig(const AnimatorAdaptConfig& c) {
     if (animator == nullptr) return;
     for (const std::string& entry : c.animParams) {
         const auto bar = entry.find('|');
-        const std::string type = Lower(entry.substr(0, bar));
+        const std::string type = plat::AsciiLower(entry.substr(0, bar));
         std::string name, value;
         if (bar != std::string::npos) {
             const auto second = entry.find('|', bar + 1);
@@ -144,7 +139,7 @@ void AnimatorAdapt::ApplyConfig(const AnimatorAdaptConfig& c) {
                 continue;
             }
         } else if (type == "bool") {
-            const std::string v = Lower(value);
+            const std::string v = plat::AsciiLower(value);
             if (v == "true" || v == "false") {
                 animator->SetBool(name, v == "true");
                 continue;

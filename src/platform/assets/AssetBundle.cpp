@@ -1,20 +1,13 @@
 #include "platform/assets/AssetBundle.h"
 
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
-
-#include <algorithm>
 
 namespace plat {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 // Bundles are our build output; a file far above what the packer writes is refused unread.
 constexpr size_t kMaxBundleBytes = 512u * 1024u * 1024u;
@@ -40,9 +33,9 @@ AssetBundle::AssetBundle(std::string name, BundleArchive archive)
     : m_name(std::move(name)), m_archive(std::move(archive)) {
     const auto& entries = m_archive.entries();
     for (size_t i = 0; i < entries.size(); ++i) {
-        m_lowerPath.emplace(Lower(entries[i].name), i);
-        m_fileName.emplace(Lower(FileNameOf(entries[i].name)), i);
-        m_bareName.emplace(Lower(FileNameWithoutExtension(entries[i].name)), i);
+        m_lowerPath.emplace(AsciiLower(entries[i].name), i);
+        m_fileName.emplace(AsciiLower(FileNameOf(entries[i].name)), i);
+        m_bareName.emplace(AsciiLower(FileNameWithoutExtension(entries[i].name)), i);
     }
 }
 
@@ -76,7 +69,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 const BundleArchive::Entry* AssetBundle::Lookup(std::string_view assetName) const {
     if (assetName.empty()) return nullptr;
     if (const auto* exact = m_archive.Find(assetName)) return exact;
-    const std::string lower = Lower(assetName);
+    const std::string lower = AsciiLower(assetName);
     const auto& entries = m_archive.entries();
     for (const auto* map : {&m_lowerPath, &m_fileName, &m_bareName}) {
         const auto it = map->find(lower);

@@ -1,6 +1,7 @@
 #include "platform/assets/BundleFormat.h"
 
-#include <algorithm>
+#include "platform/sys/AsciiCase.h"
+
 #include <cstring>
 
 namespace plat {
@@ -79,8 +80,7 @@ const char* AssetKindName(AssetKind kind) {
 }
 
 AssetKind AssetKindForFileName(std::string_view fileName) {
-    std::string lower(fileName);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = AsciiLower(fileName);
     if (EndsWith(lower, ".prefab")) return AssetKind::Template;
     if (EndsWith(lower, ".spriteatlas")) return AssetKind::SpriteAtlas;
     if (EndsWith(lower, ".mixer")) return AssetKind::AudioMixer;

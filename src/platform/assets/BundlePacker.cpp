@@ -3,6 +3,7 @@
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/Template.h"
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Files.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 // Files under `dir`, as paths relative to it with "/" separators, sorted; hidden files and notes skipped.
 bool ListFiles(const fs::path& dir, std::vector<std::string>& out, std::string& error) {
     std::error_code ec;
@@ -30,7 +26,7 @@ bool ListFiles(const fs::path& dir, std::vector<std::string>& out, std::string& 
         if (!it->is_regular_file(ec)) continue;
         const std::string rel = fs::relative(it->path(), dir, ec).generic_string();
         const std::string file = it->path().filename().string();
-        if (file.empty() || file[0] == '.' || Lower(file) == "readme.md") continue;
+        if (file.empty() || file[0] == '.' || AsciiLower(file) == "readme.md") continue;
         out.push_back(rel);
     }
     if (ec) {
@@ -101,7 +97,7 @@ bool PackBundles(const std::string& contentDir, const std::string& outDir, PackR
             if (!add("resources.bundle", WithoutExtension(rel.substr(slash + 1)), templates / rel)) return false;
             continue;
         }
-        if (Lower(top) == "slot") {
+        if (AsciiLower(top) == "slot") {
             const auto second = rel.find('/', slash + 1);
             if (second == std::string::npos) {
                 error = "templates/" + rel + ": a Slot folder needs a second folder to name its bundle";
@@ -109,7 +105,7 @@ bool PackBundles(const std::string& contentDir, const std::string& outDir, PackR
             }
             top = rel.substr(slash + 1, second - slash - 1);
         }
-        if (!add(Lower(top) + ".bundle", "Assets/GameRes/" + rel, templates / rel)) return false;
+        if (!add(AsciiLower(top) + ".bundle", "Assets/GameRes/" + rel, templates / rel)) return false;
     }
 
     if (!EnsureDirectory(outDir)) {

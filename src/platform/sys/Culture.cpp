@@ -2,8 +2,9 @@
 
 #include "platform/sys/Culture.h"
 
+#include "platform/sys/AsciiCase.h"
+
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
 
 namespace plat {
@@ -70,21 +71,12 @@ const Table& Cultures() {
 
 std::atomic<const Culture*> g_current{nullptr};
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A known culture by full name or language alone, or nullptr.
 const Culture* Find(std::string_view name) {
     const Table& t = Cultures();
     for (const Culture* c : {&t.enUs, &t.idId, &t.ptBr}) {
-        if (EqualsIgnoreCase(name, c->name) || EqualsIgnoreCase(name, std::string_view(c->name).substr(0, 2))) {
+        if (AsciiEqualsIgnoreCase(name, c->name) ||
+            AsciiEqualsIgnoreCase(name, std::string_view(c->name).substr(0, 2))) {
             return c;
         }
     }

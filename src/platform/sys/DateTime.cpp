@@ -2,6 +2,7 @@
 // its custom format patterns and an exact parser for them. There is no time zone: a DateTime is whatever clock
 // its maker meant (the server clock's UTC+8, the device's local time, ...).
 
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Culture.h"
 
 #include <algorithm>
@@ -125,16 +126,6 @@ bool IsTokenLetter(char c) {
            c == 't';
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- Parsing ----------------------------------------------------------------------------------------------------
 
 struct Parsed {
@@ -169,7 +160,7 @@ public:
     bool Literal(std::string_view literal, bool ignoreCase = false) {
         const std::string_view here = m_text.substr(m_pos, literal.size());
         if (here.size() != literal.size()) return false;
-        if (ignoreCase ? !EqualsIgnoreCase(here, literal) : here != literal) return false;
+        if (ignoreCase ? !AsciiEqualsIgnoreCase(here, literal) : here != literal) return false;
         m_pos += literal.size();
         return true;
     }

@@ -2,6 +2,7 @@
 // double, 7 for a float), and those decimal digits are what gets rounded and printed. That is why 1.005 formats
 // as "1.01" with two decimals although its binary value lies just below 1.005.
 
+#include "platform/sys/AsciiCase.h"
 #include "platform/sys/Culture.h"
 
 #include <algorithm>
@@ -173,15 +174,6 @@ bool IsWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string FormatN(double value, int decimals, const Culture& culture) {
@@ -221,10 +213,10 @@ std::optional<double> ParseNumber(std::string_view text, const Culture& culture)
         ++i;
     }
     const std::string_view rest = s.substr(i);
-    if (EqualsIgnoreCase(rest, "Infinity") || rest == "\xe2\x88\x9e") {
+    if (AsciiEqualsIgnoreCase(rest, "Infinity") || rest == "\xe2\x88\x9e") {
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
-    if (!negative && i == 0 && EqualsIgnoreCase(rest, "NaN")) return std::numeric_limits<double>::quiet_NaN();
+    if (!negative && i == 0 && AsciiEqualsIgnoreCase(rest, "NaN")) return std::numeric_limits<double>::quiet_NaN();
 
     // Normalise to "digits[.digits][e[-]digits]" for from_chars, which never looks at a locale.
     std::string plain;
