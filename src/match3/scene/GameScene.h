@@ -1,0 +1,182 @@
+#pragma once
+// GameScene: the level scene. It owns the rules of one level (`GameCore`) and spreads their steps over the
+// board's routines with their fixed delays: the tap gate, the group destruction, the settle routine, the booster
+// firing cycle and its chain reactions, prop mode and the props, the in-game booster overlay, the countdown, the
+// end-of-game check and the award phase. Everything visual goes to a `BoardPresenter`; the ports of
+// ScenePorts.h reach the parts built around the board. Main thread only.
+//
+// A tap takes the pointer's path: the press at a screen point, the main camera, the 2D hit test against the
+// cells' hit areas (tagged "Block"), the ice refusal and the gate. Every wait is a routine wait on game time, so
+// the headless engine fast-forwards through a level with the same results as stepping every frame.
+//
+// Sections: 1. Setup and life  2. State flags  3. Input  4. Groups  5. Settle  6. Boosters  7. Props and overlay
+//           8. Limits and end of game  9. Award phase  10. Queries
+
+#include "framework/BaseScene.h"
+#include "match3/core/BoosterCycle.h"
+#include "match3/core/GameCore.h"
+#include "match3/core/Props.h"
+#include "match3/scene/BoardPresenter.h"
+#include "match3/scene/ScenePorts.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class GameScene : public BaseScene {
+public:
+    // The cell the level guide lets the player tap while it runs.
+    static constexpr int kGuideCell = 21;
+    static constexpr const char* kBlockTag = "Block";
+
+    GameScene() = default;
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+    ~GameScene() override;
+
+    // ---- 1. Setup and life
+    // Gives the scene its level, configuration, user kind and source of chance; called before the scene starts.
+    // `random` outlives the scene.
+    void Setup(Level level, GameConfiguration config, bool isReward, plat::RandomSource& random);
+    // Where visuals go (the silent base presenter when never set); outlives the scene.
+    void SetPresenter(BoardPresenter* presenter) { m_presenter = presenter ? presenter : &m_silent; }
+    ScenePorts ports;
+    // Scene data (template values); set before the scene starts.
+    float horizontalSpacing = 0.1f;
+    float verticalSpacing = 0.1f;
+    float blockWidth = 1.0f;
+    float blockHeight = 1.0f;
+    float blockFallSpeed = 0.3f;
+    plat::Vector3 levelLocation;
+    // The move counter's world position (where award trails start).
+    plat::Vector3 limitTextPosition{0.0f, 6.0f, 0.0f};
+    float AwardBooseterInterval = 0.25f;
+    float AwardBooseterOnceTime = 1.0f;
+    float colorBombLineSpeed = 1.0f; // `speed` of the line template
+    plat::Ref<plat::Camera> mainCamera;
+
+    void Start() override;
+    // Rebuilds the board of the same level and starts it again.
+    void RestartGame() { ResetLevelData(); }
+    void ResetLevelData();
+    void StartGame();
+
+    // ---- 2. State flags (the rest live in the rules: `Core()`)
+    bool playAnimation = false;          // a tapped group is being resolved, until the board has settled
+    bool playEliminateAnimation = false; // a fired booster works
+    bool propMode = false;               // a prop is armed
+    bool inUseProp = false;              // a prop is working; no other starts
+    std::optional<PropType> currentPropButton;
+    bool suggestedMatch = false;
+    float accTime = 0.0f;
+
+    // ---- 3. Input
+    void Update() override;
+    // Taps arrive through the main-thread queue, which keeps the engine stepping the frame they land in; between
+    // taps the scene needs no frame of its own.
+    bool NeedsEveryFrame() const override { return false; }
+    // The screen point of a cell's centre through the main camera (what a pointer press there reads).
+    plat::Vector2 CellScreenPoint(int cell) const;
+
+    // ---- 4. Groups
+    void DestroyBlock(int cell);
+
+    // ---- 6. Boosters
+    // Fires a booster from outside a chain (a tap, a prop, the award phase): spends one move.
+    plat::Routine DestroyBooster(PieceId booster);
+
+    // ---- 7. Props and overlay
+    void OnPropButtonPressed(PropType type);
+    void EnablePropMode(PropType type);
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+    plat::Ref<plat::CanvasGroup> ingameBoosterPanel;
+    plat::Ref<plat::CanvasGroup> ingameBoosterText;
+    int ingameBoosterBgTweenId = 0;
+
+    // ---- 8. Limits and end of game
+    void UpdateScore(int delta);
+    void UpdateLimitText();
+    void AddGameStep(int n);
+    void CheckEndGame();
+    // The deferred steps the end-of-game owner resumes: the award phase, the win popup at once, the loss popup
+    // after its delay.
+    void AwardBoosters();
+    void OpenWinPopup(const std::vector<CollectBlockGoal>& goals);
+    void OpenNoMovesOrTimePopup();
+
+    // ---- 10. Queries
+    GameCore& Core() { return *m_core; }
+    const GameCore& Core() const { return *m_core; }
+    const std::vector<plat::Vector3>& tilePositions() const { return m_tilePositions; }
+    // True when nothing of the board is under way: no routine of the board's flow, no lock, no prop at work.
+    bool IsIdle() const;
+    // True when the level's outcome is decided: won (every goal met) or lost.
+    bool IsWon() const { return m_core && m_core->gameFinished && m_core->AllGoalsComplete(); }
+    bool IsLost() const { return m_core && m_core->gameFinished && !m_core->AllGoalsComplete(); }
+    // The latest booster previews.
+    const std::vector<int8_t>& Previews() const { return m_previews; }
+
+private:
+    struct FiringState; // one booster's cycle: its firing and the colour-bomb lines in flight
+
+    void BuildHitAreas();
+    void HandlePress(plat::Vector2 screenPoint);
+    int CellOfHit(plat::GameObject* hit) const;
+    // Shows what the rules changed since the last call and forgets it.
+    void Present();
+    void CheckMergeTips();
+
+    plat::Routine EliminateBlock(int cell, std::vector<int> group, ColorBlockType colour);
+    plat::Routine ApplyGravityAsync();
+    void StartSettle();
+    plat::Routine FiringRoutine(PieceId booster);
+    plat::Routine ShowFx(std::shared_ptr<FiringState> state);
+    plat::Routine LineLanding(std::shared_ptr<FiringState> state, size_t target, float flight);
+    plat::Routine PartnerSlide(std::shared_ptr<FiringState> state, PieceId partner);
+    void CheckEliminateFinish(BoosterType finished, bool resolved, std::vector<PieceId>& usedBoosters);
+
+    void CreateProp(PropType type, int cell);
+    void CreateBasketProp(int cell, BlockType colour, plat::Vector3 buttonPosition);
+    plat::Routine UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay);
+    plat::Routine PropLifetime(plat::Ref<plat::GameObject> prop, float seconds);
+    void PropDone(plat::GameObject* prop);
+    void EndPropMode();
+
+    plat::Routine StartCountdown();
+    plat::Routine OpenWinPopupAsync();
+    plat::Routine OpenNoMovesOrTimePopupAsync();
+    plat::Routine AwardBoostersRoutine();
+    plat::Routine CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>> chosen);
+
+    // Counts the board's flow routines alive (shared, so a routine torn down after the scene writes safely).
+    struct Busy {
+        explicit Busy(std::shared_ptr<int> n) : count(std::move(n)) { ++*count; }
+        ~Busy() { --*count; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        std::shared_ptr<int> count;
+    };
+
+    std::unique_ptr<GameCore> m_core;
+    BoardPresenter m_silent;
+    BoardPresenter* m_presenter = &m_silent;
+    ChangeLog m_log;
+    std::vector<plat::Vector3> m_tilePositions;
+    std::vector<plat::Ref<plat::GameObject>> m_cellAreas; // hit area of each cell, tagged "Block"
+    std::vector<int8_t> m_previews;
+    std::vector<int> m_group;
+    std::shared_ptr<int> m_busy = std::make_shared<int>(0);
+    plat::RoutineHandle m_countdown;
+    int m_lastTapFrame = -1;
+    int m_fadeOutTweenId = 0;
+    bool m_setUp = false;
+};
+
+} // namespace game
