@@ -1,6 +1,5 @@
 #include "framework/BasePanel.h"
 
-#include "platform/engine/Screen.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 
@@ -38,12 +37,7 @@ void BasePanel::Hide() {
 }
 
 void BasePanel::ApplySafeArea() {
-    plat::RectTransform* rect = plat::RectOf(gameObject());
-    if (rect == nullptr) return;
-    const plat::Rect safe = plat::Screen::safeArea();
-    const float w = static_cast<float>(plat::Screen::width());
-    const float h = static_cast<float>(plat::Screen::height());
-    rect->SetAnchors({safe.x / w, safe.y / h}, {(safe.x + safe.width) / w, (safe.y + safe.height) / h});
+    plat::AnchorToSafeArea(gameObject());
 }
 
 } // namespace game

@@ -13,7 +13,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -115,13 +114,7 @@ public:
     }
 
     void ApplySafeArea() {
-        if (!m_safeRender) return;
-        plat::RectTransform* rect = plat::RectOf(gameObject());
-        if (rect == nullptr) return;
-        const plat::Rect safe = plat::Screen::safeArea();
-        const float w = static_cast<float>(plat::Screen::width());
-        const float h = static_cast<float>(plat::Screen::height());
-        rect->SetAnchors({safe.x / w, safe.y / h}, {(safe.x + safe.width) / w, (safe.y + safe.height) / h});
+        if (m_safeRender) plat::AnchorToSafeArea(gameObject());
     }
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 
@@ -327,6 +328,16 @@ GameObject* CreateUIObject(std::string name, Transform* parent) {
 
 RectTransform* RectOf(const GameObject* object) {
     return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+}
+
+void AnchorToSafeArea(const GameObject* object) {
+    RectTransform* rect = RectOf(object);
+    if (rect == nullptr) return;
+    // The screen is at least 1 x 1.
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const Rect safe = Screen::safeArea();
+    rect->SetAnchors({safe.x / w, safe.y / h}, {(safe.x + safe.width) / w, (safe.y + safe.height) / h});
 }
 
 } // namespace plat

@@ -106,5 +106,8 @@ private:
 GameObject* CreateUIObject(std::string name, Transform* parent = nullptr);
 // The RectTransform of an object, or null when it has a plain transform.
 RectTransform* RectOf(const GameObject* object);
+// Sets the anchors of `object`'s rectangle to the screen's safe area, as fractions of the screen; nothing for an
+// object without a RectTransform.
+void AnchorToSafeArea(const GameObject* object);
 
 } // namespace plat
