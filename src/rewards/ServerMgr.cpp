@@ -257,6 +257,15 @@ CountryExchange ServerMgr::GetCountryExchange() {
 
 void ServerMgr::SetServerTime(double seconds) {
     auto& s = S();
+    // The clock's dates are years 1 to 9999; a time outside them (or not a number) has no date and would
+    // overflow the day keys and ticks made from it.
+    constexpr double kFirstSecond = -62135596800.0; // 0001-01-01 00:00:00
+    constexpr double kLastSecond = 253402300799.0;  // 9999-12-31 23:59:59
+    if (!(seconds >= kFirstSecond && seconds <= kLastSecond)) {
+        plat::Log::Error("ServerMgr: the server time " + std::to_string(seconds) +
+                         " is outside years 1 to 9999; using the device clock");
+        seconds = 0;
+    }
     if (seconds == 0) seconds = LocalNowSeconds();
     s.serverSeconds = seconds;
     s.clockSetAt = plat::Clock::Source().MonotonicSeconds();

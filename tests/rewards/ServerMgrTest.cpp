@@ -5,6 +5,9 @@
 
 #include "platform/sys/Files.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace rewards_test;
 using Oriel::ServerMgr;
 
@@ -203,6 +206,27 @@ TEST_F(ServerMgrTest, TheServerClockRunsFromTheLoginTime) {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Year(), now.Month(), now.Day(),
                       now.Hour(), now.Minute(), now.Second());
         EXPECT_EQ(std::string(text), c.expected) << c.text;
+    }
+}
+
+// A login time in seconds that has no date (not a number, or beyond years 1 to 9999) is logged and the clock
+// starts from the device's local time instead of wrapping the day keys and ticks made from it.
+TEST_F(ServerMgrTest, ALoginTimeWithoutADateFallsBackToTheDeviceClock) {
+    const double cases[] = {std::nan(""),   1e300,          -1e300,
+                            253402300800.0, -62135596801.0, std::numeric_limits<double>::infinity()};
+    testing_support::ScopedEnv tz("TZ", "UTC");
+    for (const double seconds : cases) {
+        ServerMgr::Reset();
+        log.Clear();
+        bool ok = false;
+        ServerMgr::Init(Pack(Config()), seconds, "US",
+                        [&](bool success, const std::string&, const Oriel::UserInfo&) { ok = success; });
+        ASSERT_TRUE(ok) << seconds;
+        const plat::DateTime now = ServerMgr::GetRealDateTime();
+        EXPECT_EQ(now.Year(), 2026) << seconds;
+        EXPECT_EQ(log.Count("outside years 1 to 9999"), 1) << seconds;
+        EXPECT_FALSE(ServerMgr::IsNextDay()) << seconds;
+        EXPECT_EQ(Oriel::PersistentStorage::Load<int>(Oriel::kStoredDayKey), 20260101) << seconds;
     }
 }
 
