@@ -467,6 +467,9 @@ Piece GameCore::CreateBooster(const std::vector<BoosterType>& types, int cell, C
 
 void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     const int cells = board.CellCount();
+    const int w = board.Width();
+    const int h = board.Height();
+    auto SameBlock = [](const Piece& q, const Piece& p) { return q.id != 0 && !q.booster && q.type == p.type; };
     previews.assign(static_cast<size_t>(cells), -1);
     auto& visited = m_tipVisited;
     visited.assign(static_cast<size_t>(cells), false);
@@ -478,6 +481,13 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
         const Piece& p = board.Cell(cell);
         if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
         visited[static_cast<size_t>(cell)] = true;
+        // Most pieces have no same-type neighbour: they show their base sprite without a search.
+        const int x = board.X(cell);
+        const int y = board.Y(cell);
+        const bool alone =
+            !(y > 0 && SameBlock(board.Cell(cell - w), p)) && !(y < h - 1 && SameBlock(board.Cell(cell + w), p)) &&
+            !(x > 0 && SameBlock(board.Cell(cell - 1), p)) && !(x < w - 1 && SameBlock(board.Cell(cell + 1), p));
+        if (alone) continue;
         group.clear();
         GetMatches(cell, group);
         if (group.empty()) continue; // a lone piece shows its base sprite
