@@ -6,13 +6,9 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
 
-#include <fcntl.h>
 #include <fmt/args.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 
 namespace game {
@@ -28,27 +24,6 @@ plat::DateTime LocalNow() {
     long offset = 0;
     if (::localtime_r(&seconds, &local) != nullptr) offset = local.tm_gmtoff;
     return plat::DateTime::FromUnixSeconds(wall + static_cast<double>(offset));
-}
-
-// Appends `text` to the file at `path`, creating it when missing. Answers "" or the failure's reason.
-std::string AppendToFile(const std::string& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
-    std::string error;
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::string("cannot write: ") + std::strerror(errno);
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && error.empty()) error = std::string("cannot close: ") + std::strerror(errno);
-    return error;
 }
 
 } // namespace
@@ -112,7 +87,7 @@ void GameLogger::OnLogCallBack(const std::string& condition, const std::string& 
         s_logStr = "GameLogger: the log file reached its size cap of " + std::to_string(s_fileSizeCap) +
                    " bytes; later messages are dropped\n\n";
     }
-    const std::string error = AppendToFile(s_logFileSavePath, s_logStr);
+    const std::string error = plat::AppendToFile(s_logFileSavePath, s_logStr);
     if (!error.empty()) {
         // Kept for the next message, as long as the buffer stays under the cap.
         s_logStr.pop_back();

@@ -142,6 +142,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+std::string AppendToFile(const std::string& path, std::string_view bytes) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) return "cannot open: " + ErrnoText(errno);
+    std::string error;
+    if (!WriteAll(fd.Get(), bytes)) error = "cannot write: " + ErrnoText(errno);
+    if (!fd.Close() && error.empty()) error = "cannot close: " + ErrnoText(errno);
+    return error;
+}
+
 bool EnsureDirectory(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;

@@ -1,5 +1,5 @@
 #pragma once
-// File helpers: whole-file reads with a size cap, and atomic writes (temporary file in the same folder, fsync,
+// File helpers: whole-file reads with a size cap, appends, and atomic writes (temporary file in the same folder, fsync,
 // rename, fsync of the folder), so a reader sees either the old file or the new one, never half of either.
 
 #include <cstddef>
@@ -16,6 +16,9 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = k
 // Writes `bytes` atomically, creating missing parent folders; false (and a log line) on any failure, in which
 // case the old file, if any, is untouched.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Appends `bytes` to the file, creating it when missing; "" on success, else the failure's reason. It logs
+// nothing itself, so a log sink can use it.
+std::string AppendToFile(const std::string& path, std::string_view bytes);
 // Creates the folder and its parents; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 bool FileExists(const std::string& path);
