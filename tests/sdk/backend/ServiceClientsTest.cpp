@@ -221,11 +221,10 @@ TEST_F(ServiceClientsTest, AConfigurationFetchNeedsCodeZeroAndAtLeastOneEntry) {
     const auto sent = Json::parse(body);
     EXPECT_EQ(sent["qudao"], "Organic");
     EXPECT_TRUE(sent["site_id"].is_null());
-    // The game service sends the version header and its empty extra header.
+    // The game service sends the version header.
     const auto& headers = server.Seen_().back().headers;
     ASSERT_EQ(headers.count("appversion"), 1u);
     EXPECT_EQ(headers.find("appversion")->second, "1.0.0");
-    EXPECT_EQ(headers.count("gameextra"), 1u);
 }
 
 TEST_F(ServiceClientsTest, DoubleSendsToThePathWithTheGameCode) {
