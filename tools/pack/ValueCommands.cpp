@@ -48,22 +48,38 @@ int Decode(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Encode(const std::vector<std::string>& args) {
+// Reads the JSON document in `path` (member order kept).
+bool ReadJson(const std::string& path, nlohmann::ordered_json& json) {
     std::string bytes;
-    if (!ReadInput(args, bytes)) return 1;
-    const auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
+    if (!ReadInput({path}, bytes)) return false;
+    json = nlohmann::ordered_json::parse(bytes, nullptr, false);
     if (json.is_discarded()) {
-        std::fprintf(stderr, "tapblast-pack: %s is not JSON\n", args[0].c_str());
-        return 1;
+        std::fprintf(stderr, "tapblast-pack: %s is not JSON\n", path.c_str());
+        return false;
     }
+    return true;
+}
+
+// Prints the text of `json`, read from `path`, once it passes as a usable configuration.
+int PrintText(const nlohmann::ordered_json& json, const std::string& path) {
     std::string error;
     const auto text = Oriel::ValueConfigText::Encode(json, &error);
     if (!text) {
-        std::fprintf(stderr, "tapblast-pack: %s: %s\n", args[0].c_str(), error.c_str());
+        std::fprintf(stderr, "tapblast-pack: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
     std::fprintf(stdout, "%s\n", text->c_str());
     return 0;
+}
+
+int Encode(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "tapblast-pack: expected one FILE\n");
+        return 1;
+    }
+    nlohmann::ordered_json json;
+    if (!ReadJson(args[0], json)) return 1;
+    return PrintText(json, args[0]);
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -71,25 +87,14 @@ int Build(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tapblast-pack: expected BASE and MODULES\n");
         return 1;
     }
-    std::string bytes;
-    if (!ReadInput({args[0]}, bytes)) return 1;
-    auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
-    if (json.is_discarded()) {
-        std::fprintf(stderr, "tapblast-pack: %s is not JSON\n", args[0].c_str());
-        return 1;
-    }
+    nlohmann::ordered_json json;
+    if (!ReadJson(args[0], json)) return 1;
     std::string error;
     if (!Oriel::ValueConfigText::AddModuleFiles(json, args[1], &error)) {
         std::fprintf(stderr, "tapblast-pack: %s\n", error.c_str());
         return 1;
     }
-    const auto text = Oriel::ValueConfigText::Encode(json, &error);
-    if (!text) {
-        std::fprintf(stderr, "tapblast-pack: %s: %s\n", args[0].c_str(), error.c_str());
-        return 1;
-    }
-    std::fprintf(stdout, "%s\n", text->c_str());
-    return 0;
+    return PrintText(json, args[0]);
 }
 
 } // namespace
