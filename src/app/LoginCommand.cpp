@@ -8,8 +8,11 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Prefs.h"
 #include "platform/vendor/AttributionSdk.h"
+#include "rewards/ServerMgr.h"
+#include "sdk/backend/Events.h"
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/TWConfig.h"
+#include "sdk/backend/TimeUtil.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
 #include "server/BackendServer.h"
@@ -24,8 +27,9 @@ namespace game {
 
 namespace {
 
-// Longest the command waits for the start-up: four login and four strategy attempts against a hanging server.
-constexpr double kMaxSeconds = 90.0;
+// Longest the command waits for the start-up: four login, four strategy and one configuration attempt of 10 s
+// each against a server that accepts connections and never answers.
+constexpr double kMaxSeconds = 120.0;
 
 struct LoginOptions {
     std::string server;
@@ -34,6 +38,19 @@ struct LoginOptions {
 
 Tarnwick::Json Text(const std::optional<std::string>& text) {
     return text ? Tarnwick::Json(*text) : Tarnwick::Json(nullptr);
+}
+
+// The SDK keeps process-wide state; a second run in the same process starts from nothing again.
+void ForgetSdkState() {
+    Tarnwick::TWBase::Reset();
+    Tarnwick::SDK::Reset();
+    Tarnwick::PhoneInfoWrapper::Reset();
+    Tarnwick::Events::Reset();
+    Tarnwick::PYXNet::ResetLogin();
+    Tarnwick::TimeUtil::Reset();
+    Tarnwick::TWConfig::Reset();
+    Oriel::ServerMgr::Reset();
+    plat::Prefs::Reset();
 }
 
 int RunLogin(const LoginOptions& options) {
@@ -98,6 +115,7 @@ int RunLogin(const LoginOptions& options) {
     plat::HttpClient::Shutdown();
     plat::AttributionSdk::ResetShared();
     if (backend) backend->Stop();
+    ForgetSdkState();
     if (!line) {
         std::cerr << "tapblast login: the start-up did not complete\n";
         return 1;
