@@ -19,5 +19,7 @@ struct Subcommand {
 std::vector<Subcommand> ValueCommands();
 // The bundle packing command (BundleCommands.cpp).
 std::vector<Subcommand> BundleCommands();
+// The level module packing command (LevelCommands.cpp).
+std::vector<Subcommand> LevelCommands();
 
 } // namespace pack

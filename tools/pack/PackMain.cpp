@@ -10,6 +10,7 @@ std::vector<pack::Subcommand> Table() {
     std::vector<pack::Subcommand> table;
     for (auto& c : pack::ValueCommands()) table.push_back(std::move(c));
     for (auto& c : pack::BundleCommands()) table.push_back(std::move(c));
+    for (auto& c : pack::LevelCommands()) table.push_back(std::move(c));
     return table;
 }
 
