@@ -77,7 +77,13 @@ TEST_F(StartupScenario, AFirstLaunchMakesAnAccountOnceTheAttributionArrivesAfter
     EXPECT_EQ(analytics->Of("TrackImmediately", TWBase::kCashUserEvent).size(), 1u);
     EXPECT_EQ(analytics->Of("UpdateStrategyID").size(), 1u);
     EXPECT_EQ(analytics->Of("AFTrack", "af_register_day_1").size(), 1u);
-    EXPECT_FALSE(analytics->Of("Track", TWBase::kQualityEventName).empty());
+    // The attribution answer came before the first exchange (the login) was reported.
+    const auto& rows = analytics->rows;
+    const auto answer = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.form == "TrackJson"; });
+    const auto firstReport = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.form == "Track"; });
+    ASSERT_NE(answer, rows.end());
+    ASSERT_NE(firstReport, rows.end());
+    EXPECT_LT(answer, firstReport);
 }
 
 TEST_F(StartupScenario, ASecondLaunchUsesTheStoredRecordsAndLogsInToTheSameAccount) {
