@@ -92,7 +92,20 @@ public:
             in.sign = req.get_header_value(std::string(P::kHeaderSign));
             in.authorization = req.get_header_value(std::string(P::kHeaderAuthorization));
             in.accessToken = req.get_header_value(std::string(P::kHeaderAccessToken));
-            const auto reply = m_backend->Handle(in);
+            auto reply = m_backend->Handle(in);
+            std::function<void(Tarnwick::Json&)> rewrite;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                rewrite = m_rewriteLogin;
+            }
+            if (rewrite && req.path == P::kPathLogin && reply.status == 200) {
+                // The reply as a misbehaving backend would send it: decrypted, edited, encrypted again.
+                auto j = Tarnwick::Json::parse(
+                    Tarnwick::PayloadCipher::DecrypData(reply.body, BaseUrl(), Tarnwick::PayloadCipher::EntryType::AES),
+                    nullptr, false);
+                if (j.is_object() && j["data"].is_object()) rewrite(j["data"]);
+                reply.body = m_backend->Decoder().Encrypt(j.dump());
+            }
             res.status = reply.status;
             res.set_content(reply.body, "text/plain; charset=utf-8");
         };
@@ -118,6 +131,11 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_failures[path] = times;
     }
+    // Edits the data of every successful login reply.
+    void RewriteLogin(std::function<void(Tarnwick::Json&)> rewrite) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_rewriteLogin = std::move(rewrite);
+    }
     int Requests(const std::string& path) const {
         std::lock_guard<std::mutex> guard(m_lock);
         auto it = m_counts.find(path);
@@ -132,6 +150,7 @@ private:
     int m_port = 0;
     mutable std::mutex m_lock;
     std::map<std::string, int> m_counts, m_failures;
+    std::function<void(Tarnwick::Json&)> m_rewriteLogin;
 };
 
 // Every process-wide piece of the SDK and its platform, back to a fresh start (also "a new process" within one

@@ -279,3 +279,46 @@ TEST_F(StartupScenario, PauseAndResumeEndAndStartSessionsOnlyOnceInitialised) {
     EXPECT_EQ(analytics->Of("TrackSessionEnd")[0].text, loaded);
     EXPECT_EQ(analytics->Of("TrackSessionStart").size(), starts + 1);
 }
+
+TEST_F(StartupScenario, BadLoginEntriesAreDefaultedAndLoggedWithoutBreakingTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(Tarnwick::Json&)> edit;
+        int activeDays;
+        double createTime; // < 0: the backend's own value
+        bool deviceClock;
+    };
+    const Case cases[] = {
+        {"days as text", [](Tarnwick::Json& d) { d["extensions"]["active_days"] = "12"; }, 12, -1, false},
+        {"days not a number", [](Tarnwick::Json& d) { d["extensions"]["active_days"] = "twelve"; }, 0, -1, false},
+        {"days with a fraction", [](Tarnwick::Json& d) { d["extensions"]["active_days"] = 3.5; }, 0, -1, false},
+        {"days too large", [](Tarnwick::Json& d) { d["extensions"]["active_days"] = 1e12; }, 0, -1, false},
+        {"no extensions", [](Tarnwick::Json& d) { d.erase("extensions"); }, 0, 0, false},
+        {"creation time as text", [](Tarnwick::Json& d) { d["extensions"]["create_time"] = "1767225600.5"; }, 1,
+         1767225600.5, false},
+        {"bad server time", [](Tarnwick::Json& d) { d["now"] = "yesterday"; }, 1, -1, true},
+        {"no server time", [](Tarnwick::Json& d) { d.erase("now"); }, 1, -1, true},
+    };
+    StartBackend();
+    for (const auto& c : cases) {
+        Relaunch();
+        backend->RewriteLogin(c.edit);
+        testing_support::LogCapture log;
+        Init();
+        ASSERT_TRUE(RunToCompletion()) << c.name;
+        EXPECT_EQ(completions, 1) << c.name;
+        EXPECT_FALSE(record.uk.value_or("").empty()) << c.name;
+        EXPECT_FALSE(record.loginError.has_value()) << c.name;
+        EXPECT_EQ(record.activeDays, c.activeDays) << c.name;
+        if (c.createTime >= 0) {
+            EXPECT_DOUBLE_EQ(record.createTimeStamp(), c.createTime) << c.name;
+        }
+        EXPECT_GT(record.serverTimeStamp(), 1.7e9) << c.name; // never 1970
+        if (c.deviceClock) {
+            EXPECT_TRUE(log.Contains("server time does not read")) << c.name;
+        }
+        if (c.activeDays == 0) {
+            EXPECT_TRUE(log.Contains("active_days")) << c.name;
+        }
+    }
+}
