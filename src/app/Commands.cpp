@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/LoginCommand.h"
+#include "app/SimCommand.h"
 
 #include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
@@ -33,6 +34,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
         PathsCommand(),
         LoginCommand(),
+        SimCommand(),
     };
     return table;
 }

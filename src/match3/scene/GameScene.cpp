@@ -15,6 +15,7 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -97,7 +98,7 @@ void GameScene::ResetLevelData() {
     m_presenter->LimitChanged("");
     m_presenter->ScoreChanged(m_core->gameState.score);
     Present();
-    BuildHitAreas();
+    BuildHitArea();
 
     if (auto* cam = mainCamera.Get()) {
         constexpr float ppu = static_cast<float>(AppConst::PixelsPerUnit);
@@ -121,21 +122,36 @@ void GameScene::StartGame() {
     if (ports.goalUi) ports.goalUi->SetGoals(m_core->GetLevel().goals);
 }
 
-void GameScene::BuildHitAreas() {
-    const size_t cells = m_tilePositions.size();
-    if (m_cellAreas.size() != cells) {
-        for (auto& area : m_cellAreas)
-            if (area) plat::Destroy(area.Get());
-        m_cellAreas.clear();
-        for (size_t i = 0; i < cells; ++i) {
-            auto* area = plat::GameObject::Create("Cell " + std::to_string(i), transform());
-            area->SetTag(kBlockTag);
-            area->AddComponent<plat::BoxCollider2D>()->SetSize({blockWidth, blockHeight});
-            m_cellAreas.emplace_back(area);
-        }
+void GameScene::BuildHitArea() {
+    const Level& level = m_core->GetLevel();
+    if (!m_hitArea) {
+        auto* area = plat::GameObject::Create("BoardHitArea", transform());
+        area->SetTag(kBlockTag);
+        area->AddComponent<plat::BoxCollider2D>();
+        m_hitArea = plat::Ref<plat::GameObject>(area);
     }
-    for (size_t i = 0; i < cells; ++i)
-        if (auto* area = m_cellAreas[i].Get()) area->transform()->SetPosition(m_tilePositions[i]);
+    const float stepX = blockWidth + horizontalSpacing;
+    const float stepY = blockHeight + verticalSpacing;
+    auto* box = m_hitArea->GetComponent<plat::BoxCollider2D>();
+    box->SetSize({stepX * static_cast<float>(level.width), stepY * static_cast<float>(level.height)});
+    m_hitArea->transform()->SetPosition({0.0f, levelLocation.y, 0.0f});
+}
+
+int GameScene::CellAt(Vector3 world) const {
+    const Level& level = m_core->GetLevel();
+    if (m_tilePositions.empty()) return -1;
+    const float stepX = blockWidth + horizontalSpacing;
+    const float stepY = blockHeight + verticalSpacing;
+    const Vector3 first = m_tilePositions.front(); // column 0, row 0
+    const float fx = (world.x - first.x) / stepX;
+    const float fy = (first.y - world.y) / stepY;
+    const int col = static_cast<int>(std::lround(fx));
+    const int row = static_cast<int>(std::lround(fy));
+    if (col < 0 || col >= level.width || row < 0 || row >= level.height) return -1;
+    const Vector3 centre = m_tilePositions[static_cast<size_t>(col + row * level.width)];
+    if (std::fabs(world.x - centre.x) > blockWidth / 2.0f || std::fabs(world.y - centre.y) > blockHeight / 2.0f)
+        return -1;
+    return col + row * level.width;
 }
 
 // ---- 3. Input ------------------------------------------------------------------------------------------------
@@ -158,13 +174,6 @@ plat::Vector2 GameScene::CellScreenPoint(int cell) const {
     return {p.x, p.y};
 }
 
-int GameScene::CellOfHit(plat::GameObject* hit) const {
-    if (!hit) return -1;
-    for (size_t i = 0; i < m_cellAreas.size(); ++i)
-        if (m_cellAreas[i].Get() == hit) return static_cast<int>(i);
-    return -1;
-}
-
 void GameScene::HandlePress(plat::Vector2 screenPoint) {
     if (!propMode) {
         // Every tap outside prop mode ends the hint (nothing in this game sets one).
@@ -175,7 +184,7 @@ void GameScene::HandlePress(plat::Vector2 screenPoint) {
     if (!cam) return;
     const Vector3 world = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
     const plat::RaycastHit2D hit = plat::Physics2D::Raycast({world.x, world.y}, {0.0f, 0.0f});
-    int cell = hit && hit.tag() == kBlockTag ? CellOfHit(hit.gameObject()) : -1;
+    int cell = hit && hit.tag() == kBlockTag && hit.gameObject() == m_hitArea.Get() ? CellAt(world) : -1;
     // A cell without a piece, or a hole, is not a tappable piece.
     const Piece* piece = nullptr;
     if (cell >= 0) {

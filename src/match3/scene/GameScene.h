@@ -6,7 +6,9 @@
 // ScenePorts.h reach the parts built around the board. Main thread only.
 //
 // A tap takes the pointer's path: the press at a screen point, the main camera, the 2D hit test against the
-// cells' hit areas (tagged "Block"), the ice refusal and the gate. Every wait is a routine wait on game time, so
+// board's hit area (tagged "Block"), the cell under the point, the ice refusal and the gate. One hit area spans
+// the board and the cell comes from the point (the gaps between cells hit nothing), so a tap costs the scene's
+// hit tests one object instead of one per cell. Every wait is a routine wait on game time, so
 // the headless engine fast-forwards through a level with the same results as stepping every frame.
 //
 // Sections: 1. Setup and life  2. State flags  3. Input  4. Groups  5. Settle  6. Boosters  7. Props and overlay
@@ -126,9 +128,10 @@ public:
 private:
     struct FiringState; // one booster's cycle: its firing and the colour-bomb lines in flight
 
-    void BuildHitAreas();
+    void BuildHitArea();
     void HandlePress(plat::Vector2 screenPoint);
-    int CellOfHit(plat::GameObject* hit) const;
+    // The cell whose box holds a world point on the board, or -1 (off the board, or between two cells).
+    int CellAt(plat::Vector3 world) const;
     // Shows what the rules changed since the last call and forgets it.
     void Present();
     void CheckMergeTips();
@@ -169,7 +172,7 @@ private:
     BoardPresenter* m_presenter = &m_silent;
     ChangeLog m_log;
     std::vector<plat::Vector3> m_tilePositions;
-    std::vector<plat::Ref<plat::GameObject>> m_cellAreas; // hit area of each cell, tagged "Block"
+    plat::Ref<plat::GameObject> m_hitArea; // spans the board, tagged "Block"
     std::vector<int8_t> m_previews;
     std::vector<int> m_group;
     std::shared_ptr<int> m_busy = std::make_shared<int>(0);

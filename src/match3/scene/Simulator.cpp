@@ -172,7 +172,7 @@ std::string PieceName(const Piece& p) {
     return std::string(p.booster ? BoosterTypeName(p.Booster()) : BlockTypeName(p.Block()));
 }
 
-json Report(size_t index, const GameScene& scene, bool settled) {
+nlohmann::ordered_json Report(size_t index, const GameScene& scene, bool settled) {
     const GameCore& core = scene.Core();
     const Board& board = core.board;
     nlohmann::ordered_json line;
