@@ -4,6 +4,7 @@
 #include "framework/ports/ConfigBundlePort.h"
 #include "platform/sys/AsciiCase.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/InstanceHolder.h"
 #include "platform/sys/Paths.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace game {
 
 namespace {
-
-std::unique_ptr<AssetBundleMgr>& Holder() {
-    static std::unique_ptr<AssetBundleMgr> instance;
-    return instance;
-}
 
 // The configuration bundle as the XML tables' source.
 class BundleConfigSource final : public ConfigBundlePort {
@@ -32,13 +28,11 @@ private:
 } // namespace
 
 AssetBundleMgr& AssetBundleMgr::instance() {
-    auto& holder = Holder();
-    if (!holder) holder = std::make_unique<AssetBundleMgr>();
-    return *holder;
+    return plat::InstanceHolder<AssetBundleMgr>::Get();
 }
 
 void AssetBundleMgr::Reset() {
-    Holder().reset();
+    plat::InstanceHolder<AssetBundleMgr>::Reset();
     ConfigBundle::Reset();
 }
 

@@ -1,26 +1,16 @@
 #include "framework/PanelManager.h"
 
 #include "framework/GameLogger.h"
+#include "platform/sys/InstanceHolder.h"
 
 namespace game {
 
-namespace {
-
-std::unique_ptr<PanelManager>& Holder() {
-    static std::unique_ptr<PanelManager> instance;
-    return instance;
-}
-
-} // namespace
-
 PanelManager& PanelManager::instance() {
-    auto& holder = Holder();
-    if (!holder) holder = std::make_unique<PanelManager>();
-    return *holder;
+    return plat::InstanceHolder<PanelManager>::Get();
 }
 
 void PanelManager::Reset() {
-    Holder().reset();
+    plat::InstanceHolder<PanelManager>::Reset();
 }
 
 void PanelManager::Init() {

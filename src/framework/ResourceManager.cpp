@@ -3,31 +3,19 @@
 #include "framework/AssetBundleMgr.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GameLogger.h"
+#include "platform/sys/InstanceHolder.h"
 #include "platform/sys/Paths.h"
 
 namespace game {
 
-namespace {
-
-std::unique_ptr<ResourceManager>& Holder() {
-    static std::unique_ptr<ResourceManager> instance;
-    return instance;
-}
-
-} // namespace
-
 ResourceManager& ResourceManager::instance() {
-    auto& holder = Holder();
-    if (!holder) {
-        // Templates name the framework's components; make sure the registry knows them before any copy.
-        RegisterFrameworkComponents();
-        holder = std::make_unique<ResourceManager>();
-    }
-    return *holder;
+    // Templates name the framework's components; make sure the registry knows them before any copy.
+    if (!plat::InstanceHolder<ResourceManager>::Exists()) RegisterFrameworkComponents();
+    return plat::InstanceHolder<ResourceManager>::Get();
 }
 
 void ResourceManager::Reset() {
-    Holder().reset();
+    plat::InstanceHolder<ResourceManager>::Reset();
 }
 
 void ResourceManager::Init() {

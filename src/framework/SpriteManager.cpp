@@ -3,29 +3,19 @@
 #include "framework/GameLogger.h"
 #include "framework/ResourceManager.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/sys/InstanceHolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 
 namespace game {
 
-namespace {
-
-std::unique_ptr<SpriteManager>& Holder() {
-    static std::unique_ptr<SpriteManager> instance;
-    return instance;
-}
-
-} // namespace
-
 SpriteManager& SpriteManager::instance() {
-    auto& holder = Holder();
-    if (!holder) holder = std::make_unique<SpriteManager>();
-    return *holder;
+    return plat::InstanceHolder<SpriteManager>::Get();
 }
 
 void SpriteManager::Reset() {
-    Holder().reset();
+    plat::InstanceHolder<SpriteManager>::Reset();
 }
 
 void SpriteManager::Init() {

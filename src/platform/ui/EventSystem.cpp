@@ -2,6 +2,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/sys/InstanceHolder.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -19,11 +20,6 @@
 namespace plat {
 
 namespace {
-
-std::unique_ptr<EventSystem>& Instance() {
-    static std::unique_ptr<EventSystem> instance;
-    return instance;
-}
 
 bool HasRaycaster(const Canvas* canvas) {
     for (const GraphicRaycaster* r : canvas->gameObject()->GetComponents<GraphicRaycaster>()) {
@@ -61,13 +57,11 @@ template <class H, class F> bool Execute(GameObject* object, F&& call) {
 } // namespace
 
 EventSystem& EventSystem::current() {
-    auto& i = Instance();
-    if (!i) i = std::make_unique<EventSystem>();
-    return *i;
+    return InstanceHolder<EventSystem>::Get();
 }
 
 void EventSystem::Reset() {
-    Instance().reset();
+    InstanceHolder<EventSystem>::Reset();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
