@@ -44,6 +44,7 @@ TEST(GameSceneBooster, TouchingBoostersFireTogether) {
         {"hh123/23232/32323", 0, "merge", 13},      // two rockets: double cross
         {"hd123/23232/32323", 0, "merge", 14},      // a rocket and a dynamite: wide cross
         {"dd123/23232/32323", 0, "mergeother", 11}, // two dynamites, a dynamite tapped: big blast
+        {"ch121/23232/32323", 0, "merge", 0},       // a colour bomb and a rocket: colour conversion
         {"h2d23/23232/32323", 0, "trigger", 0},     // not touching: a lone rocket first
     };
     for (const auto& c : cases) {
@@ -63,6 +64,21 @@ TEST(GameSceneBooster, TouchingBoostersFireTogether) {
 
 // A lone rocket shows its effect for 0.195 s, then one wave per column 0.01 s apart: the far end of a row of five
 // goes at 0.195 + 4 x 0.01 s.
+// The colour conversion turns every block of the bomb's colour into a rocket as its line lands; the new rockets
+// fire after the bomb, each alone, on the one move of the tap.
+TEST(GameSceneBooster, TheColourConversionTurnsItsTargetsIntoRocketsThatFireAfterIt) {
+    SceneHarness h({"ch121/23232/32323"});
+    h.Tap(0);
+    h.engine().RunFor(0.35 + 0.9 + 0.05);
+    EXPECT_EQ(h.presenter.Of("Flight").size(), 2u);
+    EXPECT_TRUE(h.core().board.At(2).IsBomb());
+    EXPECT_TRUE(h.core().board.At(4).IsBomb());
+    ASSERT_TRUE(h.Settle());
+    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().gameState.Blocks(BlockType::Block1), 2) << "the converted blocks count as collected";
+    EXPECT_EQ(h.Board().find_first_of("hvdc"), std::string::npos);
+}
+
 TEST(GameSceneBooster, ALoneRocketClearsItsRowOutwardsAfterItsEffect) {
     SceneHarness h({"21h12/32323/23232"});
     h.Tap(2);
