@@ -53,6 +53,15 @@ std::string TwoDigits(long long value) {
 } // namespace
 
 void TimeUtil::SetServerTime(double timeStamp) {
+    // The clock's dates are years 1 to 9999; a stamp outside them (or not a number) has no date, and the ticks
+    // made from it would overflow. The last good sync stays.
+    constexpr double kFirstSecond = -62135596800.0; // 0001-01-01 00:00:00
+    constexpr double kLastSecond = 253402300799.0;  // 9999-12-31 23:59:59
+    if (!(timeStamp >= kFirstSecond && timeStamp <= kLastSecond)) {
+        plat::Log::Error("TimeUtil SetServerTime: " + std::to_string(timeStamp) +
+                         " is no time of years 1 to 9999; ignored");
+        return;
+    }
     serverTimeStamp = timeStamp;
     realtimeSinceStartup = CounterNow();
     CacheNow();

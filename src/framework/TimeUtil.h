@@ -20,7 +20,8 @@ public:
     // The preference that remembers the day IsOtherDay last reported.
     static constexpr const char* kIsOtherDayKey = "IsOtherDay";
 
-    // Syncs the clock to the login record's server time (whole Unix seconds) at the counter's current reading.
+    // Syncs the clock to the login record's server time (whole Unix seconds) at the counter's current reading; a
+    // time outside years 1 to 9999 (or not a number) is logged and ignored.
     static void SetServerTime(double timeStamp);
     // The current date and time in whole seconds: server time plus the whole seconds counted since the sync
     // (before it, 1970-01-01 plus the whole seconds since start-up).

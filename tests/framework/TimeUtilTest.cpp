@@ -2,9 +2,12 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Prefs.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -38,6 +41,21 @@ TEST_F(ServerClock, DateTruncatesElapsedTimeWhileTheStampKeepsTheFraction) {
     EXPECT_EQ(TimeUtil::GetRealDateTime(), DateTime::FromUnixSeconds(kServerTime + 1));
     EXPECT_NEAR(TimeUtil::GetRealTimeStamp(), kServerTime + 1.9, 1e-6);
     EXPECT_NEAR(TimeUtil::GetRealtimeSinceStartup(), 1.9, 1e-9);
+}
+
+// A server time without a date (not a number, or beyond years 1 to 9999) is logged and ignored: the clock keeps
+// the last good sync instead of overflowing the ticks made from it.
+TEST_F(ServerClock, AServerTimeWithoutADateIsIgnored) {
+    const double cases[] = {std::nan(""),   1e300,          -1e300,
+                            253402300800.0, -62135596801.0, std::numeric_limits<double>::infinity()};
+    for (const double bad : cases) {
+        TimeUtil::SetServerTime(kServerTime);
+        testing_support::LogCapture log;
+        TimeUtil::SetServerTime(bad);
+        EXPECT_EQ(log.Count("TimeUtil"), 1) << bad;
+        EXPECT_EQ(TimeUtil::GetRealDateTime(), DateTime::FromUnixSeconds(kServerTime)) << bad;
+        EXPECT_EQ(TimeUtil::GetRealTimeStamp(), kServerTime) << bad;
+    }
 }
 
 // Before the sync the stamp is 0, the date counts from 1970 and no day change is reported.
