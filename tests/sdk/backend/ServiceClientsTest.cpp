@@ -222,7 +222,7 @@ TEST_F(ServiceClientsTest, AConfigurationFetchNeedsCodeZeroAndAtLeastOneEntry) {
     EXPECT_EQ(sent["qudao"], "Organic");
     EXPECT_TRUE(sent["site_id"].is_null());
     // The game service sends the version header.
-    const auto& headers = server.Seen_().back().headers;
+    const auto headers = server.Seen_().back().headers;
     ASSERT_EQ(headers.count("appversion"), 1u);
     EXPECT_EQ(headers.find("appversion")->second, "1.0.0");
 }
