@@ -3,6 +3,8 @@
 
 #include "SceneHarness.h"
 
+#include "platform/ui/Input.h"
+
 #include <gtest/gtest.h>
 
 namespace game::test {
@@ -54,6 +56,43 @@ TEST(GameSceneTap, AGroupThatEarnsABoosterLeavesItOnTheTappedCell) {
     ASSERT_TRUE(p.booster);
     EXPECT_TRUE(IsRocket(p.Booster()));
     EXPECT_EQ(h.core().currentLimit, 19);
+}
+
+// A press counts for the cell whose box holds its world point; the gaps between cells and the space around the
+// board hit nothing.
+TEST(GameSceneTap, APressCountsOnlyInsideACellsBox) {
+    struct Case {
+        float dx; // world units from the centre of cell 0 (cells are 1 wide, 0.1 apart)
+        float dy;
+        bool played;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, true},   {0.45f, 0.45f, true}, {-0.45f, 0.0f, true}, // inside cell 0
+        {0.53f, 0.0f, false},                                             // the gap towards cell 1
+        {-0.6f, 0.0f, false}, {0.0f, 0.6f, false},                        // off the board
+    };
+    for (const auto& c : cases) {
+        SceneHarness h({"112/323/232"});
+        auto* cam = h.scene().mainCamera.Get();
+        ASSERT_NE(cam, nullptr);
+        const plat::Vector3 centre = h.scene().tilePositions()[0];
+        const plat::Vector3 p = cam->WorldToScreenPoint({centre.x + c.dx, centre.y + c.dy, 0.0f});
+        plat::Input::QueueTap({p.x, p.y});
+        h.engine().Tick();
+        EXPECT_EQ(h.scene().playAnimation, c.played) << c.dx << "," << c.dy;
+    }
+}
+
+// Every destroyed piece is shown to the goal display as it goes; a coin next to the group flies there too.
+TEST(GameSceneTap, DestroyedPiecesReachTheGoalDisplay) {
+    SceneHarness h({"11$/323/232"});
+    h.Tap(0);
+    h.engine().RunFor(0.05);
+    ASSERT_EQ(h.goals.added.size(), 3u);
+    EXPECT_EQ(h.goals.added[0].cell, 0);
+    EXPECT_EQ(h.goals.added[2].type, static_cast<int>(BlockType::Coin));
+    EXPECT_TRUE(h.goals.added[2].fly);
+    EXPECT_EQ(h.goals.goals.size(), 1u) << "the level's goals were set when it started";
 }
 
 TEST(GameSceneTap, ASecondTapDuringTheSettleIsIgnored) {
