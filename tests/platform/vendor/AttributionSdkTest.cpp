@@ -1,11 +1,11 @@
 // The simulated attribution SDK: its settings file, and answers handed from a worker thread to the main thread,
 // by name, to a receiver component.
 
+#include "platform/vendor/AttributionSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/sys/Random.h"
-#include "platform/vendor/AttributionSdk.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
