@@ -1,6 +1,10 @@
 #include "platform/engine/Screen.h"
 
+#include "platform/sys/Log.h"
+
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,10 +35,20 @@ bool IsLandscape(ScreenOrientation o) {
 void Changed() {
     ScreenState& s = State();
     ++s.version;
-    // A listener may add or remove listeners; work on a copy.
+    // A listener may add or remove listeners; work on a copy, and skip one that an earlier listener removed (its
+    // owner may be gone). One that throws is logged; the others still hear the change.
     const auto listeners = s.listeners;
     for (const auto& [id, listener] : listeners) {
-        if (listener) listener();
+        const bool registered = std::any_of(s.listeners.begin(), s.listeners.end(),
+                                            [id = id](const auto& entry) { return entry.first == id; });
+        if (!registered || !listener) continue;
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("Screen listener failed: ") + e.what());
+        } catch (...) {
+            Log::Exception("Screen listener failed with an unknown exception");
+        }
     }
 }
 

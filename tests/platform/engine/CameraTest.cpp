@@ -3,8 +3,14 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using plat::Vector3;
 
@@ -88,6 +94,30 @@ TEST(Screen, SafeAreaIsClippedToTheScreenAndListenersHearChanges) {
     plat::Screen::RemoveListener(id);
     plat::Screen::SetDpi(300);
     EXPECT_EQ(heard, 3);
+}
+
+// A listener that an earlier one removes during the same notice is not called (its owner may be gone by then),
+// and a listener that throws is logged without stopping the others or reaching the code that changed the screen.
+TEST(Screen, ListenersRemovedOrThrowingDuringANoticeLeaveTheOthersSafe) {
+    ScreenGuard guard;
+    testing_support::LogCapture log;
+    std::vector<std::string> heard;
+    auto owner = std::make_unique<std::string>("late");
+    int lateId = 0;
+    plat::Screen::AddListener([&] {
+        heard.push_back("first");
+        plat::Screen::RemoveListener(lateId);
+        owner.reset(); // what the removed listener reads is gone
+    });
+    plat::Screen::AddListener([&] {
+        heard.push_back("throws");
+        throw std::runtime_error("listener fault");
+    });
+    lateId = plat::Screen::AddListener([&] { heard.push_back(*owner); });
+    plat::Screen::AddListener([&] { heard.push_back("last"); });
+    EXPECT_NO_THROW(plat::Screen::SetResolution(1920, 1080));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "throws", "last"}));
+    EXPECT_EQ(log.Count("listener fault"), 1);
 }
 
 } // namespace
