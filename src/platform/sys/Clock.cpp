@@ -30,7 +30,9 @@ thread_local std::shared_ptr<RealTimeSource> t_current;
 
 SystemTimeSource::SystemTimeSource() : m_startNs(SteadyNs()) {}
 
-double SystemTimeSource::MonotonicSeconds() const { return static_cast<double>(SteadyNs() - m_startNs) * 1e-9; }
+double SystemTimeSource::MonotonicSeconds() const {
+    return static_cast<double>(SteadyNs() - m_startNs) * 1e-9;
+}
 
 double SystemTimeSource::WallSeconds() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -57,6 +59,8 @@ void Clock::SetSource(std::shared_ptr<RealTimeSource> source) {
     installed.source = source ? std::move(source) : std::make_shared<SystemTimeSource>();
 }
 
-void Clock::Reset() { SetSource(nullptr); }
+void Clock::Reset() {
+    SetSource(nullptr);
+}
 
 } // namespace plat

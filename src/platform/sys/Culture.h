@@ -15,17 +15,17 @@ namespace plat {
 // ---- 1. Culture ----------------------------------------------------------------------------------------------
 
 struct Culture {
-    std::string name;              // "en-US", "id-ID", "pt-BR", "" for the invariant culture
-    std::string groupSeparator;    // "," in en-US, "." in id-ID and pt-BR
-    std::string decimalSeparator;  // "." in en-US, "," in id-ID and pt-BR
-    std::vector<int> groupSizes;   // {3}
-    std::string negativeSign;      // "-"
-    std::string shortDatePattern;  // "M/d/yyyy", "dd/MM/yyyy", "dd/MM/yyyy"
-    std::string longTimePattern;   // "h:mm:ss tt", "HH.mm.ss", "HH:mm:ss"
-    std::string dateSeparator;     // "/"
-    std::string timeSeparator;     // ":" ("." in id-ID)
-    std::string amDesignator;      // "AM"
-    std::string pmDesignator;      // "PM"
+    std::string name;             // "en-US", "id-ID", "pt-BR", "" for the invariant culture
+    std::string groupSeparator;   // "," in en-US, "." in id-ID and pt-BR
+    std::string decimalSeparator; // "." in en-US, "," in id-ID and pt-BR
+    std::vector<int> groupSizes;  // {3}
+    std::string negativeSign;     // "-"
+    std::string shortDatePattern; // "M/d/yyyy", "dd/MM/yyyy", "dd/MM/yyyy"
+    std::string longTimePattern;  // "h:mm:ss tt", "HH.mm.ss", "HH:mm:ss"
+    std::string dateSeparator;    // "/"
+    std::string timeSeparator;    // ":" ("." in id-ID)
+    std::string amDesignator;     // "AM"
+    std::string pmDesignator;     // "PM"
 
     // The invariant culture (en-US-like separators, "MM/dd/yyyy HH:mm:ss").
     static const Culture& Invariant();

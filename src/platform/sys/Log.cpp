@@ -29,20 +29,31 @@ LogState& State() {
 
 const char* TypeName(LogType type) {
     switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+        return "error";
+    case LogType::Assert:
+        return "assert";
+    case LogType::Warning:
+        return "warning";
+    case LogType::Log:
+        return "info";
+    case LogType::Exception:
+        return "exception";
     }
     return "info";
 }
 
 } // namespace
 
-void Log::Info(std::string_view message) { Write(LogType::Log, message); }
-void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogType::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogType::Error, message);
+}
 void Log::Exception(std::string_view message, std::string_view stackTrace) {
     Write(LogType::Exception, message, stackTrace);
 }
@@ -89,7 +100,9 @@ void Log::RemoveListener(int id) {
     state.listeners.erase(id);
 }
 
-void Log::SetEcho(bool on) { State().echo.store(on, std::memory_order_relaxed); }
+void Log::SetEcho(bool on) {
+    State().echo.store(on, std::memory_order_relaxed);
+}
 
 void Log::Reset() {
     auto& state = State();
