@@ -133,14 +133,20 @@ std::map<int, Level> GameData::AnalysisChessboard(const std::string& levelConfig
 }
 
 void GameData::InitLevelsConfigOnLine() {
-    chessboardConfig.clear();
     levelDatas.clear();
     LevelTypesID.clear();
     for (const auto type : {LevelType::Ramdom, LevelType::Config, LevelType::Bonus}) LevelTypesID[type] = {};
     s_tableBuilt = true;
     const auto config = ReadLevelsConfig(Module("level"));
-    if (!config) return;
-    chessboardConfig = AnalysisChessboard(config->levelConfig);
+    if (!config) {
+        chessboardConfig.clear();
+        s_layoutsText.clear();
+        return;
+    }
+    if (chessboardConfig.empty() || config->levelConfig != s_layoutsText) {
+        chessboardConfig = AnalysisChessboard(config->levelConfig);
+        s_layoutsText = config->levelConfig;
+    }
     auto table = BuildLevelTable(config->levels, chessboardConfig);
     levelDatas = std::move(table.levelDatas);
     LevelTypesID = std::move(table.LevelTypesID);
@@ -252,6 +258,7 @@ void GameData::Reset() {
     gamePropData = {};
     s_extraJson = nullptr;
     s_tableBuilt = false;
+    s_layoutsText.clear();
 }
 
 } // namespace game

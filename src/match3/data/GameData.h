@@ -59,7 +59,8 @@ public:
     static void SetPorts(ExtraJsonPort* extraJson) { s_extraJson = extraJson; }
     // Loads every module record, the inventory and the day count, in that order. Called once by the game loader.
     static void Init();
-    // Rebuilds the layouts and the level table from the "level" module.
+    // Rebuilds the level table from the "level" module. The layouts are read again only when their packed text
+    // changed since the last build: a layout is never changed once read, and the levels are handed out as copies.
     static void InitLevelsConfigOnLine();
     // Unpacks and reads the packed layouts.
     static std::map<int, Level> AnalysisChessboard(const std::string& levelConfig);
@@ -102,6 +103,7 @@ private:
 
     static inline ExtraJsonPort* s_extraJson = nullptr;
     static inline bool s_tableBuilt = false;
+    static inline std::string s_layoutsText; // the packed text `chessboardConfig` was read from
 };
 
 // The inventory's JSON text, and its reading: unknown names are skipped, a bad amount counts 0, missing props

@@ -29,9 +29,9 @@ std::optional<LevelsConfig> ReadLevelsConfig(const std::string& text);
 
 // ---- 2. Layouts ----------------------------------------------------------------------------------------------
 
-// Cap on the unpacked layouts (UTF-16 bytes): far above a table of hundreds of large boards, far below what a
+// Cap on the unpacked layouts (UTF-16 bytes): room for a table of some 4000 boards of 9 x 9, far below what a
 // hostile stream could make us allocate.
-inline constexpr size_t kMaxLayoutBytes = 16u * 1024u * 1024u;
+inline constexpr size_t kMaxLayoutBytes = 64u * 1024u * 1024u;
 
 // Unpacks Base64(GZip(UTF-16LE(text))) and reads the "|"-separated layouts by their id. A layout that does not
 // read, or repeats an earlier id, is logged and left out; an unpackable text gives no layouts (logged).

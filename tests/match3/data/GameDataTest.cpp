@@ -340,6 +340,21 @@ TEST_F(GameDataLevels, ARebuildStartsFromFreshRecords) {
     EXPECT_EQ(GameData::chessboardConfig.size(), 1u);
 }
 
+TEST_F(GameDataLevels, ARebuildReadsTheLayoutsAgainOnlyWhenTheyChanged) {
+    modules.modules["level"] = LevelModule({Row(1, 1)}, {Layout(1, 3, 3).dump()});
+    GameData::InitLevelsConfigOnLine();
+    const void* tiles = GameData::levelDatas.at(1).tiles.get();
+    GameData::InitLevelsConfigOnLine();
+    EXPECT_EQ(GameData::levelDatas.at(1).tiles.get(), tiles);
+    modules.modules["level"] = LevelModule({Row(1, 1)}, {Layout(1, 4, 2).dump()});
+    GameData::InitLevelsConfigOnLine();
+    EXPECT_EQ(GameData::levelDatas.at(1).width, 4);
+    modules.modules["level"] = "";
+    GameData::InitLevelsConfigOnLine();
+    EXPECT_TRUE(GameData::chessboardConfig.empty());
+    EXPECT_TRUE(GameData::levelDatas.empty());
+}
+
 TEST_F(GameDataLevels, BonusLevelsAndTheCurrentLevel) {
     std::vector<nlohmann::json> rows = {Row(1, 1), Row(2, 1, 2), Row(3, 1, 0)};
     modules.modules["level"] = LevelModule(rows, {Layout(1, 3, 3).dump()});
