@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include "match3/core/Board.h"
+#include "match3/data/Loader.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -388,6 +389,31 @@ TEST_F(GameDataLevels, TheLevelManagerIsOneAndWritesTheSwitchesWhereAbsent) {
     EXPECT_FALSE(second.Get());
     EXPECT_EQ(VelmothManager::instance.Get(), first);
     EXPECT_EQ(GameData::CurrentLevelNumber(), 1);
+}
+
+TEST_F(GameDataLevels, TheLoaderMakesTheManagerOnlyWhenNoneExists) {
+    modules.modules["level"] = LevelModule({Row(1, 1)}, {Layout(1, 3, 3).dump()});
+    plat::Engine engine;
+    auto* manager = plat::GameObject::Create("GameManager");
+    manager->SetActive(false); // a template
+    manager->AddComponent<VelmothManager>();
+    auto loaderIn = [&](const char* scene) {
+        auto* object = plat::GameObject::Create(scene);
+        object->SetActive(false);
+        object->AddComponent<Loader>()->gameManager = manager;
+        object->SetActive(true); // wakes with its template set, as a scene loads
+    };
+    loaderIn("FirstScene");
+    auto* made = VelmothManager::instance.Get();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->gameObject()->name(), "GameManager(Clone)");
+    EXPECT_TRUE(made->gameObject()->IsDontDestroyOnLoad());
+    EXPECT_EQ(GameData::levelDatas.size(), 1u);
+    manager->SetName("Template");
+    loaderIn("SecondScene");
+    engine.RunFor(0.1);
+    EXPECT_EQ(VelmothManager::instance.Get(), made);
+    EXPECT_FALSE(plat::GameObject::Find("Template(Clone)"));
 }
 
 } // namespace
