@@ -2,25 +2,11 @@
 
 #include "platform/engine/MainThread.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/TypeName.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 namespace game {
-
-namespace {
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = (status == 0 && text != nullptr) ? text : name;
-    std::free(text);
-    return result;
-}
-
-} // namespace
 
 MyEventHandler::MyEventHandler(Static function) {
     if (function == nullptr) return;
@@ -42,7 +28,7 @@ std::string MyEventHandler::TargetTypeName() const {
     if (m_type == nullptr) return "null";
     if (m_target == nullptr) return "static";
     // The method type names its class: "void (Cls::*)(...)".
-    return Demangle(m_type->name());
+    return plat::TypeName(*m_type);
 }
 
 EventDispatcher::EventDispatcher() : szErrorMessage("DispatchEvent Error, Event:{0}, Error:{1}, {2}") {}

@@ -1,6 +1,7 @@
 #include "framework/PrefabBinder.h"
 
 #include "framework/GameLogger.h"
+#include "platform/sys/TypeName.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -8,23 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 namespace game {
-
-namespace {
-
-// "plat::Button" rather than a mangled name, for the error line.
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
-} // namespace
 
 plat::Object* PrefabBinder::GetObj(const std::string& name) const {
     if (name.empty()) return nullptr;
@@ -35,8 +20,8 @@ plat::Object* PrefabBinder::GetObj(const std::string& name) const {
 }
 
 void PrefabBinder::LogWrongKind(const std::string& name, const std::type_info& bound, const std::type_info& wanted) {
-    GameLogger::LogError("PrefabBinder GetObj name = " + name + ", cannot use a " + TypeName(bound) + " as a " +
-                         TypeName(wanted));
+    GameLogger::LogError("PrefabBinder GetObj name = " + name + ", cannot use a " + plat::TypeName(bound) + " as a " +
+                         plat::TypeName(wanted));
 }
 
 plat::GameObject* PrefabBinder::GetGameObject(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/sys/TypeName.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -18,8 +19,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cxxabi.h>
-#include <memory>
 #include <typeinfo>
 
 namespace plat {
@@ -55,11 +54,7 @@ std::string Quote(const std::string& s) {
 
 // The class name without its namespace (game components are shown by their own names).
 std::string KindName(const Component* c) {
-    const char* mangled = typeid(*c).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::string name = TypeName(typeid(*c));
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
