@@ -37,6 +37,8 @@ template <class H, class F> bool Execute(GameObject* object, F&& call) {
         Component* c = object->GetComponentAt(i);
         if (dynamic_cast<H*>(c)) handlers.emplace_back(c);
     }
+    // A handler may remove the object at once; the failure lines name it as it was.
+    const std::string objectName = object->name();
     bool any = false;
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.Get();
@@ -46,9 +48,9 @@ template <class H, class F> bool Execute(GameObject* object, F&& call) {
         try {
             call(*dynamic_cast<H*>(c));
         } catch (const std::exception& e) {
-            Log::Exception(std::string("UI event handler on '") + object->name() + "' failed: " + e.what());
+            Log::Exception("UI event handler on '" + objectName + "' failed: " + e.what());
         } catch (...) {
-            Log::Exception("UI event handler on '" + object->name() + "' failed");
+            Log::Exception("UI event handler on '" + objectName + "' failed");
         }
     }
     return any;

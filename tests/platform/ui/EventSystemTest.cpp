@@ -13,6 +13,7 @@
 #include "platform/ui/Toggle.h"
 #include "support/TestSupport.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,26 @@ TEST_F(Taps, SeveralListenersRunInOrderAndAFailingOneDoesNotStopTheOthers) {
     plat::EventSystem::current().Tap(centre);
     EXPECT_EQ(journal, (std::vector<std::string>{"P", "third"}));
     EXPECT_TRUE(log.Contains("boom"));
+}
+
+// A handler that removes its own object at once and then fails: the failure is logged by the name the object had,
+// without reading the object that is gone.
+class SelfRemovingHandler final : public plat::Behaviour, public plat::IPointerClickHandler {
+public:
+    void OnPointerClick(plat::PointerEventData&) override {
+        plat::DestroyImmediate(gameObject());
+        throw std::runtime_error("gone before failing");
+    }
+};
+
+TEST_F(Taps, AHandlerThatRemovesItsObjectAndThrowsIsLoggedByName) {
+    testing_support::LogCapture log;
+    plat::GameObject* panel = Panel(RootCanvas(), "P", 100);
+    panel->transform()->Find("PButton")->gameObject()->AddComponent<SelfRemovingHandler>();
+    plat::EventSystem::current().Tap(centre);
+    EXPECT_TRUE(log.Contains("'PButton'"));
+    EXPECT_TRUE(log.Contains("gone before failing"));
+    EXPECT_EQ(panel->transform()->Find("PButton"), nullptr);
 }
 
 TEST_F(Taps, TogglesFlipAndAGroupKeepsOneOn) {
