@@ -36,4 +36,8 @@ struct BackendSettings {
     uint64_t seed = 0; // 0: seeded from the clock
 };
 
+// Fills the content and value configuration paths that are still empty with the packaged ones under the assets
+// folder (backend/content.json, backend/value_config.txt), where they exist.
+void UsePackagedContent(BackendSettings& settings);
+
 } // namespace tapblast::server

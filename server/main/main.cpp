@@ -34,10 +34,7 @@ int main(int argc, char** argv) {
     app.add_option("--app-secret", settings.appSecret, "application secret clients authenticate with");
     app.add_option("--threads", settings.threads, "handler threads")->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
-    if (settings.contentPath.empty()) {
-        const std::string packaged = plat::Paths::StreamingAssetsPath() + "/backend/content.json";
-        if (plat::FileExists(packaged)) settings.contentPath = packaged;
-    }
+    tapblast::server::UsePackagedContent(settings);
 
     plat::Log::SetMainThread();
     tapblast::server::BackendServer server(settings);

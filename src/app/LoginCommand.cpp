@@ -89,8 +89,7 @@ int RunLogin(const LoginOptions& options) {
         settings.dbPath = dataDir + "/backend.sqlite";
         settings.appKey = config->appKey;
         settings.appSecret = config->appSecret;
-        const std::string content = plat::Paths::StreamingAssetsPath() + "/backend/content.json";
-        if (plat::FileExists(content)) settings.contentPath = content;
+        tapblast::server::UsePackagedContent(settings);
         backend = std::make_unique<tapblast::server::BackendServer>(settings);
         if (!backend->Start()) {
             std::cerr << "tapblast login: the embedded backend could not start\n";
