@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/LevelCommand.h"
 #include "app/LoginCommand.h"
 #include "app/SimCommand.h"
 
@@ -35,6 +36,7 @@ const std::vector<Command>& Commands() {
         PathsCommand(),
         LoginCommand(),
         SimCommand(),
+        LevelCommand(),
     };
     return table;
 }

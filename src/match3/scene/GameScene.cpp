@@ -120,6 +120,24 @@ void GameScene::StartGame() {
     UpdateLimitText();
     if (m_core->GetLevel().limitType == LimitType::Time) m_countdown = StartCoroutine(StartCountdown());
     if (ports.goalUi) ports.goalUi->SetGoals(m_core->GetLevel().goals);
+    if (EventNameDef::StartGameWithBooster) StartGameWithBooster();
+}
+
+void GameScene::StartGameWithBooster() {
+    EventNameDef::StartGameWithBooster = false;
+    plat::RandomSource& random = m_core->Rng();
+    const auto& colours = m_core->GetLevel().availableColors;
+    // Drawn in this order: the rocket's direction, its cell, the dynamite's cell, the bomb's colour, its cell.
+    const BoosterType rocket = random.Range(0, 2) == 0 ? BoosterType::HorizontalBomb : BoosterType::VerticalBomb;
+    if (const auto cell = m_core->RandomReturnBlock(m_log)) m_core->CreateBooster(rocket, *cell, m_log);
+    if (const auto cell = m_core->RandomReturnBlock(m_log)) m_core->CreateBooster(BoosterType::Dynamite, *cell, m_log);
+    if (!colours.empty()) {
+        const auto colour = colours[static_cast<size_t>(random.Range(0, static_cast<int>(colours.size())))];
+        const auto bomb = static_cast<BoosterType>(static_cast<int>(BoosterType::ColorBomb) + static_cast<int>(colour));
+        if (const auto cell = m_core->RandomReturnBlock(m_log)) m_core->CreateBooster(bomb, *cell, m_log);
+    }
+    Present();
+    CheckMergeTips();
 }
 
 void GameScene::BuildHitArea() {

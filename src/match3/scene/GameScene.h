@@ -68,6 +68,9 @@ public:
     void RestartGame() { ResetLevelData(); }
     void ResetLevelData();
     void StartGame();
+    // The three free boosters of a level started through an advertisement (a rocket, a dynamite, a colour bomb of
+    // an available colour) on drawn empty or colour cells; clears the flag. A board without such cells gets fewer.
+    void StartGameWithBooster();
 
     // ---- 2. State flags (the rest live in the rules: `Core()`)
     bool playAnimation = false;          // a tapped group is being resolved, until the board has settled

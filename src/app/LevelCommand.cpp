@@ -1,0 +1,195 @@
+#include "app/LevelCommand.h"
+
+#include "app/terminal/RawTerminal.h"
+#include "app/terminal/TerminalPlay.h"
+#include "match3/data/GameData.h"
+#include "match3/data/LevelAuthoring.h"
+#include "match3/data/VelmothManager.h"
+#include "match3/play/LevelSession.h"
+
+#include "framework/EventNameDef.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Prefs.h"
+#include "platform/sys/Random.h"
+#include "platform/ui/Input.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace game {
+
+namespace {
+
+constexpr size_t kMaxModuleBytes = 8u << 20;
+
+// The configuration modules as packaged files: NAME.json in the first folder that has it. The level module may
+// also be packed on the spot from an authored level folder next to the modules.
+class ModuleFiles final : public ExtraJsonPort {
+public:
+    explicit ModuleFiles(std::vector<std::string> dirs) : m_dirs(std::move(dirs)) {}
+    std::string GetExtraJson(const std::string& name) override {
+        for (const auto& dir : m_dirs) {
+            const std::string path = dir + "/" + name + ".json";
+            if (!plat::FileExists(path)) continue;
+            if (auto text = plat::ReadFile(path, kMaxModuleBytes)) return *text;
+        }
+        if (name == "level") {
+            for (const auto& dir : m_dirs) {
+                const std::string levels = dir + "/../levels";
+                if (!plat::FileExists(levels + "/table.json")) continue;
+                std::string error;
+                if (auto text = BuildLevelModule(levels, error)) return *text;
+                plat::Log::Error("level module: " + error);
+            }
+        }
+        plat::Log::Warning("module " + name + " not found");
+        return {};
+    }
+
+private:
+    std::vector<std::string> m_dirs;
+};
+
+std::vector<std::string> ModuleDirs(const LevelOptions& options) {
+    std::vector<std::string> dirs;
+    if (!options.modulesDir.empty()) dirs.push_back(options.modulesDir);
+    dirs.push_back(plat::Paths::StreamingAssetsPath() + "/modules");
+    dirs.push_back("assets/modules");
+    return dirs;
+}
+
+// Game data, the level manager and the level session, ready for the first frame.
+struct Prepared {
+    std::unique_ptr<ModuleFiles> modules;
+    LevelSession session;
+};
+
+bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
+    plat::Input::Reset();
+    EventNameDef::ResetFlags();
+    p.modules = std::make_unique<ModuleFiles>(ModuleDirs(options));
+    GameData::Reset();
+    GameData::SetPorts(p.modules.get());
+    GameData::Init();
+    auto* managerObject = plat::GameObject::Create("VelmothManager");
+    auto* manager = managerObject->AddComponent<VelmothManager>();
+    if (GameData::levelDatas.empty()) {
+        err << "tapblast level: no level table (looked for level.json under";
+        for (const auto& d : ModuleDirs(options)) err << " " << d;
+        err << ")\n";
+        return false;
+    }
+    if (manager) manager->lastSelectedLevel = options.level;
+    EventNameDef::StartGameWithBooster = options.boosters;
+    LevelSessionOptions o;
+    o.levelNumber = options.level;
+    o.random = &plat::Random::Shared().Stream("board");
+    std::string error;
+    if (!p.session.Open(o, error)) {
+        err << "tapblast level: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The real terminal as the player's input.
+class TtyInput final : public TerminalInput {
+public:
+    explicit TtyInput(RawTerminal& tty) : m_tty(tty) {}
+    std::optional<std::string> Poll(bool) override { return m_tty.Read(0.0); }
+
+private:
+    RawTerminal& m_tty;
+};
+
+int RunLevel(const LevelOptions& options) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        // No terminal to play in: the standard input is a script.
+        return RunLevelScript(options, std::cin, std::cout, std::cerr);
+    }
+    const std::string dataDir = plat::Paths::PersistentDataPath();
+    if (!plat::EnsureDirectory(dataDir)) {
+        std::cerr << "tapblast level: cannot create the data directory " << dataDir << "\n";
+        return 2;
+    }
+    auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
+    if (!prefs) {
+        std::cerr << "tapblast level: cannot open the preferences under " << dataDir << "\n";
+        return 2;
+    }
+    plat::Prefs::Install(std::move(prefs));
+
+    plat::Engine engine(plat::EngineOptions::Realtime());
+    Prepared p;
+    if (!Prepare(options, p, std::cerr)) return 2;
+    int code = 3;
+    {
+        RawTerminal tty(STDIN_FILENO, true);
+        if (!tty.Ok()) {
+            std::cerr << "tapblast level: cannot switch the terminal to raw input\n";
+            return 2;
+        }
+        TtyInput input(tty);
+        TerminalPlay::Options view;
+        view.colour = options.colour;
+        code = RunTerminalPlay(engine, p.session, input, std::cout, view);
+        if (code != 3) {
+            // The end line stays readable for a moment before the screen goes back.
+            std::cout << "Press any key." << std::flush;
+            for (int i = 0; i < 600; ++i) {
+                auto bytes = tty.Read(0.1);
+                if (!bytes || !bytes->empty()) break;
+            }
+        }
+    }
+    // The end line again, on the main screen.
+    if (code == 0) std::cout << "Level " << p.session.level().id << " won.\n";
+    if (code == 1) std::cout << "Level " << p.session.level().id << " lost.\n";
+    p.session.Close();
+    return code;
+}
+
+} // namespace
+
+int RunLevelScript(const LevelOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    plat::Engine engine(plat::EngineOptions::Headless());
+    Prepared p;
+    if (!Prepare(options, p, err)) return 2;
+    StreamTerminalInput input(in);
+    TerminalPlay::Options view;
+    view.colour = options.colour;
+    view.clearScreen = false;
+    view.mouse = false;
+    const int code = RunTerminalPlay(engine, p.session, input, out, view);
+    p.session.Close();
+    plat::Input::Reset();
+    return code;
+}
+
+Command LevelCommand() {
+    auto options = std::make_shared<LevelOptions>();
+    return Command{
+        "level",
+        "Play level N in the terminal: type a cell (c4) or click it, props by key (s r m b), q to quit",
+        [options](CLI::App& sub) {
+            sub.add_option("number", options->level, "The level to play")->required()->check(CLI::Range(1, 1000000));
+            sub.add_flag("--boosters", options->boosters, "Start with the three free boosters");
+            sub.add_flag("!--no-colour", options->colour, "Plain text, no colours");
+            sub.add_option("--modules", options->modulesDir, "Folder of the configuration modules (NAME.json)");
+        },
+        [options](const GlobalOptions&) {
+            // The screen belongs to the board; log lines would tear it.
+            plat::Log::SetEcho(false);
+            return RunLevel(*options);
+        },
+    };
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// `tapblast level N`: plays level N in the terminal on the real clock. The game data comes from the packaged
+// configuration modules; the player's progress (level counter, props) is kept in the preferences of the data
+// directory.
+
+#include "app/Commands.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct LevelOptions {
+    int level = 1;
+    bool colour = true;
+    bool boosters = false;  // start with the three free boosters
+    std::string modulesDir; // where NAME.json modules are read; the packaged ones when empty
+};
+
+// Plays a level with input from `in` (a script: one action per line, each given once the board waits) on a
+// headless engine, writing frames to `out`. The data directory's preferences are used as they are installed.
+int RunLevelScript(const LevelOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+Command LevelCommand();
+
+} // namespace game

@@ -1,0 +1,102 @@
+#pragma once
+// GameUi: the in-level display above the board: the level caption, the limit and its title, the score with its
+// three-star progress bar, and one counter per goal. A destroyed piece that counts for a goal flies to its counter
+// (a routine on game time), which then counts down and shows a tick when the goal is met; currency goals count up
+// and never complete. It is the scene's goal display port; the play presenter feeds it the score. Main thread.
+//
+// Sections: 1. Progress bar  2. Goal counters  3. The display
+
+#include "match3/core/Goals.h"
+#include "match3/core/Level.h"
+#include "match3/scene/ScenePorts.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// ---- 1. Progress bar -----------------------------------------------------------------------------------------
+
+class ProgressBar {
+public:
+    // Fill 0, the thresholds stored, the stars reset for a new level.
+    void Fill(int star1, int star2, int star3);
+    // Fill = the integer percent of `star3`; each star whose threshold is reached activates once per level.
+    void UpdateProgressBar(int score);
+    // score x 100 div `star3` (0 when `star3` is 0).
+    int GetProgressValue(int score) const;
+
+    int star1 = 0, star2 = 0, star3 = 0;
+    int fill = 0;                        // percent
+    std::array<bool, 3> hasStarSettle{}; // hasStar1Settle .. hasStar3Settle
+    // A star's effect runs when the level shows the star settlement for that star count.
+    std::array<bool, 3> starEffect{};
+    const Level* level = nullptr;
+};
+
+// ---- 2. Goal counters ----------------------------------------------------------------------------------------
+
+struct GoalUiElement {
+    Goal currentGoal;
+    std::string image; // the icon's sprite name
+    std::string amountText;
+    bool amountShown = true;
+    bool tickShown = false;
+    bool crossShown = false;
+    bool isCompleted = false;
+    int targetAmount = 0;
+    int currentAmount = 0;
+    bool currency = false; // a coin or cash goal: counts up from 0
+
+    void Fill(const Goal& goal, bool isReward);
+    // True for a block goal of type `t`.
+    bool GetGoalType(BlockType t) const;
+    void UpdateGoal(BlockType t);
+    void UpdateCurrencyGoal(BlockType t);
+    void SetCompletedTick(bool done);
+};
+
+// An icon on its way from the board to a counter.
+struct GoalFlight {
+    int counter = 0;
+    int cell = -1;
+    double startTime = 0.0; // game time
+};
+
+// ---- 3. The display ------------------------------------------------------------------------------------------
+
+class GameUi final : public plat::Behaviour, public GoalUiPort {
+public:
+    // Seconds from a piece's destruction to its icon reaching the counter (the flight ends at 0.3 + 0.9 s).
+    static constexpr float kFlightSeconds = 1.2f;
+
+    bool isReward = false;
+
+    // The level's caption, limit title and progress thresholds, before the scene starts it.
+    void ShowLevel(const Level& level);
+    void SetGoals(const std::vector<Goal>& goals) override;
+    void AddGoals(const Piece& piece, int cell, bool fly) override;
+    void SetScore(int score);
+    void SetLimit(std::string_view text) { limitText = std::string(text); }
+
+    std::string limitTitleText;
+    std::string limitText;
+    std::string Text_CurLevel;
+    std::string scoreText = "0";
+    bool goalHeadline = false;
+    ProgressBar progressBar;
+    std::vector<GoalUiElement> goals;
+    std::vector<GoalFlight> flights; // icons in the air
+
+private:
+    void AddGoal(int counter, const Piece& piece, int cell, bool fly, bool currencyGoal);
+    plat::Routine Fly(int counter, int cell, BlockType type, bool currencyGoal, int generation);
+
+    int m_generation = 0; // counters of an earlier SetGoals ignore their late flights
+};
+
+} // namespace game

@@ -1,0 +1,83 @@
+#include "match3/play/LevelSession.h"
+
+#include "match3/data/GameData.h"
+#include "match3/play/BoardFrame.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+
+namespace game {
+
+LevelSession::~LevelSession() {
+    Close();
+}
+
+bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) {
+    Close();
+    auto level = GameData::GetLevelDataOnLine(options.levelNumber);
+    if (!level) {
+        error = "no level " + std::to_string(options.levelNumber) + " in the level table";
+        return false;
+    }
+    m_level = std::move(*level);
+    plat::RandomSource& random = options.random ? *options.random : plat::Random::Shared().Stream("board");
+
+    if (!plat::Camera::main()) {
+        auto* cameraObject = plat::GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+        cameraObject->AddComponent<plat::Camera>();
+        m_camera = cameraObject;
+    }
+
+    auto* uiObject = plat::GameObject::Create("GameUi");
+    m_ui = uiObject->AddComponent<GameUi>();
+    m_ui->isReward = options.isReward;
+    m_ui->ShowLevel(m_level);
+
+    m_presenter = std::make_unique<PlayPresenter>(m_ui.Get(), std::vector<plat::Vector3>{});
+    m_end = std::make_unique<LevelEnd>(m_level, options.isReward, options.ports);
+
+    auto* sceneObject = plat::GameObject::Create("GameScene");
+    m_scene = sceneObject->AddComponent<GameScene>();
+    m_scene->Setup(m_level, GameData::gameConfiguration, options.isReward, random);
+    m_scene->SetPresenter(m_presenter.get());
+    m_scene->ports.goalUi = m_ui.Get();
+    m_scene->ports.propButtons = &m_props;
+    m_scene->ports.endGame = m_end.get();
+    m_scene->ports.guide = options.guide;
+    m_backgroundBuilt = false;
+    return true;
+}
+
+bool LevelSession::Started() const {
+    auto* s = m_scene.Get();
+    if (!s || !s->Core().gameStarted) return false;
+    // The background follows the first board (the scene has no hook of its own for it).
+    if (!m_backgroundBuilt) const_cast<LevelSession*>(this)->AfterStart();
+    return true;
+}
+
+void LevelSession::AfterStart() {
+    m_backgroundBuilt = true;
+    m_presenter->SetCellPositions(m_scene->tilePositions());
+    CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
+}
+
+void LevelSession::Restart() {
+    auto* s = m_scene.Get();
+    if (!s) return;
+    m_ui->ShowLevel(m_level);
+    s->RestartGame();
+}
+
+void LevelSession::Close() {
+    if (auto* s = m_scene.Get()) plat::Destroy(s->gameObject());
+    if (auto* u = m_ui.Get()) plat::Destroy(u->gameObject());
+    if (auto* c = m_camera.Get()) plat::Destroy(c);
+    m_scene = nullptr;
+    m_ui = nullptr;
+    m_camera = nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// LevelSession: one level being played, put together the way the in-level screen does it: the level looked up
+// by its number (levels past the table replay a drawn level), the level scene with its display, prop buttons, end
+// of game and presenter wired, the background and frame built once after the first board. Restart rebuilds the
+// board of the same level. The session's objects live in the current engine; Close destroys them.
+
+#include "match3/play/GameUi.h"
+#include "match3/play/LevelEnd.h"
+#include "match3/play/PlayPresenter.h"
+#include "match3/play/PropButtons.h"
+#include "match3/scene/GameScene.h"
+
+#include "platform/sys/Random.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct LevelSessionOptions {
+    int levelNumber = 1;
+    bool isReward = false;                // a cash user
+    plat::RandomSource* random = nullptr; // outlives the session; the shared service when null
+    LevelEndPorts ports;
+    GuideManagerPort* guide = nullptr;
+};
+
+class LevelSession {
+public:
+    LevelSession() = default;
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+    ~LevelSession();
+
+    // Looks the level up and creates the scene; it starts on the next engine frame. False with `error` when the
+    // table holds no level.
+    bool Open(const LevelSessionOptions& options, std::string& error);
+    void Restart();
+    void Close();
+
+    GameScene* scene() const { return m_scene.Get(); }
+    GameUi* ui() const { return m_ui.Get(); }
+    PlayPresenter* presenter() const { return m_presenter.get(); }
+    LevelEnd* end() const { return m_end.get(); }
+    PropButtons& props() { return m_props; }
+    const Level& level() const { return m_level; }
+    // True once the scene has built its first board.
+    bool Started() const;
+
+private:
+    // Runs once the scene has started: the board's background, the caption and the limit title.
+    void AfterStart();
+
+    Level m_level;
+    plat::Ref<GameScene> m_scene;
+    plat::Ref<GameUi> m_ui;
+    plat::Ref<plat::GameObject> m_camera;
+    std::unique_ptr<PlayPresenter> m_presenter;
+    std::unique_ptr<LevelEnd> m_end;
+    PropButtons m_props;
+    bool m_backgroundBuilt = false;
+};
+
+} // namespace game

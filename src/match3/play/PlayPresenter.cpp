@@ -1,0 +1,69 @@
+#include "match3/play/PlayPresenter.h"
+
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+PlayPresenter::PlayPresenter(GameUi* ui, std::vector<plat::Vector3> cellPositions)
+    : m_ui(ui), m_positions(std::move(cellPositions)) {}
+
+void PlayPresenter::AddBurst(int cell, std::string what, double seconds) {
+    ++changes;
+    if (cell < 0) return;
+    m_bursts.push_back({cell, std::move(what), plat::Time::time() + seconds});
+}
+
+void PlayPresenter::PieceDestroyed(const Piece&, int cell, bool withEffect) {
+    if (withEffect)
+        AddBurst(cell, "destroy");
+    else
+        ++changes;
+}
+
+void PlayPresenter::IceBroken(int cell) {
+    AddBurst(cell, "ice");
+}
+
+void PlayPresenter::Effect(std::string_view pool, plat::Vector3 at) {
+    AddBurst(CellAt(at), std::string(pool));
+}
+
+void PlayPresenter::Flight(std::string_view what, plat::Vector3, plat::Vector3 to, float duration) {
+    AddBurst(CellAt(to), std::string(what), std::max(static_cast<double>(duration), kBurstSeconds));
+}
+
+void PlayPresenter::ScoreChanged(int score) {
+    ++changes;
+    if (m_ui) m_ui->SetScore(score);
+}
+
+void PlayPresenter::LimitChanged(std::string_view text) {
+    ++changes;
+    if (m_ui) m_ui->SetLimit(text);
+}
+
+const std::vector<PlayPresenter::Burst>& PlayPresenter::Bursts(double now) {
+    std::erase_if(m_bursts, [now](const Burst& b) { return b.until <= now; });
+    return m_bursts;
+}
+
+int PlayPresenter::CellAt(plat::Vector3 at) const {
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        const float dx = m_positions[i].x - at.x;
+        const float dy = m_positions[i].y - at.y;
+        const float d = dx * dx + dy * dy;
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    // Only a point within a cell's half size belongs to it (an effect over the frame belongs to none).
+    return best >= 0 && bestDistance <= 0.36f ? best : -1;
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// PlayPresenter: the presenter of a level being played. The board itself is read from the rules (what a cell
+// holds right now); this presenter keeps what the rules do not: the bursts of destroyed pieces, broken ice and
+// booster effects for a short while on their cells, the flights across the board, and it feeds the score and the
+// limit to the in-level display. A front end draws the board, then these, every frame it shows. Main thread.
+
+#include "match3/play/GameUi.h"
+#include "match3/scene/BoardPresenter.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PlayPresenter final : public BoardPresenter {
+public:
+    // How long a burst stays on its cell, in game seconds (long enough to be seen between two frames).
+    static constexpr double kBurstSeconds = 0.35;
+
+    struct Burst {
+        int cell = -1;
+        std::string what; // "destroy", "ice", or the effect pool's name
+        double until = 0.0;
+    };
+
+    // `cellOf` maps a world position back to a cell (-1 off the board); `ui` may be null.
+    PlayPresenter(GameUi* ui, std::vector<plat::Vector3> cellPositions);
+
+    void PieceDestroyed(const Piece& piece, int cell, bool withEffect) override;
+    void IceBroken(int cell) override;
+    void Effect(std::string_view pool, plat::Vector3 at) override;
+    void Flight(std::string_view what, plat::Vector3 from, plat::Vector3 to, float duration) override;
+    void ScoreChanged(int score) override;
+    void LimitChanged(std::string_view text) override;
+    void AwardBanner(bool shown) override {
+        awardBanner = shown;
+        ++changes;
+    }
+    void PieceMoved(const Piece&, int, plat::Vector3, float) override { ++changes; }
+    void PiecePlaced(const Piece&, int, plat::Vector3, plat::Vector3, float) override { ++changes; }
+
+    // The bursts still showing at game time `now` (older ones are dropped).
+    const std::vector<Burst>& Bursts(double now);
+    void SetCellPositions(std::vector<plat::Vector3> positions) { m_positions = std::move(positions); }
+    int CellAt(plat::Vector3 at) const;
+
+    bool awardBanner = false;
+    int changes = 0; // grows with every call, so a front end knows when to draw again
+
+private:
+    void AddBurst(int cell, std::string what, double seconds = kBurstSeconds);
+
+    GameUi* m_ui;
+    std::vector<plat::Vector3> m_positions;
+    std::vector<Burst> m_bursts;
+};
+
+} // namespace game

@@ -1,0 +1,68 @@
+#include "match3/play/PropButtons.h"
+
+#include "match3/data/GameData.h"
+#include "match3/data/GameUtil.h"
+#include "match3/scene/GameScene.h"
+
+namespace game {
+
+PropButtons::PropButtons() {
+    for (int i = 0; i < kPropTypeCount; ++i) m_buttons[static_cast<size_t>(i)].propType = static_cast<PropType>(i);
+    UpdateState();
+}
+
+void PropButtons::UpdateState() {
+    for (int i = 0; i < kPropTypeCount; ++i) UpdateState(static_cast<PropType>(i));
+}
+
+void PropButtons::UpdateState(PropType type) {
+    PropButton& b = m_buttons[static_cast<size_t>(type)];
+    const int amount = GameData::GetPropAmount(type);
+    const std::string icon = GameUtil::GetPropIcon(static_cast<int>(type));
+    if (Introduced(type)) {
+        b.icon = icon;
+        b.freeGroup = false;
+        b.moreGroup = amount == 0;
+        b.amountGroup = amount > 0;
+        b.amountText = std::to_string(amount);
+    } else {
+        b.icon = icon + "_02";
+        b.freeGroup = b.moreGroup = b.amountGroup = false;
+        b.amountText = "0";
+    }
+}
+
+void PropButtons::SetGuideState(PropType type) {
+    PropButton& b = m_buttons[static_cast<size_t>(type)];
+    b.icon = GameUtil::GetPropIcon(static_cast<int>(type));
+    b.freeGroup = true;
+    b.moreGroup = b.amountGroup = false;
+    b.amountText = "0";
+}
+
+void PropButtons::OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive) {
+    if (onBtn) onBtn(type);
+    if (propGuideActive || !Introduced(type)) return;
+    scene.OnPropButtonPressed(type);
+}
+
+int PropButtons::Count(PropType type) const {
+    return GameData::GetPropAmount(type);
+}
+
+void PropButtons::UseProp(PropType type) {
+    GameData::AddPropAmount(type, -1, true);
+    if (usePropComplete) usePropComplete(type);
+    UpdateState(type);
+}
+
+void PropButtons::OpenGetPropPanel(PropType type) {
+    if (openGetPropPanel) openGetPropPanel(type);
+}
+
+plat::Vector3 PropButtons::WorldPosition(PropType type) const {
+    // The buttons stand in a row under the board.
+    return {-3.0f + 2.0f * static_cast<float>(type), -6.0f, 0.0f};
+}
+
+} // namespace game

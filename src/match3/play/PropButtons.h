@@ -1,0 +1,59 @@
+#pragma once
+// PropButtons: the four prop buttons of the level screen over the prop inventory. Each button shows the normal
+// icon with its stock once its prop is introduced (the "more" sign at 0, the amount circle above 0), or the lock
+// icon and "0" before. A press of a button whose prop is not introduced does nothing; a press with an empty stock
+// opens the get-prop panel through `openGetPropPanel`. Main thread.
+
+#include "match3/scene/ScenePorts.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace game {
+
+class GameScene;
+
+struct PropButton {
+    PropType propType = PropType::Shovel;
+    std::string icon;
+    bool amountGroup = false; // "BoosterAmountCircle"
+    bool moreGroup = false;   // "MoreIcon"
+    bool freeGroup = false;   // "Free"
+    std::string amountText = "0";
+};
+
+class PropButtons final : public PropButtonsPort {
+public:
+    // Whether a prop's guide is complete (introduced); every prop is when not set.
+    std::function<bool(PropType)> guideComplete;
+    // The get-prop panel for a prop the player has none of.
+    std::function<void(PropType)> openGetPropPanel;
+    // Runs first on every press (the prop guide's hook).
+    std::function<void(PropType)> onBtn;
+    // Runs after a use (the prop guide's hook).
+    std::function<void(PropType)> usePropComplete;
+
+    PropButtons();
+    // Every button drawn again from the inventory (also the answer to "REFRESH_PROPNUM" + the prop's name).
+    void UpdateState();
+    void UpdateState(PropType type);
+    // The guided state: normal icon, "Free" shown, the rest hidden, "0".
+    void SetGuideState(PropType type);
+    // A press: the hook, then the scene's prop mode when the prop is introduced. `propGuideActive` stops it.
+    void OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive = false);
+
+    const PropButton& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
+
+    // The scene's port.
+    int Count(PropType type) const override;
+    void UseProp(PropType type) override;
+    void OpenGetPropPanel(PropType type) override;
+    plat::Vector3 WorldPosition(PropType type) const override;
+
+private:
+    bool Introduced(PropType type) const { return !guideComplete || guideComplete(type); }
+    std::array<PropButton, kPropTypeCount> m_buttons;
+};
+
+} // namespace game
