@@ -370,8 +370,11 @@ void TWBase::OnLoginChainDone() {
     auto& s = S();
     if (s.completed || !s.userInfo) return;
     s.completed = true;
+    // Both move out of the state first: the completion may reset the SDK, which would free them mid-call.
     auto keep = s.userInfo;
-    if (s.callback) pipeline::RunGuarded("start-up completion", [&] { s.callback(*keep); });
+    auto callback = std::move(s.callback);
+    s.callback = nullptr;
+    if (callback) pipeline::RunGuarded("start-up completion", [&] { callback(*keep); });
 }
 
 void TWBase::OnReportCreated(ReportDict& report) {

@@ -322,3 +322,38 @@ TEST_F(StartupScenario, BadLoginEntriesAreDefaultedAndLoggedWithoutBreakingTheCh
         }
     }
 }
+
+namespace {
+bool g_sentinelGone = false;
+struct Sentinel {
+    ~Sentinel() { g_sentinelGone = true; }
+};
+} // namespace
+
+// A completion may reset the SDK (a login run again in one process does): the completion itself must stay alive
+// until it returns, or whatever it captured is read after it was freed.
+TEST_F(StartupScenario, ACompletionThatResetsTheSdkKeepsWhatItCapturedUntilItReturns) {
+    for (const bool valueService : {false, true}) {
+        SCOPED_TRACE(valueService ? "with the value service" : "without the value service");
+        ResetSdkProcess();
+        engine = std::make_unique<plat::Engine>();
+        InstallPorts();
+        config->enableLocalValue = valueService;
+        Tarnwick::TWConfig::SetInstance(config);
+        if (!backend) StartBackend();
+        g_sentinelGone = false;
+        bool calledBack = false;
+        bool aliveAfterReset = false;
+        bool* called = &calledBack;
+        bool* alive = &aliveAfterReset;
+        auto sentinel = std::make_shared<Sentinel>();
+        SDK::Init([sentinel, called, alive](Tarnwick::UserInfo&) {
+            *called = true;
+            TWBase::Reset();
+            *alive = !g_sentinelGone;
+        });
+        sentinel.reset();
+        ASSERT_TRUE(Pump([&] { return calledBack && plat::HttpClient::InFlight() == 0; }));
+        EXPECT_TRUE(aliveAfterReset);
+    }
+}
