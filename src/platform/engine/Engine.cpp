@@ -33,14 +33,33 @@ constexpr int kMaxDestroyRounds = 16;
 
 std::atomic<int> g_externalWork{0};
 
-template <class F> void Guarded(Behaviour* b, const char* hook, F&& call) {
+// Who a failure line names: the behaviour's object, or, when the hook removed that object at once, no name (the
+// object cannot be read any more).
+std::string Who(Behaviour* b, bool alive) {
+    return alive ? "'" + b->name() + "'" : std::string("an object it removed");
+}
+
+// Runs one hook of `b` and logs what it throws. `alive`, asked only after a throw, tells whether `b` still
+// exists; it is cheap to hand over, so the hooks of every frame pay nothing for it.
+template <class A, class F> void Guarded(Behaviour* b, const char* hook, A&& alive, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Exception(std::string(hook) + " of '" + b->name() + "' failed: " + e.what());
+        Log::Exception(std::string(hook) + " of " + Who(b, alive()) + " failed: " + e.what());
     } catch (...) {
-        Log::Exception(std::string(hook) + " of '" + b->name() + "' failed with an unknown exception");
+        Log::Exception(std::string(hook) + " of " + Who(b, alive()) + " failed with an unknown exception");
     }
+}
+
+// The liveness test of a hook whose behaviour is held by `ref`.
+template <class T> auto AliveBy(const Ref<T>& ref) {
+    return [&ref] { return static_cast<bool>(ref); };
+}
+
+// The liveness test of a hook whose behaviour sits in `list` at `i`: a behaviour that goes leaves its slot empty
+// at once (the lists are compacted later).
+auto InSlot(const std::vector<Behaviour*>& list, size_t i, Behaviour* b) {
+    return [&list, i, b] { return list[i] == b; };
 }
 
 } // namespace
@@ -198,7 +217,7 @@ void Engine::WakeBehaviour(Behaviour* b) {
     const Ref<Behaviour> self(b);
     if (!b->m_awake) {
         b->m_awake = true;
-        Guarded(b, "Awake", [b] { b->Awake(); });
+        Guarded(b, "Awake", AliveBy(self), [b] { b->Awake(); });
         if (!self) return;
     }
     if (b->m_enabled && b->gameObject()->activeInHierarchy() && !b->m_enableCalled) EnableBehaviour(b);
@@ -208,7 +227,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
     if (b->m_enableCalled) return;
     b->m_enableCalled = true;
     const Ref<Behaviour> self(b);
-    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
+    Guarded(b, "OnEnable", AliveBy(self), [b] { b->OnEnable(); });
     if (self && !b->m_started) QueueStart(b);
 }
 
@@ -216,7 +235,7 @@ void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
     const Ref<Behaviour> self(b);
     if (b->m_enableCalled) {
         b->m_enableCalled = false;
-        Guarded(b, "OnDisable", [b] { b->OnDisable(); });
+        Guarded(b, "OnDisable", AliveBy(self), [b] { b->OnDisable(); });
     }
     // Routines die with their object's activity, not with the behaviour's enabled flag.
     if (deactivated && self) b->StopAllCoroutines();
@@ -243,7 +262,7 @@ void Engine::DestroyNow(GameObject* object) {
     }
     for (const auto& b : behaviours) {
         if (b && b->m_awake) {
-            Guarded(b.Get(), "OnDestroy", [&b] { b->OnDestroy(); });
+            Guarded(b.Get(), "OnDestroy", AliveBy(b), [&b] { b->OnDestroy(); });
             if (b) b->StopAllCoroutines();
         }
     }
@@ -281,7 +300,7 @@ void Engine::RemoveComponentNow(Component* component) {
         DisableBehaviour(b, true);
         if (!self) return;
         if (b->m_awake) {
-            Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+            Guarded(b, "OnDestroy", AliveBy(self), [b] { b->OnDestroy(); });
             if (!self) return;
             b->StopAllCoroutines();
         }
@@ -368,7 +387,7 @@ void Engine::RunStarts() {
         b->m_startQueued = false;
         if (b->m_started || !b->isActiveAndEnabled()) continue; // queued again when next enabled
         b->m_started = true;
-        Guarded(b, "Start", [b] { b->Start(); });
+        Guarded(b, "Start", AliveBy(r), [b] { b->Start(); });
     }
 }
 
@@ -379,7 +398,7 @@ void Engine::RunUpdates(bool late) {
         if (!b || !(late ? b->m_hasLateUpdate : b->m_hasUpdate)) continue;
         if (!b->m_started || !b->m_enabled || !b->gameObject()->activeInHierarchy()) continue;
         if (late) {
-            Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+            Guarded(b, "LateUpdate", InSlot(m_steppers, i, b), [b] { b->LateUpdate(); });
             // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
             if (m_steppers[i] == b && !b->m_hasUpdate && !b->m_hasLateUpdate) {
                 m_steppers[i] = nullptr;
@@ -387,7 +406,7 @@ void Engine::RunUpdates(bool late) {
                 m_needsCompact = true;
             }
         } else {
-            Guarded(b, "Update", [b] { b->Update(); });
+            Guarded(b, "Update", InSlot(m_steppers, i, b), [b] { b->Update(); });
         }
     }
 }
@@ -559,21 +578,22 @@ std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& list) {
 void Engine::NotifyPause(bool paused) {
     m_paused = paused;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationPause", AliveBy(b), [&] { b->OnApplicationPause(paused); });
     }
 }
 
 void Engine::NotifyFocus(bool focused) {
     m_focused = focused;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+        if (HearsNotices(b))
+            Guarded(b.Get(), "OnApplicationFocus", AliveBy(b), [&] { b->OnApplicationFocus(focused); });
     }
 }
 
 void Engine::Quit() {
     if (m_quitRequested) return;
     for (const auto& b : Snapshot(m_behaviours)) {
-        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (HearsNotices(b)) Guarded(b.Get(), "OnApplicationQuit", AliveBy(b), [&] { b->OnApplicationQuit(); });
     }
     m_quitRequested = true;
 }

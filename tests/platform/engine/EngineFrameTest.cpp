@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using engine_test::Journal;
@@ -172,6 +173,37 @@ TEST(EngineFrame, HooksThatThrowAreLoggedAndTheFrameGoesOn) {
     engine.Tick();
     EXPECT_TRUE(log.Contains("Update of 'bad' failed: boom"));
     EXPECT_NE(std::find(j.begin(), j.end(), "good.LateUpdate"), j.end());
+}
+
+// A hook that removes its own object at once and then throws is logged without reading the object that is gone,
+// whichever hook it is.
+TEST(EngineFrame, AHookThatRemovesItsObjectAndThrowsIsLoggedSafely) {
+    struct SelfRemoving : plat::Behaviour {
+        std::string hook;
+        void Fail(const char* here) {
+            if (hook != here) return;
+            plat::DestroyImmediate(gameObject());
+            throw std::runtime_error(std::string("gone in ") + here);
+        }
+        void Start() override { Fail("Start"); }
+        void Update() override { Fail("Update"); }
+        void LateUpdate() override { Fail("LateUpdate"); }
+        void OnDisable() override { Fail("OnDisable"); }
+        void OnApplicationPause(bool) override { Fail("OnApplicationPause"); }
+    };
+    for (const char* hook : {"Start", "Update", "LateUpdate", "OnDisable", "OnApplicationPause"}) {
+        plat::Engine engine;
+        testing_support::LogCapture log;
+        plat::GameObject* object = plat::GameObject::Create("doomed");
+        object->AddComponent<SelfRemoving>()->hook = hook;
+        const plat::Ref<plat::GameObject> ref(object);
+        engine.Tick();
+        if (std::string(hook) == "OnDisable") object->SetActive(false);
+        if (std::string(hook) == "OnApplicationPause") engine.NotifyPause(true);
+        EXPECT_FALSE(ref) << hook;
+        EXPECT_TRUE(log.Contains(std::string(hook) + " of an object it removed failed: gone in " + hook)) << hook;
+        engine.Tick();
+    }
 }
 
 TEST(EngineFrame, TimeScaleShapesScaledTimeOnly) {
