@@ -168,6 +168,14 @@ ColorBlockType GameCore::GroupColor(const Piece& tapped) {
 }
 
 int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
+    return DestroyPiece(piece, cell, ChangeKind::Destroyed, log);
+}
+
+int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
+    return DestroyPiece(piece, cell, ChangeKind::Replaced, log);
+}
+
+int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log) {
     // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
     // return it to its pool twice.
     if (cell < 0 || piece == 0 || board.At(cell).id != piece) return 0;
@@ -175,17 +183,7 @@ int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
     if (!p.booster) CountBlock(p.Block());
     const int score = m_config.GetScore(p);
     board.Clear(cell);
-    Record(log, ChangeKind::Destroyed, p, cell, -1, score);
-    return score;
-}
-
-int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
-    if (cell < 0 || piece == 0 || board.At(cell).id != piece) return 0;
-    const Piece p = board.At(cell);
-    if (!p.booster) CountBlock(p.Block());
-    const int score = m_config.GetScore(p);
-    board.Clear(cell);
-    Record(log, ChangeKind::Replaced, p, cell, -1, score);
+    Record(log, kind, p, cell, -1, score);
     return score;
 }
 

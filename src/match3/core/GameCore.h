@@ -163,6 +163,8 @@ public:
     std::optional<int> RandomReturnBlock(ChangeLog& log);
 
 private:
+    // Both destroy variants: they differ only in the change they record.
+    int DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log);
     void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
     // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
     bool HasSpecialNeighbour(int cell) const;
