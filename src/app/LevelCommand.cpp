@@ -59,7 +59,8 @@ private:
 
 std::vector<std::string> ModuleDirs(const LevelOptions& options) {
     std::vector<std::string> dirs;
-    if (!options.modulesDir.empty()) dirs.push_back(options.modulesDir);
+    // A folder given on the command line is the only source, so a test or an author knows what is played.
+    if (!options.modulesDir.empty()) return {options.modulesDir};
     dirs.push_back(plat::Paths::StreamingAssetsPath() + "/modules");
     dirs.push_back("assets/modules");
     return dirs;
@@ -91,6 +92,7 @@ bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     LevelSessionOptions o;
     o.levelNumber = options.level;
     o.random = &plat::Random::Shared().Stream("board");
+    o.backgroundSprites = false; // the terminal draws the frame from the same layout test
     std::string error;
     if (!p.session.Open(o, error)) {
         err << "tapblast level: " << error << "\n";

@@ -15,7 +15,7 @@ struct LevelOptions {
     int level = 1;
     bool colour = true;
     bool boosters = false;  // start with the three free boosters
-    std::string modulesDir; // where NAME.json modules are read; the packaged ones when empty
+    std::string modulesDir; // the only folder NAME.json modules are read from; the packaged ones when empty
 };
 
 // Plays a level with input from `in` (a script: one action per line, each given once the board waits) on a

@@ -362,7 +362,9 @@ void TerminalPlay::Frame(double now) {
         m_lastFrame = frame;
     }
     const LevelEnd* end = m_session.end();
-    if (end && end->outcome() != 0 && scene->IsIdle() && scene->Core().gameFinished) {
+    // The end line waits for the goal icons still in the air, so the last frame shows the final counters.
+    if (end && end->outcome() != 0 && scene->IsIdle() && scene->Core().gameFinished &&
+        m_session.ui()->flights.empty()) {
         const int score = scene->Core().gameState.score;
         m_out << "\r\n";
         if (end->outcome() == 1) {
@@ -384,6 +386,9 @@ int RunTerminalPlay(plat::Engine& engine, LevelSession& session, TerminalInput& 
                     TerminalPlay::Options options) {
     TerminalPlay play(session, out, options);
     engine.RunRealtime([&] {
+        // The frame first: the player answers what is on the screen (a click needs the board's place).
+        play.Frame(plat::Time::time());
+        if (play.Done()) return true;
         auto bytes = input.Poll(play.Ready());
         if (!bytes) {
             // The input has ended: a person closed it, or a script ran out of lines while the board waits.
@@ -391,7 +396,6 @@ int RunTerminalPlay(plat::Engine& engine, LevelSession& session, TerminalInput& 
         } else if (!bytes->empty()) {
             play.Feed(*bytes);
         }
-        play.Frame(plat::Time::time());
         return play.Done();
     });
     return play.ExitCode();

@@ -47,6 +47,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_scene->ports.endGame = m_end.get();
     m_scene->ports.guide = options.guide;
     m_backgroundBuilt = false;
+    m_backgroundSprites = options.backgroundSprites;
     return true;
 }
 
@@ -61,7 +62,7 @@ bool LevelSession::Started() const {
 void LevelSession::AfterStart() {
     m_backgroundBuilt = true;
     m_presenter->SetCellPositions(m_scene->tilePositions());
-    CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
+    if (m_backgroundSprites) CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
 }
 
 void LevelSession::Restart() {

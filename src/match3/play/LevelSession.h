@@ -24,6 +24,8 @@ struct LevelSessionOptions {
     plat::RandomSource* random = nullptr; // outlives the session; the shared service when null
     LevelEndPorts ports;
     GuideManagerPort* guide = nullptr;
+    // The background and frame as sprite objects; a front end without the sprite atlas draws its own.
+    bool backgroundSprites = true;
 };
 
 class LevelSession {
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<LevelEnd> m_end;
     PropButtons m_props;
     bool m_backgroundBuilt = false;
+    bool m_backgroundSprites = true;
 };
 
 } // namespace game

@@ -1,0 +1,141 @@
+// `tapblast level N` driven through its input stream: a scripted player types lines (or sends mouse reports) and
+// the test reads the frames and the end line the command writes. The fixture levels have fixed boards so every
+// session is the same.
+
+#include "app/LevelCommand.h"
+
+#include "framework/EventNameDef.h"
+#include "match3/data/GameData.h"
+#include "match3/data/VelmothManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Prefs.h"
+#include "platform/sys/Random.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace game {
+namespace {
+
+class LevelCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::Prefs::Install(plat::Prefs::InMemory());
+        plat::Random::ResetShared();
+        plat::Random::Shared().Seed(11);
+        GameData::Reset();
+        VelmothManager::instance = nullptr;
+        EventNameDef::ResetFlags();
+    }
+    void TearDown() override {
+        GameData::Reset();
+        VelmothManager::instance = nullptr;
+        EventNameDef::ResetFlags();
+        plat::Random::ResetShared();
+        plat::Prefs::Reset();
+        plat::Engine::Reset();
+        plat::Clock::Reset();
+    }
+
+    struct Session {
+        int code = -1;
+        std::string out;
+        std::string err;
+    };
+    static Session Play(int level, const std::string& script, bool colour = false) {
+        LevelOptions options;
+        options.level = level;
+        options.colour = colour;
+        options.modulesDir = testing_support::FixturePath("play/modules");
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        Session s;
+        s.code = RunLevelScript(options, in, out, err);
+        s.out = out.str();
+        s.err = err.str();
+        return s;
+    }
+};
+
+// Level 1: a 3x3 board of yellow pieces, 9 yellow in 1 move. Level 2: the same board, 20 yellow in 1 move.
+TEST_F(LevelCommandTest, ASessionEndsWithItsWinOrLossLineAndExitCode) {
+    struct Case {
+        const char* name;
+        int level;
+        std::string script;
+        int code;
+        const char* line; // expected in the output
+    };
+    const Case cases[] = {
+        {"typed cell wins", 1, "a1\n", 0, "You won level 1 with 1 star and a score of 180!"},
+        {"capital letter and spaces", 1, "  B2 \n", 0, "You won level 1"},
+        {"mouse click on the middle cell", 1, "\x1b[<0;10;6M\n", 0, "You won level 1"},
+        {"last move used with the goal open", 2, "c3\n", 1, "Level 2 lost: no moves left, score 180."},
+        {"quit before the end", 1, "q\n", 3, "Goals:  Y yellow 9 left"},
+        {"input ends before the end", 1, "", 3, "Moves: 1"},
+        {"cells off the board change nothing", 1, "d1\na4\nz9\nq\n", 3, "Unknown command \"z9\""},
+    };
+    for (const auto& c : cases) {
+        const Session s = Play(c.level, c.script);
+        EXPECT_EQ(s.code, c.code) << c.name << "\n" << s.out << s.err;
+        EXPECT_NE(s.out.find(c.line), std::string::npos) << c.name << "\n" << s.out;
+    }
+}
+
+TEST_F(LevelCommandTest, AWinMovesTheStoredLevelCounterOn) {
+    const Session s = Play(1, "a1\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(plat::Prefs::Current().GetInt(kNextLevelKey), 2);
+    EXPECT_EQ(plat::Prefs::Current().GetInt(kRandomLevelKey), -1);
+}
+
+TEST_F(LevelCommandTest, TheFrameShowsTheFrameGoalsMovesScoreAndColours) {
+    // Level 3: a 4x3 board with a hole in its top-right corner, ice on the bottom-left cell.
+    const Session plain = Play(3, "q\n");
+    EXPECT_NE(plain.out.find("Level 3"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Moves: 5"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Score: 0"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Y yellow 6 left  G green 6 left"), std::string::npos) << plain.out;
+    // The frame steps in around the hole and the ice cell is bracketed.
+    EXPECT_NE(plain.out.find("┌───────────┐"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("└───┐"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("[Y]"), std::string::npos) << plain.out;
+
+    const Session coloured = Play(3, "q\n", true);
+    EXPECT_NE(coloured.out.find("\x1b[1;33m"), std::string::npos);     // yellow pieces
+    EXPECT_NE(coloured.out.find("\x1b[1;32m"), std::string::npos);     // green pieces
+    EXPECT_NE(coloured.out.find("\x1b[48;5;153m"), std::string::npos); // ice
+}
+
+TEST_F(LevelCommandTest, APropWithoutStockOffersItsVideoAndAClaimFillsTheButton) {
+    const Session s = Play(3, "s\ny\nq\n");
+    EXPECT_NE(s.out.find("No Shovel left: type y to watch a video for 3."), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("You got 3 Shovel."), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("[s] Shovel 3"), std::string::npos) << s.out;
+    EXPECT_EQ(GameData::GetPropAmount(PropType::Shovel), 3);
+}
+
+TEST_F(LevelCommandTest, AShovelRemovesTheCellItIsAimedAt) {
+    GameData::AddPropAmount(PropType::Shovel, 1, true);
+    // The shovel takes one green piece; the green goal counts it once its icon has flown.
+    const Session s = Play(3, "s\nd3\nq\n");
+    EXPECT_NE(s.out.find("Shovel ready: type the cell it works on."), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("G green 5 left"), std::string::npos) << s.out;
+}
+
+TEST_F(LevelCommandTest, AMissingLevelTableIsReportedNotPlayed) {
+    LevelOptions options;
+    options.modulesDir = testing_support::FixturePath("play/nowhere");
+    std::istringstream in("a1\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunLevelScript(options, in, out, err), 2);
+    EXPECT_NE(err.str().find("no level table"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+} // namespace
+} // namespace game
