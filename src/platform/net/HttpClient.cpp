@@ -138,7 +138,9 @@ public:
             std::lock_guard<std::mutex> guard(m_lock);
             m_jobs.push_back(Job{std::move(request), std::move(done)});
             ++m_inFlight;
-            StartLocked();
+            // During a stop a new worker would see the stop and quit, leaving a dead thread that the pool counts as
+            // serving; the stop starts workers for what arrived meanwhile once it is over.
+            if (!m_stopping) StartLocked();
         }
         m_wake.notify_one();
     }
@@ -151,6 +153,8 @@ public:
     }
 
     void Stop() {
+        // One stop at a time: a second one would clear the flag while the first still joins.
+        std::lock_guard<std::mutex> stopGuard(m_stopLock);
         std::vector<std::thread> threads;
         std::deque<Job> dropped;
         {
@@ -168,8 +172,12 @@ public:
             Deliver(job, std::move(response));
             --m_inFlight;
         }
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_stopping = false;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stopping = false;
+            if (!m_jobs.empty()) StartLocked();
+        }
+        m_wake.notify_all();
     }
 
     size_t InFlight() const { return m_inFlight.load(); }
@@ -214,6 +222,7 @@ private:
         if (curl != nullptr) curl_easy_cleanup(curl);
     }
 
+    std::mutex m_stopLock;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;

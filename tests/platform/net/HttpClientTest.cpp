@@ -281,6 +281,38 @@ TEST_F(HttpClientTest, ShutdownEndsQueuedRequestsWithTheirOwnError) {
     EXPECT_GE(shutdowns, 2); // the queued ones; the one on the wire ended by its time-out
 }
 
+// Sends from another thread may meet a shutdown at any point: each still completes once, and the client serves
+// later requests (no worker started during the stop may be left behind as a dead thread the pool counts).
+TEST_F(HttpClientTest, SendsRacingAShutdownStillCompleteOnceAndTheClientGoesOn) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    constexpr int kRequests = 3000;
+    std::vector<std::atomic<int>> calls(kRequests);
+    std::atomic<bool> sending{true};
+    std::thread sender([&] {
+        for (int i = 0; i < kRequests; ++i) {
+            plat::HttpRequest request;
+            request.url = url;
+            request.timeoutMs = 500;
+            plat::HttpClient::Send(request, [&calls, i](plat::HttpResponse) { ++calls[i]; });
+            std::this_thread::yield();
+        }
+        sending = false;
+    });
+    for (int round = 0; round < 2000 && sending; ++round) plat::HttpClient::Shutdown();
+    sender.join();
+    for (int i = 0; i < 3000 && plat::HttpClient::InFlight() > 0; ++i) {
+        plat::MainThreadQueue::Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    plat::MainThreadQueue::Drain();
+    EXPECT_EQ(plat::HttpClient::InFlight(), 0u);
+    for (int i = 0; i < kRequests; ++i) EXPECT_EQ(calls[i].load(), 1) << i;
+    plat::HttpRequest after;
+    after.url = url;
+    after.timeoutMs = 500;
+    EXPECT_EQ(SendAndWait(after).calls, 1);
+}
+
 TEST(Reachability, FollowsTheSimulatedNetworkSwitch) {
     EXPECT_TRUE(plat::Reachability::IsReachable());
     plat::Reachability::SetNetworkAvailable(false);
