@@ -123,9 +123,11 @@ void AppsFlyerTrackerCallbacks::onAppOpenAttributionFailure(const std::string& e
 }
 
 void AppsFlyerTrackerCallbacks::onInviteLinkGenerated(const std::string& link) {
-    auto& state = Invite();
-    if (state.callback) state.callback(link);
-    if (!state.cacheKey.empty() && !plat::Prefs::Current().SetString(state.cacheKey, link))
+    // Copies: the callback may ask for the next link, which replaces both while this one still runs.
+    const auto callback = Invite().callback;
+    const std::string cacheKey = Invite().cacheKey;
+    if (callback) callback(link);
+    if (!cacheKey.empty() && !plat::Prefs::Current().SetString(cacheKey, link))
         plat::Log::Error("AppsFlyerTrackerCallbacks: the invite link could not be stored");
 }
 

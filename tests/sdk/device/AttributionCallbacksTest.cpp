@@ -130,3 +130,32 @@ TEST_F(AttributionCallbacksTest, AFailedInviteLinkNeverCallsTheWaitingCallback) 
     Pump([] { return plat::MainThreadQueue::Pending() == 0; }, 50);
     EXPECT_EQ(calls, 0);
 }
+
+// A waiting callback may ask for the next link at once: each link is still cached under its own request, and the
+// first callback is not freed while it runs.
+TEST_F(AttributionCallbacksTest, ACallbackThatAsksForTheNextLinkLeavesEachLinkUnderItsOwnKey) {
+    std::vector<std::string> links;
+    auto gone = std::make_shared<bool>(false);
+    struct Sentinel {
+        explicit Sentinel(std::shared_ptr<bool> f) : flag(std::move(f)) {}
+        ~Sentinel() { *flag = true; }
+        std::shared_ptr<bool> flag;
+    };
+    bool aliveAfterNextAsk = false;
+    auto sentinel = std::make_shared<Sentinel>(gone);
+    AppsFlyerTrackerCallbacks::GenerateInviteLink(
+        "L1", "CODE1", [&links, &aliveAfterNextAsk, gone, sentinel](const std::optional<std::string>& link) {
+            links.push_back(link.value_or(""));
+            AppsFlyerTrackerCallbacks::GenerateInviteLink(
+                "L1", "CODE2",
+                [&links](const std::optional<std::string>& next) { links.push_back(next.value_or("")); });
+            aliveAfterNextAsk = !*gone;
+        });
+    sentinel.reset();
+    ASSERT_TRUE(Pump([&] { return links.size() == 2; }, 500));
+    EXPECT_TRUE(aliveAfterNextAsk);
+    EXPECT_EQ(links[0], "https://tapblast.onelink.me/L1?invite_code=CODE1");
+    EXPECT_EQ(links[1], "https://tapblast.onelink.me/L1?invite_code=CODE2");
+    EXPECT_EQ(plat::Prefs::Current().GetString("L1CODE1"), links[0]);
+    EXPECT_EQ(plat::Prefs::Current().GetString("L1CODE2"), links[1]);
+}
