@@ -22,7 +22,8 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_level = std::move(*level);
     plat::RandomSource& random = options.random ? *options.random : plat::Random::Shared().Stream("board");
 
-    if (!plat::Camera::main()) {
+    // The camera outlives a Close, so a level opened again in the same frame finds one.
+    if (!m_camera && !plat::Camera::main()) {
         auto* cameraObject = plat::GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -75,10 +76,8 @@ void LevelSession::Restart() {
 void LevelSession::Close() {
     if (auto* s = m_scene.Get()) plat::Destroy(s->gameObject());
     if (auto* u = m_ui.Get()) plat::Destroy(u->gameObject());
-    if (auto* c = m_camera.Get()) plat::Destroy(c);
     m_scene = nullptr;
     m_ui = nullptr;
-    m_camera = nullptr;
 }
 
 } // namespace game

@@ -1,0 +1,120 @@
+// The ground tiles and the frame sprites of a layout.
+
+#include "match3/play/BoardFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+// A level from rows of '.' (a playable cell) and '#' (a hole).
+Level Shape(const std::vector<std::string>& rows) {
+    Level level;
+    level.height = static_cast<int>(rows.size());
+    level.width = static_cast<int>(rows.front().size());
+    auto tiles = std::make_shared<std::vector<LevelTile>>();
+    for (const auto& row : rows)
+        for (char ch : row) {
+            LevelTile t;
+            t.kind = TileKind::BlockTile;
+            t.type = static_cast<int32_t>(ch == '#' ? BlockType::Empty : BlockType::RandomBlock);
+            tiles->push_back(t);
+        }
+    level.tiles = tiles;
+    return level;
+}
+
+std::map<std::string, int> CountBySprite(const std::vector<FramePiece>& pieces) {
+    std::map<std::string, int> out;
+    for (const auto& p : pieces) ++out[p.sprite];
+    return out;
+}
+
+TEST(BoardFrame, SpritesFollowTheShapeOfTheField) {
+    using Counts = std::map<std::string, int>;
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int ground;
+        Counts frame;
+    };
+    const Case cases[] = {
+        {"a full 3x2 board",
+         {"...", "..."},
+         6,
+         {{"ui_CheckerBoardBtmFramp_01", 1},
+          {"ui_CheckerBoardBtmFramp_03", 1},
+          {"ui_CheckerBoardBtmFramp_06", 1},
+          {"ui_CheckerBoardBtmFramp_08", 1},
+          {"ui_CheckerBoardBtmFramp_02", 2},
+          {"ui_CheckerBoardBtmFramp_07", 2},
+          {"ui_CheckerBoardBtmFramp_04", 1},
+          {"ui_CheckerBoardBtmFramp_05", 1}}},
+        {"one cell",
+         {"."},
+         1,
+         {{"ui_CheckerBoardBtmFramp_01", 1},
+          {"ui_CheckerBoardBtmFramp_03", 1},
+          {"ui_CheckerBoardBtmFramp_06", 1},
+          {"ui_CheckerBoardBtmFramp_08", 1}}},
+        {"a hole in the middle",
+         {"...", ".#.", "..."},
+         8,
+         {{"ui_CheckerBoardBtmFramp_01", 1},
+          {"ui_CheckerBoardBtmFramp_03", 1},
+          {"ui_CheckerBoardBtmFramp_06", 1},
+          {"ui_CheckerBoardBtmFramp_08", 1},
+          {"ui_CheckerBoardBtmFramp_02", 2},
+          {"ui_CheckerBoardBtmFramp_07", 2},
+          {"ui_CheckerBoardBtmFramp_04", 2},
+          {"ui_CheckerBoardBtmFramp_05", 2},
+          {"ui_CheckerBoardBtmFramp_09", 1},
+          {"ui_CheckerBoardBtmFramp_10", 1},
+          {"ui_CheckerBoardBtmFramp_11", 1},
+          {"ui_CheckerBoardBtmFramp_12", 1}}},
+        {"only holes", {"##", "##"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const Level level = Shape(c.rows);
+        EXPECT_EQ(static_cast<int>(CreateBackgroundTiles(level).size()), c.ground) << c.name;
+        EXPECT_EQ(CountBySprite(CreateBackgroundFrame(level)), c.frame) << c.name;
+    }
+}
+
+TEST(BoardFrame, InnerCornersSitInTheHoleWithTheirOrders) {
+    const Level level = Shape({"...", ".#.", "..."});
+    const auto frame = CreateBackgroundFrame(level);
+    const int top = level.height + 1;
+    const std::vector<FramePiece> hole = {
+        {4, "ui_CheckerBoardBtmFramp_12", "Background", top, false},
+        {4, "ui_CheckerBoardBtmFramp_11", "Background", top, false},
+        {4, "ui_CheckerBoardBtmFramp_10", "Background", -1, false},
+        {4, "ui_CheckerBoardBtmFramp_09", "Background", -1, false},
+    };
+    std::vector<FramePiece> inHole;
+    std::copy_if(frame.begin(), frame.end(), std::back_inserter(inHole),
+                 [](const FramePiece& p) { return p.cell == 4; });
+    EXPECT_EQ(inHole, hole);
+    const auto tiles = CreateBackgroundTiles(level);
+    EXPECT_TRUE(std::none_of(tiles.begin(), tiles.end(), [](const FramePiece& p) { return p.cell == 4; }));
+    EXPECT_EQ(tiles.front(), (FramePiece{0, "land_01", "BackGround", -5, true}));
+}
+
+TEST(BoardFrame, TheNeighbourTestIsFalseOffTheBoard) {
+    const std::vector<bool> mark = {true, false, true, true};
+    struct Case {
+        int row, col;
+        bool expected;
+    };
+    const Case cases[] = {{0, 0, true},   {0, 1, false}, {1, 1, true}, {-1, 0, false},
+                          {0, -1, false}, {2, 0, false}, {0, 2, false}};
+    for (const auto& c : cases) EXPECT_EQ(CheckExistenceChess(mark, 2, 2, c.row, c.col), c.expected);
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,121 @@
+// The in-level display's counters and progress bar on their own.
+
+#include "match3/play/GameUi.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+Piece Block(BlockType t, PieceId id = 1) {
+    Piece p;
+    p.id = id;
+    p.type = static_cast<int8_t>(t);
+    return p;
+}
+
+class GameUiTest : public ::testing::Test {
+protected:
+    void TearDown() override { plat::Engine::Reset(); }
+    plat::Engine engine{plat::EngineOptions::Headless()};
+    GameUi* ui = plat::GameObject::Create("GameUi")->AddComponent<GameUi>();
+};
+
+TEST_F(GameUiTest, AGoalCounterStopsAtZeroWithItsTickAndLaterPiecesShowNoFlight) {
+    ui->SetGoals({CollectBlockGoal{BlockType::Block5, 10}});
+    for (PieceId id = 1; id <= 12; ++id) ui->AddGoals(Block(BlockType::Block5, id), static_cast<int>(id), true);
+    // Every piece flies while the counter still reads above 0: the cap counts what has landed.
+    EXPECT_EQ(ui->flights.size(), 12u);
+    EXPECT_EQ(ui->goals[0].amountText, "10");
+    engine.RunFor(GameUi::kFlightSeconds + 0.1);
+    EXPECT_TRUE(ui->flights.empty());
+    EXPECT_EQ(ui->goals[0].currentAmount, 10);
+    EXPECT_TRUE(ui->goals[0].tickShown);
+    EXPECT_FALSE(ui->goals[0].amountShown);
+    EXPECT_FALSE(ui->goals[0].crossShown);
+    ui->AddGoals(Block(BlockType::Block5, 13), 0, true);
+    EXPECT_TRUE(ui->flights.empty()) << "a met goal takes no flight";
+    EXPECT_EQ(ui->goals[0].amountText, "0");
+}
+
+TEST_F(GameUiTest, PiecesCountOnlyForTheirOwnGoal) {
+    struct Case {
+        const char* name;
+        Piece piece;
+        const char* first;  // the Block1 counter after
+        const char* second; // the ice counter after
+    };
+    Piece booster = Block(BlockType::Block1);
+    booster.booster = true;
+    const Case cases[] = {
+        {"a goal piece", Block(BlockType::Block1), "3", "2"},
+        {"another colour", Block(BlockType::Block2), "4", "2"},
+        {"a booster of the goal's type number", booster, "4", "2"},
+        {"no piece", Piece{}, "4", "2"},
+    };
+    for (const auto& c : cases) {
+        ui->SetGoals({CollectBlockGoal{BlockType::Block1, 4}, CollectBlockerGoal{BlockerType::Ice, 2}});
+        ui->AddGoals(c.piece, 0, false);
+        EXPECT_EQ(ui->goals[0].amountText, c.first) << c.name;
+        EXPECT_EQ(ui->goals[1].amountText, c.second) << c.name;
+    }
+}
+
+TEST_F(GameUiTest, ACurrencyGoalTakesTheUsersCurrencyAndCountsUpWithoutEnd) {
+    struct Case {
+        bool cash;
+        BlockType goal;
+        BlockType shown;
+        const char* icon;
+    };
+    const Case cases[] = {{true, BlockType::Coin, BlockType::Cash, "icon_coins_02"},
+                          {false, BlockType::Cash, BlockType::Coin, "icon_coins_01"}};
+    for (const auto& c : cases) {
+        ui->isReward = c.cash;
+        ui->SetGoals({CollectBlockGoal{c.goal, 2}});
+        EXPECT_EQ(ui->goals[0].image, c.icon);
+        EXPECT_EQ(ui->goals[0].amountText, "0");
+        for (int i = 0; i < 3; ++i) ui->AddGoals(Block(c.shown), 0, false);
+        EXPECT_EQ(ui->goals[0].amountText, "3");
+        EXPECT_FALSE(ui->goals[0].tickShown);
+    }
+}
+
+TEST_F(GameUiTest, TheProgressBarFillsInWholePercentsAndActivatesStarsOnce) {
+    Level level;
+    level.score1 = 100;
+    level.score2 = 250;
+    level.score3 = 400;
+    level.starTriggerCount = 1;
+    struct Case {
+        int score;
+        int fill;
+        std::array<bool, 3> stars;
+    };
+    const Case cases[] = {
+        {0, 0, {false, false, false}},   {99, 24, {false, false, false}}, {100, 25, {true, false, false}},
+        {250, 62, {true, true, false}},  {399, 99, {true, true, false}},  {400, 100, {true, true, true}},
+        {1000, 250, {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        ui->ShowLevel(level);
+        ui->SetScore(c.score);
+        EXPECT_EQ(ui->progressBar.fill, c.fill) << c.score;
+        EXPECT_EQ(ui->progressBar.hasStarSettle, c.stars) << c.score;
+        EXPECT_EQ(ui->scoreText, std::to_string(c.score));
+        // Only the first star shows the settlement's effect on this level.
+        EXPECT_EQ(ui->progressBar.starEffect[0], c.stars[0]) << c.score;
+        EXPECT_FALSE(ui->progressBar.starEffect[1]) << c.score;
+    }
+    ProgressBar empty;
+    empty.Fill(0, 0, 0);
+    empty.UpdateProgressBar(50);
+    EXPECT_EQ(empty.fill, 0);
+    EXPECT_EQ(empty.hasStarSettle, (std::array<bool, 3>{}));
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,200 @@
+// A level played through the real scene on the virtual clock, put together as the in-level screen does: the win
+// and loss steps with their stored keys, levels past the table, the start with boosters, the restart, and the
+// display following the game.
+
+#include "match3/play/PlayTestSupport.h"
+
+namespace game {
+namespace {
+
+using datatest::Row;
+using playtest::FixedLayout;
+
+const std::vector<std::string> kYellow3 = {"YYY", "YYY", "YYY"};
+
+// A row whose single tap on the yellow board wins (9 of 9) or loses (9 of 20), without the award phase.
+nlohmann::json OneMove(int id, int board, int goal, int levelType = 1) {
+    auto row = Row(id, board, levelType);
+    row["limit"] = 1;
+    row["goals"] = "0," + std::to_string(goal);
+    row["awardBoostersWithRemainingMoves"] = 0;
+    return row;
+}
+
+class LevelSessionTest : public playtest::PlayTest {};
+
+TEST_F(LevelSessionTest, AWinStoresTheCounterRunsTheHooksAndOpensTheSettlement) {
+    struct Case {
+        const char* name;
+        int stored; // -99: absent
+        int level;
+        int nextAfter;
+        int randomAfter;
+        bool unlocked;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"the first level with nothing stored", -99, 1, 2, -1, true, 2},
+        {"the newest level", 2, 2, 3, -1, true, 3},
+        {"a replayed level", 3, 1, 3, 4, false, 1},
+    };
+    LoadTable({OneMove(1, 1, 9), OneMove(2, 1, 9)}, {FixedLayout(1, kYellow3)});
+    for (const auto& c : cases) {
+        prefs().DeleteKey(kNextLevelKey);
+        if (c.stored != -99) prefs().SetInt(kNextLevelKey, c.stored);
+        prefs().SetInt(kRandomLevelKey, 4);
+        hooks.calls.clear();
+        spinWheel.calls.clear();
+        ASSERT_TRUE(Open(c.level)) << c.name;
+        ASSERT_TRUE(Tap(0)) << c.name;
+        EXPECT_TRUE(scene().IsWon()) << c.name;
+        EXPECT_EQ(prefs().GetInt(kNextLevelKey, -99), c.nextAfter) << c.name;
+        EXPECT_EQ(prefs().GetInt(kRandomLevelKey), c.randomAfter) << c.name;
+        EXPECT_EQ(manager->unlockedNextLevel, c.unlocked) << c.name;
+        EXPECT_EQ(manager->lastSelectedLevel, c.selectedAfter) << c.name;
+        EXPECT_EQ(hooks.calls.size(), 4u) << c.name;
+        ASSERT_EQ(spinWheel.calls.size(), 1u) << c.name;
+        // The settlement gets the collected goals, the stars of the score (9 x 20 = 180: one star) and the level
+        // counter as it stands after the win.
+        EXPECT_EQ(spinWheel.calls[0].goals, (std::vector<CollectBlockGoal>{{BlockType::Block1, 9}})) << c.name;
+        EXPECT_EQ(spinWheel.calls[0].starCount, 1) << c.name;
+        EXPECT_EQ(spinWheel.calls[0].curLevel, c.selectedAfter) << c.name;
+        EXPECT_TRUE(loseView.calls.empty()) << c.name;
+    }
+}
+
+TEST_F(LevelSessionTest, ALossStoresNothingRunsNoHookAndOpensTheLossPopup) {
+    LoadTable({OneMove(1, 1, 20)}, {FixedLayout(1, kYellow3)});
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(Tap(4));
+    EXPECT_TRUE(scene().IsLost());
+    EXPECT_FALSE(prefs().HasKey(kNextLevelKey));
+    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(spinWheel.calls.empty());
+    ASSERT_EQ(loseView.calls.size(), 1u);
+    EXPECT_EQ(loseView.calls[0].goals, (std::vector<CollectBlockGoal>{{BlockType::Block1, 9}}));
+    EXPECT_EQ(manager->lastSelectedLevel, 1);
+}
+
+TEST_F(LevelSessionTest, LevelsPastTheTableReplayADrawnLevelUnderTheirOwnNumber) {
+    // Level 2 is the only level that may be replayed; a stored draw that names no level is drawn again.
+    struct Case {
+        const char* name;
+        int storedDraw; // -99: absent
+    };
+    const Case cases[] = {{"nothing drawn yet", -99}, {"a draw that no longer exists", 6}, {"a valid draw", 0}};
+    LoadTable({OneMove(1, 1, 9), OneMove(2, 1, 9, 0)}, {FixedLayout(1, kYellow3)});
+    for (const auto& c : cases) {
+        prefs().SetInt(kNextLevelKey, 5);
+        prefs().DeleteKey(kRandomLevelKey);
+        if (c.storedDraw != -99) prefs().SetInt(kRandomLevelKey, c.storedDraw);
+        ASSERT_TRUE(Open(5)) << c.name;
+        EXPECT_EQ(session->level().id, 5) << c.name;
+        EXPECT_EQ(prefs().GetInt(kRandomLevelKey, -99), 0) << c.name;
+        ASSERT_TRUE(Tap(0)) << c.name;
+        EXPECT_EQ(prefs().GetInt(kNextLevelKey), 6) << c.name;
+        EXPECT_EQ(prefs().GetInt(kRandomLevelKey), -1) << c.name;
+        EXPECT_EQ(manager->lastSelectedLevel, 6) << c.name;
+    }
+}
+
+TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneColourBomb) {
+    auto row = Row(1, 1);
+    row["availableColors"] = "1,4";
+    LoadTable({row}, {datatest::Layout(1, 6, 6)});
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        EventNameDef::StartGameWithBooster = true;
+        ASSERT_TRUE(Open(1, seed));
+        EXPECT_FALSE(EventNameDef::StartGameWithBooster) << seed;
+        int rockets = 0, dynamites = 0, bombs = 0;
+        const Board& board = scene().Core().board;
+        for (int c = 0; c < board.CellCount(); ++c) {
+            const Piece& p = board.At(c);
+            if (!p.booster) continue;
+            if (IsRocket(p.Booster())) ++rockets;
+            if (p.Booster() == BoosterType::Dynamite) ++dynamites;
+            if (IsColorBombType(p.Booster())) {
+                ++bombs;
+                const auto colour = ColorOfBomb(p.Booster());
+                EXPECT_TRUE(colour == ColorBlockType::ColorBlock2 || colour == ColorBlockType::ColorBlock5) << seed;
+            }
+        }
+        EXPECT_EQ(rockets, 1) << seed;
+        EXPECT_EQ(dynamites, 1) << seed;
+        EXPECT_EQ(bombs, 1) << seed;
+    }
+    // Without the flag the board has no booster.
+    ASSERT_TRUE(Open(1, 3));
+    for (int c = 0; c < scene().Core().board.CellCount(); ++c) EXPECT_FALSE(scene().Core().board.At(c).booster);
+}
+
+TEST_F(LevelSessionTest, ABoardWithoutColourCellsGetsNoStartBoosters) {
+    // Every cell a hole but one, and that one under a stone-free colour piece: only one booster fits.
+    LoadTable({Row(1, 1)}, {FixedLayout(1, {"###", "#Y#", "###"})});
+    EventNameDef::StartGameWithBooster = true;
+    ASSERT_TRUE(Open(1));
+    EXPECT_FALSE(EventNameDef::StartGameWithBooster);
+    int boosters = 0;
+    for (int c = 0; c < scene().Core().board.CellCount(); ++c) boosters += scene().Core().board.At(c).booster;
+    EXPECT_EQ(boosters, 1);
+}
+
+TEST_F(LevelSessionTest, ARestartRebuildsTheBoardAndTheDisplay) {
+    auto row = Row(1, 1);
+    row["goals"] = "0,30";
+    LoadTable({row}, {FixedLayout(1, {"YYYG", "YYGG", "GGGG"})});
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(Tap(0));
+    ASSERT_NE(scene().Core().gameState.score, 0);
+    ASSERT_EQ(session->ui()->goals[0].amountText, "25");
+    session->Restart();
+    engine->Tick();
+    EXPECT_EQ(scene().Core().gameState.score, 0);
+    EXPECT_EQ(scene().Core().currentLimit, 20);
+    EXPECT_TRUE(scene().Core().gameStarted);
+    EXPECT_EQ(session->ui()->scoreText, "0");
+    EXPECT_EQ(session->ui()->limitText, "20");
+    EXPECT_EQ(session->ui()->goals[0].amountText, "30");
+    EXPECT_EQ(session->ui()->progressBar.fill, 0);
+    EXPECT_EQ(session->ui()->progressBar.hasStarSettle, (std::array<bool, 3>{}));
+    // The fixed layout comes back as it was.
+    EXPECT_TRUE(scene().Core().board.At(0).IsBlock(BlockType::Block1));
+    EXPECT_TRUE(scene().Core().board.At(3).IsBlock(BlockType::Block2));
+}
+
+TEST_F(LevelSessionTest, TheDisplayFollowsTheGameTapByTap) {
+    auto row = Row(1, 1);
+    row["limit"] = 12;
+    row["goals"] = "0,15|2,15";
+    row["availableColors"] = "0,1,2";
+    row["starTarget"] = "300,600,900";
+    LoadTable({row}, {datatest::Layout(1, 6, 6)});
+    for (uint64_t seed : {2u, 9u, 31u}) {
+        ASSERT_TRUE(Open(1, seed));
+        const GameUi& ui = *session->ui();
+        EXPECT_EQ(ui.Text_CurLevel, "Lv1");
+        EXPECT_EQ(ui.limitTitleText, "Moves");
+        for (int step = 0; step < 30 && !scene().Core().gameFinished; ++step) {
+            const int cell = LargestGroup();
+            if (cell < 0) break;
+            ASSERT_TRUE(Tap(cell)) << seed;
+            const GameCore& core = scene().Core();
+            EXPECT_EQ(ui.scoreText, std::to_string(core.gameState.score)) << seed;
+            EXPECT_EQ(ui.limitText, std::to_string(core.currentLimit)) << seed;
+            EXPECT_EQ(ui.progressBar.fill, core.gameState.score * 100 / 900) << seed;
+            EXPECT_EQ(ui.progressBar.hasStarSettle[1], core.gameState.score >= 600) << seed;
+            ASSERT_EQ(ui.goals.size(), 2u);
+            for (const GoalUiElement& g : ui.goals) {
+                const auto& goal = std::get<CollectBlockGoal>(g.currentGoal);
+                const int collected = std::min(core.gameState.Blocks(goal.blockType), goal.amount);
+                EXPECT_EQ(g.amountShown ? g.amountText : "done",
+                          collected >= goal.amount ? "done" : std::to_string(goal.amount - collected))
+                    << seed << " step " << step;
+                EXPECT_EQ(g.tickShown, collected >= goal.amount) << seed;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace game
