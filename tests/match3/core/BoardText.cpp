@@ -172,26 +172,26 @@ GameConfiguration TestConfig() {
     return config;
 }
 
-Level MakeTestLevel(const TestLevel& spec) {
-    Level level = ParseLayout(spec.board);
+Level MakeTestLevel(const TestLevel& setup) {
+    Level level = ParseLayout(setup.board);
     level.id = 1;
-    level.limit = spec.limit;
-    level.goals = spec.goals;
-    for (const int c : spec.colours) {
+    level.limit = setup.limit;
+    level.goals = setup.goals;
+    for (const int c : setup.colours) {
         level.availableColors.push_back(static_cast<ColorBlockType>(c));
-        level.ChessWeight[static_cast<ColorBlockType>(c)] = 100.0f / static_cast<float>(spec.colours.size());
+        level.ChessWeight[static_cast<ColorBlockType>(c)] = 100.0f / static_cast<float>(setup.colours.size());
     }
-    level.currencyChance = spec.currencyChance;
+    level.currencyChance = setup.currencyChance;
     level.score1 = 100;
     level.score2 = 200;
     level.score3 = 300;
     return level;
 }
 
-TestGame StartGame(const TestLevel& spec, std::vector<int> draws, GameConfiguration config, bool cashUser) {
+TestGame StartGame(const TestLevel& setup, std::vector<int> draws, GameConfiguration config, bool cashUser) {
     TestGame game;
     game.random = std::make_unique<ListSource>(std::move(draws));
-    game.core = std::make_unique<GameCore>(MakeTestLevel(spec), std::move(config), cashUser, *game.random);
+    game.core = std::make_unique<GameCore>(MakeTestLevel(setup), std::move(config), cashUser, *game.random);
     game.core->ResetLevelData(game.log);
     game.core->StartGame();
     game.log.clear();

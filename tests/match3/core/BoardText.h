@@ -47,7 +47,7 @@ struct TestLevel {
     int currencyChance = 0;
 };
 game::GameConfiguration TestConfig();
-game::Level MakeTestLevel(const TestLevel& spec);
+game::Level MakeTestLevel(const TestLevel& setup);
 
 // A started game on a text board with a scripted random source.
 struct TestGame {
@@ -59,7 +59,7 @@ struct TestGame {
     game::GameCore* operator->() { return core.get(); }
     std::string Text() const { return BoardToText(core->board); }
 };
-TestGame StartGame(const TestLevel& spec, std::vector<int> draws = {0}, game::GameConfiguration config = TestConfig(),
+TestGame StartGame(const TestLevel& setup, std::vector<int> draws = {0}, game::GameConfiguration config = TestConfig(),
                    bool cashUser = false);
 
 // The cells of every change of one kind in a log, in order (the target cell of a spawn or move, else the cell).
