@@ -312,14 +312,16 @@ Json Backend::ApplyWithdrawal(Call& call, int asset, const std::string& method, 
     return envelope;
 }
 
+Json Backend::ApplyWithdrawalRequest(Call& call) {
+    Tarnwick::WithdrawApplyRequest req;
+    if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad withdrawal");
+    return ApplyWithdrawal(call, req.zichanleixing, Text(req.zhifufangshi), Text(req.shoukuanzhanghao),
+                           req.tixianleixing, req.total);
+}
+
 Json Backend::WithdrawRecordsOrApply(Call& call) {
     // One path serves both calls: a body with an amount is a withdrawal, one without asks for the records.
-    if (call.members.contains("total")) {
-        Tarnwick::WithdrawApplyRequest req;
-        if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad withdrawal");
-        return ApplyWithdrawal(call, req.zichanleixing, Text(req.zhifufangshi), Text(req.shoukuanzhanghao),
-                               req.tixianleixing, req.total);
-    }
+    if (call.members.contains("total")) return ApplyWithdrawalRequest(call);
     Tarnwick::GetWithddrawRecordRes req;
     if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad record query");
     Tarnwick::WithdrawRecordData data;
@@ -343,12 +345,7 @@ Json Backend::WithdrawRecordsOrApply(Call& call) {
 }
 
 Json Backend::MicroWithdraw(Call& call) {
-    if (call.members.contains("total")) {
-        Tarnwick::WithdrawApplyRequest req;
-        if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad withdrawal");
-        return ApplyWithdrawal(call, req.zichanleixing, Text(req.zhifufangshi), Text(req.shoukuanzhanghao),
-                               req.tixianleixing, req.total);
-    }
+    if (call.members.contains("total")) return ApplyWithdrawalRequest(call);
     // The short form names no amount: the first small-withdrawal option's amount, from the cash balance.
     Tarnwick::MicroWithdrawApplyRequest req;
     if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad withdrawal");

@@ -75,6 +75,8 @@ private:
     Tarnwick::Json BalancesJson(const std::string& uk, bool loginForm);
     Tarnwick::Json ApplyWithdrawal(Call& call, int asset, const std::string& method, const std::string& payee,
                                    int withdrawType, double total);
+    // A withdrawal read from a body that names its amount (both withdrawal paths take this form).
+    Tarnwick::Json ApplyWithdrawalRequest(Call& call);
 
     BackendSettings m_settings;
     std::unique_ptr<BackendStore> m_store;
