@@ -42,6 +42,11 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     auto* sceneObject = plat::GameObject::Create("GameScene");
     m_scene = sceneObject->AddComponent<GameScene>();
     m_scene->Setup(m_level, GameData::gameConfiguration, options.isReward, random);
+    m_objects.reset();
+    if (options.boardObjects) {
+        m_objects = std::make_unique<BoardObjects>(m_scene->transform(), options.templates);
+        m_presenter->SetObjects(m_objects.get());
+    }
     m_scene->SetPresenter(m_presenter.get());
     m_scene->ports.goalUi = m_ui.Get();
     m_scene->ports.propButtons = &m_props;
@@ -63,6 +68,7 @@ bool LevelSession::Started() const {
 void LevelSession::AfterStart() {
     m_backgroundBuilt = true;
     m_presenter->SetCellPositions(m_scene->tilePositions());
+    if (m_objects) m_objects->LayCovers(m_scene->Core().board, m_scene->tilePositions());
     if (m_backgroundSprites) CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
 }
 
@@ -70,7 +76,10 @@ void LevelSession::Restart() {
     auto* s = m_scene.Get();
     if (!s) return;
     m_ui->ShowLevel(m_level);
+    // Every object of the old board goes back to its pool before the new board takes them out again.
+    if (m_objects) m_objects->ResetPools();
     s->RestartGame();
+    if (m_objects) m_objects->LayCovers(s->Core().board, s->tilePositions());
 }
 
 void LevelSession::Close() {

@@ -26,6 +26,10 @@ struct LevelSessionOptions {
     GuideManagerPort* guide = nullptr;
     // The background and frame as sprite objects; a front end without the sprite atlas draws its own.
     bool backgroundSprites = true;
+    // Pieces, covers and bursts as scene objects from their templates (see BoardObjects); a front end that
+    // draws from the rules can leave them out.
+    bool boardObjects = true;
+    BoardObjects::TemplateLookup templates;
 };
 
 class LevelSession {
@@ -46,6 +50,7 @@ public:
     PlayPresenter* presenter() const { return m_presenter.get(); }
     LevelEnd* end() const { return m_end.get(); }
     PropButtons& props() { return m_props; }
+    BoardObjects* objects() const { return m_objects.get(); }
     const Level& level() const { return m_level; }
     // True once the scene has built its first board.
     bool Started() const;
@@ -59,6 +64,7 @@ private:
     plat::Ref<GameUi> m_ui;
     plat::Ref<plat::GameObject> m_camera;
     std::unique_ptr<PlayPresenter> m_presenter;
+    std::unique_ptr<BoardObjects> m_objects;
     std::unique_ptr<LevelEnd> m_end;
     PropButtons m_props;
     bool m_backgroundBuilt = false;

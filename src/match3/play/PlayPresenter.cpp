@@ -16,7 +16,28 @@ void PlayPresenter::AddBurst(int cell, std::string what, double seconds) {
     m_bursts.push_back({cell, std::move(what), plat::Time::time() + seconds});
 }
 
-void PlayPresenter::PieceDestroyed(const Piece&, int cell, bool withEffect) {
+void PlayPresenter::PiecePlaced(const Piece& piece, int, plat::Vector3 from, plat::Vector3 to, float duration) {
+    ++changes;
+    if (m_objects) m_objects->PiecePlaced(piece, from, to, duration);
+}
+
+void PlayPresenter::PieceMoved(const Piece& piece, int, plat::Vector3 to, float duration) {
+    ++changes;
+    if (m_objects) m_objects->PieceMoved(piece, to, duration);
+}
+
+void PlayPresenter::SortingOrder(const Piece& piece, int order) {
+    if (m_objects) m_objects->SortingOrder(piece, order);
+}
+
+void PlayPresenter::PieceDestroyed(const Piece& piece, int cell, bool withEffect) {
+    if (m_objects) {
+        m_objects->PieceDestroyed(piece);
+        if (withEffect)
+            m_objects->Burst("eliminate", cell >= 0 && static_cast<size_t>(cell) < m_positions.size()
+                                              ? m_positions[static_cast<size_t>(cell)]
+                                              : plat::Vector3{});
+    }
     if (withEffect)
         AddBurst(cell, "destroy");
     else
@@ -47,6 +68,7 @@ void PlayPresenter::LimitChanged(std::string_view text) {
 
 const std::vector<PlayPresenter::Burst>& PlayPresenter::Bursts(double now) {
     std::erase_if(m_bursts, [now](const Burst& b) { return b.until <= now; });
+    if (m_objects) m_objects->Collect(now);
     return m_bursts;
 }
 

@@ -2,8 +2,10 @@
 // PlayPresenter: the presenter of a level being played. The board itself is read from the rules (what a cell
 // holds right now); this presenter keeps what the rules do not: the bursts of destroyed pieces, broken ice and
 // booster effects for a short while on their cells, the flights across the board, and it feeds the score and the
-// limit to the in-level display. A front end draws the board, then these, every frame it shows. Main thread.
+// limit to the in-level display, and it moves the board's scene objects (`BoardObjects`) when it has them. A front end
+// draws the board, then these, every frame it shows. Main thread.
 
+#include "match3/play/BoardObjects.h"
 #include "match3/play/GameUi.h"
 #include "match3/scene/BoardPresenter.h"
 
@@ -36,8 +38,12 @@ public:
         awardBanner = shown;
         ++changes;
     }
-    void PieceMoved(const Piece&, int, plat::Vector3, float) override { ++changes; }
-    void PiecePlaced(const Piece&, int, plat::Vector3, plat::Vector3, float) override { ++changes; }
+    void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
+    void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) override;
+    void SortingOrder(const Piece& piece, int order) override;
+
+    // The scene objects of the board (pieces, covers, bursts from their pools); none when null. Not owned.
+    void SetObjects(BoardObjects* objects) { m_objects = objects; }
 
     // The bursts still showing at game time `now` (older ones are dropped).
     const std::vector<Burst>& Bursts(double now);
@@ -51,6 +57,7 @@ private:
     void AddBurst(int cell, std::string what, double seconds = kBurstSeconds);
 
     GameUi* m_ui;
+    BoardObjects* m_objects = nullptr;
     std::vector<plat::Vector3> m_positions;
     std::vector<Burst> m_bursts;
 };
