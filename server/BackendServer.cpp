@@ -1,7 +1,7 @@
 #include "BackendServer.h"
 
+#include "IncomingFromHttp.h"
 #include "platform/sys/Log.h"
-#include "sdk/backend/ProtocolConstants.h"
 
 #include <httplib.h>
 
@@ -11,19 +11,6 @@ namespace {
 
 bool IsLoopbackAddress(const std::string& address) {
     return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
-}
-
-IncomingRequest ToIncoming(const httplib::Request& req) {
-    namespace P = Tarnwick::Protocol;
-    IncomingRequest in;
-    in.method = req.method;
-    in.path = req.path;
-    in.body = req.body;
-    in.queryToken = req.get_param_value("data");
-    in.sign = req.get_header_value(std::string(P::kHeaderSign));
-    in.authorization = req.get_header_value(std::string(P::kHeaderAuthorization));
-    in.accessToken = req.get_header_value(std::string(P::kHeaderAccessToken));
-    return in;
 }
 
 } // namespace
@@ -55,7 +42,7 @@ bool BackendServer::Start() {
 
     Backend* backend = m_backend.get();
     auto handler = [backend](const httplib::Request& req, httplib::Response& res) {
-        const BackendReply reply = backend->Handle(ToIncoming(req));
+        const BackendReply reply = backend->Handle(IncomingFromHttp(req));
         res.status = reply.status;
         res.set_content(reply.body, "text/plain; charset=utf-8");
     };

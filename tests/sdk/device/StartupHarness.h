@@ -31,6 +31,7 @@
 #include "sdk/device/ports/fakes/RecordingAnalytics.h"
 #include "sdk/device/ports/fakes/RecordingSdkCalls.h"
 #include "server/Backend.h"
+#include "server/IncomingFromHttp.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,15 +85,7 @@ public:
                 }
             }
             namespace P = Tarnwick::Protocol;
-            tapblast::server::IncomingRequest in;
-            in.method = req.method;
-            in.path = req.path;
-            in.body = req.body;
-            in.queryToken = req.get_param_value("data");
-            in.sign = req.get_header_value(std::string(P::kHeaderSign));
-            in.authorization = req.get_header_value(std::string(P::kHeaderAuthorization));
-            in.accessToken = req.get_header_value(std::string(P::kHeaderAccessToken));
-            auto reply = m_backend->Handle(in);
+            auto reply = m_backend->Handle(tapblast::server::IncomingFromHttp(req));
             std::function<void(Tarnwick::Json&)> rewrite;
             {
                 std::lock_guard<std::mutex> guard(m_lock);
