@@ -112,10 +112,6 @@ private:
 };
 
 int RunLevel(const LevelOptions& options) {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        // No terminal to play in: the standard input is a script.
-        return RunLevelScript(options, std::cin, std::cout, std::cerr);
-    }
     const std::string dataDir = plat::Paths::PersistentDataPath();
     if (!plat::EnsureDirectory(dataDir)) {
         std::cerr << "tapblast level: cannot create the data directory " << dataDir << "\n";
@@ -127,6 +123,10 @@ int RunLevel(const LevelOptions& options) {
         return 2;
     }
     plat::Prefs::Install(std::move(prefs));
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        // No terminal to play in: the standard input is a script.
+        return RunLevelScript(options, std::cin, std::cout, std::cerr);
+    }
 
     plat::Engine engine(plat::EngineOptions::Realtime());
     Prepared p;

@@ -264,10 +264,18 @@ std::string TerminalPlay::Render(double now) {
         o << "  ";
         const auto* block = std::get_if<CollectBlockGoal>(&g.currentGoal);
         const int t = block ? static_cast<int>(block->blockType) : -1;
-        if (t >= 0 && t < kColorCount)
+        if (t >= 0 && t < kColorCount) {
             paint(kColourCodes[t], colour ? "●" : kColourLetters[t]);
-        else
-            o << (block ? "$" : "❄");
+        } else if (block) {
+            // The goal's icon is the piece as the board draws it.
+            Piece shown;
+            shown.id = 1;
+            shown.type = static_cast<int8_t>(t);
+            const Glyph g = PieceGlyph(shown, colour);
+            paint(g.colour, g.text);
+        } else {
+            paint("\x1b[1;96m", "❄");
+        }
         o << " " << GoalName(g.currentGoal) << " ";
         if (g.tickShown)
             paint("\x1b[1;32m", "✓");
