@@ -4,6 +4,7 @@
 #include "platform/sys/Prefs.h"
 #include "sdk/backend/Events.h"
 #include "sdk/backend/RecordJson.h"
+#include "sdk/backend/SDKMiniJson.h"
 #include "sdk/backend/TWConfig.h"
 #include "sdk/backend/Utils.h"
 #include "sdk/device/DeviceConstants.h"
@@ -149,7 +150,7 @@ void AppsFlyerTrackerCallbacks::GenerateInviteLink(const std::string& oneLinkId,
     if (extendDict) {
         Json extras = Json::object();
         for (const auto& [key, value] : *extendDict) extras[key] = value;
-        cacheKey += Utils::MD5String(extras.dump());
+        cacheKey += Utils::MD5String(SDKMiniJson::Serialize(extras));
     }
     state.cacheKey = cacheKey;
     auto& prefs = plat::Prefs::Current();

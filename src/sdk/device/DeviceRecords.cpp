@@ -34,7 +34,7 @@ std::string ToJsonText(const UniqueIDData& data) {
     Json j = Json::object();
     j["GAID"] = data.GAID;
     j["BID"] = data.BID;
-    return j.dump();
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<UniqueIDData> ReadUniqueIDData(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "sdk/backend/Events.h"
 #include "sdk/backend/GameNet.h"
 #include "sdk/backend/ProtocolConstants.h"
+#include "sdk/backend/SDKMiniJson.h"
 #include "sdk/backend/StrategyNet.h"
 #include "sdk/backend/TWConfig.h"
 #include "sdk/device/PhoneInfoWrapper.h"
@@ -281,7 +282,7 @@ void SDK::BindInvitationCode(const std::string& code, std::function<void(bool, s
     }
     Json body = Json::object();
     body["code"] = code;
-    HttpPost(body.dump(), std::string(P::kPathInvitation),
+    HttpPost(SDKMiniJson::Serialize(body), std::string(P::kPathInvitation),
              [code, completeAction](bool success, std::string errMsg, int, std::string) {
                  if (success)
                      if (auto* analytics = AnalyticsSlot::Get())
@@ -293,7 +294,7 @@ void SDK::BindInvitationCode(const std::string& code, std::function<void(bool, s
 void SDK::FetchBindSubCnt(int type, std::function<void(bool, int)> completeAction) {
     Json body = Json::object();
     body["type"] = std::to_string(type);
-    HttpPost(body.dump(), std::string(P::kPathBindSubCount),
+    HttpPost(SDKMiniJson::Serialize(body), std::string(P::kPathBindSubCount),
              [completeAction](bool success, std::string, int, std::string data) {
                  const Json j = Json::parse(data, nullptr, false);
                  int count = 0;
@@ -306,7 +307,7 @@ void SDK::FetchBindSubCnt(int type, std::function<void(bool, int)> completeActio
 void SDK::FetchShort(const std::string& longUrl, std::function<void(std::string)> onCompleteAction) {
     Json body = Json::object();
     body["longUrl"] = longUrl;
-    HttpPost(body.dump(), std::string(P::kPathCreateShort),
+    HttpPost(SDKMiniJson::Serialize(body), std::string(P::kPathCreateShort),
              [onCompleteAction](bool success, std::string errMsg, int code, std::string data) {
                  if (!onCompleteAction) return;
                  if (!success || data.empty() || data == "null") {

@@ -113,3 +113,18 @@ TEST_F(SdkFacadeTest, AnAttributionOnlyRecordCanStillStartTheValueService) {
     SDK::InitOriel(loose, [&](UserInfo&) { ++calls; });
     EXPECT_EQ(calls, 1);
 }
+
+// Texts from the player or the game may be broken UTF-8: the request still goes out (the bad bytes replaced) and
+// answers, instead of the JSON writer throwing out of the SDK.
+TEST_F(SdkFacadeTest, TextsThatAreNotUtf8StillMakeARequestThatAnswers) {
+    const std::string broken = "\xff\xfe\xfd\xfc\xfb\xfa";
+    std::optional<bool> bound;
+    EXPECT_NO_THROW(SDK::BindInvitationCode(broken, [&](bool ok, std::string) { bound = ok; }));
+    ASSERT_TRUE(Pump([&] { return bound.has_value(); }));
+    EXPECT_FALSE(*bound);
+
+    std::optional<std::string> link;
+    EXPECT_NO_THROW(SDK::FetchShort("https://example.com/" + broken, [&](std::string l) { link = l; }));
+    ASSERT_TRUE(Pump([&] { return link.has_value(); }));
+    EXPECT_NE(link->find("/s/"), std::string::npos) << *link;
+}
