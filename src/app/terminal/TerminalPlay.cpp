@@ -1,5 +1,7 @@
 #include "app/terminal/TerminalPlay.h"
 
+#include "framework/EventDispatcher.h"
+#include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/play/BoardFrame.h"
 
@@ -182,7 +184,7 @@ void TerminalPlay::Command(std::string line) {
         const PropType type = *m_offer;
         m_offer.reset();
         GameData::AddPropAmount(type, GameData::gameConfiguration.GivePropCount(type), true);
-        m_session.props().UpdateState(type);
+        EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
         Message("You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) + " " +
                 std::string(PropTypeName(type)) + ".");
         return;

@@ -3,6 +3,7 @@
 #include "match3/data/GameUtil.h"
 
 #include "platform/engine/Time.h"
+#include "platform/sys/Localization.h"
 
 #include <algorithm>
 
@@ -87,8 +88,8 @@ void GoalUiElement::SetCompletedTick(bool done) {
 // ---- 3. The display ------------------------------------------------------------------------------------------
 
 void GameUi::ShowLevel(const Level& level) {
-    Text_CurLevel = "Lv" + std::to_string(level.id);
-    limitTitleText = level.limitType == LimitType::Time ? "Time" : "Moves";
+    Text_CurLevel = plat::Localization::Translate("Lv") + std::to_string(level.id);
+    limitTitleText = plat::Localization::Translate(level.limitType == LimitType::Time ? "Time" : "Moves");
     progressBar.level = &level;
     progressBar.Fill(level.score1, level.score2, level.score3);
     scoreText = "0";

@@ -1,5 +1,6 @@
 #include "match3/play/PropButtons.h"
 
+#include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/data/GameUtil.h"
 #include "match3/scene/GameScene.h"
@@ -7,7 +8,22 @@
 namespace game {
 
 PropButtons::PropButtons() {
-    for (int i = 0; i < kPropTypeCount; ++i) m_buttons[static_cast<size_t>(i)].propType = static_cast<PropType>(i);
+    for (int i = 0; i < kPropTypeCount; ++i) {
+        m_buttons[static_cast<size_t>(i)].propType = static_cast<PropType>(i);
+        EventDispatcher::instance().Regist(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
+                                           &PropButtons::OnRefreshPropNum);
+    }
+    UpdateState();
+}
+
+PropButtons::~PropButtons() {
+    for (int i = 0; i < kPropTypeCount; ++i)
+        EventDispatcher::instance().UnRegist(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
+                                             &PropButtons::OnRefreshPropNum);
+}
+
+// Redrawing all four buttons is what one prop's refresh needs too, and keeps a single handler.
+void PropButtons::OnRefreshPropNum(const EventObjects&) {
     UpdateState();
 }
 

@@ -4,6 +4,7 @@
 // icon and "0" before. A press of a button whose prop is not introduced does nothing; a press with an empty stock
 // opens the get-prop panel through `openGetPropPanel`. Main thread.
 
+#include "framework/EventDispatcher.h"
 #include "match3/scene/ScenePorts.h"
 
 #include <array>
@@ -34,7 +35,11 @@ public:
     // Runs after a use (the prop guide's hook).
     std::function<void(PropType)> usePropComplete;
 
+    // Registers for "REFRESH_PROPNUM" + each prop's name; unregisters when destroyed.
     PropButtons();
+    ~PropButtons() override;
+    PropButtons(const PropButtons&) = delete;
+    PropButtons& operator=(const PropButtons&) = delete;
     // Every button drawn again from the inventory (also the answer to "REFRESH_PROPNUM" + the prop's name).
     void UpdateState();
     void UpdateState(PropType type);
@@ -52,6 +57,7 @@ public:
     plat::Vector3 WorldPosition(PropType type) const override;
 
 private:
+    void OnRefreshPropNum(const EventObjects& objs);
     bool Introduced(PropType type) const { return !guideComplete || guideComplete(type); }
     std::array<PropButton, kPropTypeCount> m_buttons;
 };

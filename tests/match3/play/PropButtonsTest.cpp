@@ -2,6 +2,8 @@
 
 #include "match3/play/PropButtons.h"
 
+#include "framework/EventDispatcher.h"
+#include "framework/EventNameDef.h"
 #include "match3/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,22 @@ TEST_F(PropButtonsTest, AUseTakesOneFromTheStoredInventory) {
     buttons.UseProp(PropType::Basket);
     EXPECT_EQ(buttons.Count(PropType::Basket), 0);
     EXPECT_TRUE(buttons.Button(PropType::Basket).moreGroup);
+}
+
+TEST_F(PropButtonsTest, ARefreshEventRedrawsEveryButtonAliveAndNoneAfterwards) {
+    GameData::gamePropData = NewGamePropData();
+    const std::string event = EventNameDef::RefreshPropNum("Rake");
+    ASSERT_EQ(event, "REFRESH_PROPNUMRake");
+    {
+        PropButtons a, b;
+        GameData::AddPropAmount(PropType::Rake, 2, true);
+        EXPECT_EQ(a.Button(PropType::Rake).amountText, "0");
+        EventDispatcher::instance().DispatchEvent(event);
+        EXPECT_EQ(a.Button(PropType::Rake).amountText, "2");
+        EXPECT_EQ(b.Button(PropType::Rake).amountText, "2");
+        EXPECT_TRUE(b.Button(PropType::Rake).amountGroup);
+    }
+    EXPECT_FALSE(EventDispatcher::instance().HasEntry(event));
 }
 
 TEST_F(PropButtonsTest, TheGuidedStateShowsFree) {
