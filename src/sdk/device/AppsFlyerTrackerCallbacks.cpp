@@ -172,8 +172,4 @@ void AppsFlyerTrackerCallbacks::ResetStatics() {
     Invite() = InviteState{};
 }
 
-void Social::FetchInviteLink(const std::string& inviteCode, AppsFlyerTrackerCallbacks::InviteLinkCallback done) {
-    AppsFlyerTrackerCallbacks::GenerateInviteLink(TWConfig::Instance().oneLinkID, inviteCode, std::move(done));
-}
-
 } // namespace Tarnwick

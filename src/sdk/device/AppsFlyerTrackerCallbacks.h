@@ -42,10 +42,4 @@ public:
     static void ResetStatics();
 };
 
-class Social {
-public:
-    // An invite link with the SDK settings' one-link id.
-    static void FetchInviteLink(const std::string& inviteCode, AppsFlyerTrackerCallbacks::InviteLinkCallback done);
-};
-
 } // namespace Tarnwick
