@@ -1,5 +1,6 @@
 #include "match3/play/GameUi.h"
 
+#include "framework/EventNameDef.h"
 #include "match3/data/GameUtil.h"
 
 #include "platform/engine/Time.h"
@@ -105,6 +106,37 @@ void GameUi::SetGoals(const std::vector<Goal>& list) {
         goals.push_back(std::move(element));
     }
     goalHeadline = true;
+}
+
+void GameUi::Awake() {
+    EventDispatcher::instance().Regist(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
+}
+
+void GameUi::OnDestroy() {
+    EventDispatcher::instance().UnRegist(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
+}
+
+void GameUi::LayOutGoals(const std::vector<CollectBlockGoal>& list) {
+    for (const CollectBlockGoal& g : list) {
+        GoalUiElement element;
+        element.Fill(g, isReward);
+        goals.push_back(std::move(element));
+    }
+}
+
+void GameUi::FlyGoalsToSpinWheel(const EventObjects&) {
+    if (goals.empty()) return;
+    flyingToWheel = static_cast<int>(goals.size());
+    StartCoroutine(FlyToWheel(m_generation));
+}
+
+plat::Routine GameUi::FlyToWheel(int generation) {
+    co_await plat::WaitForSeconds(kWheelFlightSeconds);
+    if (generation != m_generation) co_return;
+    // The counters that flew are gone; any laid out since stay.
+    const auto n = static_cast<size_t>(std::min<int>(flyingToWheel, static_cast<int>(goals.size())));
+    goals.erase(goals.begin(), goals.begin() + static_cast<std::ptrdiff_t>(n));
+    flyingToWheel = 0;
 }
 
 void GameUi::SetScore(int score) {

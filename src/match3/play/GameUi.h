@@ -6,6 +6,7 @@
 //
 // Sections: 1. Progress bar  2. Goal counters  3. The display
 
+#include "framework/EventDispatcher.h"
 #include "match3/core/Goals.h"
 #include "match3/core/Level.h"
 #include "match3/scene/ScenePorts.h"
@@ -80,6 +81,8 @@ public:
     void ShowLevel(const Level& level);
     void SetGoals(const std::vector<Goal>& goals) override;
     void AddGoals(const Piece& piece, int cell, bool fly) override;
+    // One counter per collected goal, filled with the collected amounts (the settlement's row); nothing for none.
+    void LayOutGoals(const std::vector<CollectBlockGoal>& list);
     void SetScore(int score);
     void SetLimit(std::string_view text) { limitText = std::string(text); }
 
@@ -91,8 +94,17 @@ public:
     ProgressBar progressBar;
     std::vector<GoalUiElement> goals;
     std::vector<GoalFlight> flights; // icons in the air
+    // Counters on their way to the spin wheel (they go once they arrive).
+    int flyingToWheel = 0;
+    static constexpr float kWheelFlightSeconds = 1.5f; // starts after 0.5 s, moves and fades over 1 s
+
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
+    // "FLYGOALTOSPINWHEEL": every counter alive flies to the world origin and is then removed.
+    void FlyGoalsToSpinWheel(const EventObjects& objs);
+    plat::Routine FlyToWheel(int generation);
     void AddGoal(int counter, const Piece& piece, int cell, bool fly, bool currencyGoal);
     plat::Routine Fly(int counter, int cell, BlockType type, bool currencyGoal, int generation);
 

@@ -2,6 +2,9 @@
 
 #include "match3/play/GameUi.h"
 
+#include "framework/EventDispatcher.h"
+#include "framework/EventNameDef.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -82,6 +85,25 @@ TEST_F(GameUiTest, ACurrencyGoalTakesTheUsersCurrencyAndCountsUpWithoutEnd) {
         EXPECT_EQ(ui->goals[0].amountText, "3");
         EXPECT_FALSE(ui->goals[0].tickShown);
     }
+}
+
+TEST_F(GameUiTest, TheSpinWheelEventSendsEveryCounterAwayAndAnEmptyListAddsNone) {
+    ui->SetGoals({CollectBlockGoal{BlockType::Block1, 4}, CollectBlockerGoal{BlockerType::Ice, 2}});
+    ui->LayOutGoals({});
+    ASSERT_EQ(ui->goals.size(), 2u);
+    ui->LayOutGoals({{BlockType::Block3, 7}});
+    ASSERT_EQ(ui->goals.size(), 3u);
+    EXPECT_EQ(ui->goals[2].amountText, "7");
+    EventDispatcher::instance().DispatchEvent(EventNameDef::FLYGOALTOSPINWHEEL);
+    EXPECT_EQ(ui->flyingToWheel, 3);
+    engine.RunFor(1.0);
+    EXPECT_EQ(ui->goals.size(), 3u) << "still on the way";
+    engine.RunFor(0.6);
+    EXPECT_TRUE(ui->goals.empty());
+    // A destroyed display no longer answers the event.
+    plat::Destroy(ui->gameObject());
+    engine.Tick();
+    EXPECT_FALSE(EventDispatcher::instance().HasEntry(EventNameDef::FLYGOALTOSPINWHEEL));
 }
 
 TEST_F(GameUiTest, TheProgressBarFillsInWholePercentsAndActivatesStarsOnce) {
