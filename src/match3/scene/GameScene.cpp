@@ -596,7 +596,9 @@ void GameScene::CreateProp(PropType type, int cell) {
         plat::Tween::NewSequence()
             .Insert(0.5f, plat::Tween::Move(t, pos(x, h - 1), 1.0f))
             .Insert(1.5f, plat::Tween::Move(t, {top.x, top.y - kPropExitDistance, top.z}, 1.0f))
-            .OnComplete([this, ref] { PropDone(ref.Get()); });
+            .OnComplete([self = plat::Ref<GameScene>(this), ref] {
+                if (auto* scene = self.Get()) scene->PropDone(ref.Get());
+            });
         break;
     }
     case PropType::LawnMower: {
@@ -605,7 +607,9 @@ void GameScene::CreateProp(PropType type, int cell) {
         plat::Tween::NewSequence()
             .Insert(0.2f, plat::Tween::Move(t, pos(0, y), 1.0f))
             .Insert(1.2f, plat::Tween::Move(t, {right.x - kPropExitDistance, right.y, right.z}, 1.0f))
-            .OnComplete([this, ref] { PropDone(ref.Get()); });
+            .OnComplete([self = plat::Ref<GameScene>(this), ref] {
+                if (auto* scene = self.Get()) scene->PropDone(ref.Get());
+            });
         break;
     }
     case PropType::Basket:
@@ -624,7 +628,9 @@ void GameScene::CreateBasketProp(int cell, BlockType colour, Vector3 buttonPosit
     plat::Tween::NewSequence()
         .Insert(0.0f, plat::Tween::Move(t, buttonPosition, 1.0f))
         .Insert(3.0f, plat::Tween::Move(t, below, 0.8f))
-        .OnComplete([this, ref] { PropDone(ref.Get()); });
+        .OnComplete([self = plat::Ref<GameScene>(this), ref] {
+            if (auto* scene = self.Get()) scene->PropDone(ref.Get());
+        });
     m_presenter->PropUsed(PropType::Basket, cell);
     const PropTiming timing = TimingOf(PropType::Basket);
     StartCoroutine(UseProp(PropType::Basket, cell, colour, timing.eliminateDelay, timing.startDelay));

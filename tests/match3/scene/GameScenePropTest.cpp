@@ -141,3 +141,24 @@ TEST(GameSceneOverlay, EndingPropModeDuringTheFadeInFadesOutFromFull) {
 
 } // namespace
 } // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A level left while a prop is still moving: the prop's motion must not call back into the scene that is gone.
+TEST(GameSceneProp, ALevelLeftWhileAPropMovesIsNotCalledBackAfterwards) {
+    for (const PropType type : {PropType::Rake, PropType::LawnMower, PropType::Basket}) {
+        SCOPED_TRACE(std::string(PropTypeName(type)));
+        SceneHarness h({"112/231/312"});
+        h.props.stock[static_cast<size_t>(type)] = 1;
+        h.scene().OnPropButtonPressed(type);
+        h.Tap(5);
+        ASSERT_TRUE(h.scene().inUseProp);
+        h.engine().RunFor(0.5);
+        plat::Destroy(h.scene().gameObject());
+        h.engine().RunFor(4.0); // past the end of every prop's motion
+    }
+}
+
+} // namespace
+} // namespace game::test
