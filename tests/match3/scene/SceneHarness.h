@@ -52,7 +52,7 @@ public:
     void TapOutside();
     // Runs until the board is idle (bounded); answers whether it got there.
     bool Settle(double maxSeconds = 120.0);
-    // The board as text (same characters as the spec; ' ' for an empty cell).
+    // The board as text, in the characters of the set-up board text (' ' for an empty cell).
     std::string Board() const;
 
     RecordingBoardPresenter presenter;
