@@ -541,8 +541,9 @@ void GameScene::EndPropMode() {
 }
 
 void GameScene::FadeInInGameBoosterOverlay() {
-    if (auto* panel = ingameBoosterPanel.Get()) {
-        const plat::Ref<plat::Object> owner(panel);
+    if (ingameBoosterPanel) {
+        // Owned by the scene, whose members the callbacks read: the panel may come from outside and outlive it.
+        const plat::Ref<plat::Object> owner(this);
         ingameBoosterBgTweenId = plat::Tween::Value(owner, 0.0f, 1.0f, delays::overlayFadeIn,
                                                     [this](float v) {
                                                         if (auto* p = ingameBoosterPanel.Get()) p->SetAlpha(v);
@@ -558,8 +559,9 @@ void GameScene::FadeInInGameBoosterOverlay() {
 
 void GameScene::FadeOutInGameBoosterOverlay() {
     plat::Tween::Kill(ingameBoosterBgTweenId);
-    if (auto* panel = ingameBoosterPanel.Get()) {
-        const plat::Ref<plat::Object> owner(panel);
+    if (ingameBoosterPanel) {
+        // Owned by the scene, whose members the callbacks read: the panel may come from outside and outlive it.
+        const plat::Ref<plat::Object> owner(this);
         m_fadeOutTweenId = plat::Tween::Value(owner, 1.0f, 0.0f, delays::overlayFadeOut,
                                               [this](float v) {
                                                   if (auto* p = ingameBoosterPanel.Get()) p->SetAlpha(v);

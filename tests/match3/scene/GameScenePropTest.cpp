@@ -3,6 +3,7 @@
 #include "SceneHarness.h"
 
 #include "platform/engine/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,19 @@ TEST(GameSceneProp, ALevelLeftWhileAPropMovesIsNotCalledBackAfterwards) {
         plat::Destroy(h.scene().gameObject());
         h.engine().RunFor(4.0); // past the end of every prop's motion
     }
+}
+
+// The overlay may be a panel from outside the scene that outlives it: its fade must not reach the freed scene.
+TEST(GameSceneOverlay, AFadeOfAnOutsidePanelStopsWithTheScene) {
+    SceneHarness h({"112/231/312"});
+    auto* outside = plat::GameObject::Create("outsideBoosterPanel");
+    h.scene().ingameBoosterPanel = outside->AddComponent<plat::CanvasGroup>();
+    h.props.stock[static_cast<size_t>(PropType::Rake)] = 1;
+    h.scene().OnPropButtonPressed(PropType::Rake); // the overlay fades in
+    h.engine().RunFor(0.05);
+    plat::Destroy(h.scene().gameObject());
+    h.engine().RunFor(1.0);
+    EXPECT_NE(outside->GetComponent<plat::CanvasGroup>(), nullptr);
 }
 
 } // namespace
