@@ -42,7 +42,7 @@ double SystemTimeSource::WallSeconds() const {
 VirtualTimeSource::VirtualTimeSource(double wallStart) : m_wallStart(wallStart) {}
 
 void VirtualTimeSource::Advance(double seconds) {
-    if (seconds > 0.0) m_seconds += seconds;
+    if (seconds > 0.0) m_seconds.store(m_seconds.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
 }
 
 RealTimeSource& Clock::Source() {

@@ -2,6 +2,7 @@
 // Clocks. One real-time source feeds every clock of the game: the engine's real-time counter, the game's and the
 // SDK's server clocks and the value service's clock all read it. Code never reads the system clock itself.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -34,13 +35,14 @@ private:
 class VirtualTimeSource final : public RealTimeSource {
 public:
     explicit VirtualTimeSource(double wallStart = 1767225600.0); // 2026-01-01T00:00:00Z
-    double MonotonicSeconds() const override { return m_seconds; }
-    double WallSeconds() const override { return m_wallStart + m_seconds; }
+    double MonotonicSeconds() const override { return m_seconds.load(std::memory_order_acquire); }
+    double WallSeconds() const override { return m_wallStart + MonotonicSeconds(); }
     // Moves the clock forward by `seconds` (ignored when negative).
     void Advance(double seconds);
 
 private:
-    double m_seconds = 0.0;
+    // Advanced by the main thread, read by any (the local backend's handler threads stamp replies with it).
+    std::atomic<double> m_seconds{0.0};
     double m_wallStart;
 };
 
