@@ -3,7 +3,7 @@
 // after every action. The document holds a level row, one board layout, the game configuration values, the user
 // kind, a seed or a list of scripted integers, and the actions (taps by cell index, prop uses by prop name and
 // cell). Each action goes through the pointer's path (cell position, camera, hit test, ice refusal, tap gate),
-// then the virtual clock fast-forwards until the board is idle. The format is described in docs/sim.md.
+// then the virtual clock fast-forwards until the board is idle. The format is described in the README (Simulator).
 
 #include <iosfwd>
 #include <string_view>
