@@ -1,6 +1,6 @@
 #pragma once
-// The fixed texts of the backend wire protocol, in one place: the client, the local backend and the README's protocol section
-// all follow this file. Changing a value here changes what both ends speak.
+// The fixed texts of the backend wire protocol, in one place: the client, the local backend and the README's
+// protocol section all follow this file. Changing a value here changes what both ends speak.
 //
 // Sections: 1. Cipher  2. Request pipeline  3. Service headers  4. Paths and methods  5. Login and strategy
 // entries  6. Reply texts
