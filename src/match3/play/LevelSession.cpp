@@ -83,7 +83,13 @@ void LevelSession::Restart() {
 }
 
 void LevelSession::Close() {
-    if (auto* s = m_scene.Get()) plat::Destroy(s->gameObject());
+    if (auto* s = m_scene.Get()) {
+        // The scene runs until the end of the frame; its motions must not reach the presenter, display or end
+        // of game that this session frees or replaces before then.
+        s->SetPresenter(nullptr);
+        s->ports = {};
+        plat::Destroy(s->gameObject());
+    }
     if (auto* u = m_ui.Get()) plat::Destroy(u->gameObject());
     m_scene = nullptr;
     m_ui = nullptr;

@@ -196,5 +196,19 @@ TEST_F(LevelSessionTest, TheDisplayFollowsTheGameTapByTap) {
     }
 }
 
+// The scene lives to the end of the frame in which the session lets it go; a move still in motion then must not
+// reach the presenter, display or end of game that the session has already freed (caught under ASan). Each case
+// closes the session a different number of frames into a winning move, so the move's steps fall in that frame.
+TEST_F(LevelSessionTest, ASessionLetGoMidMoveLeavesItsSceneNothingToCallInto) {
+    LoadTable({OneMove(1, 1, 9)}, {FixedLayout(1, kYellow3)});
+    for (int frames = 0; frames <= 120; ++frames) {
+        ASSERT_TRUE(Open(1)) << frames;
+        plat::Input::QueueTap(scene().CellScreenPoint(0));
+        for (int i = 0; i <= frames; ++i) engine->Tick();
+        session.reset();
+        engine->RunFor(2.0);
+    }
+}
+
 } // namespace
 } // namespace game
