@@ -78,6 +78,9 @@ TEST_F(LevelCommandTest, ASessionEndsWithItsWinOrLossLineAndExitCode) {
         {"quit before the end", 1, "q\n", 3, "Goals:  Y yellow 9 left"},
         {"input ends before the end", 1, "", 3, "Moves: 1"},
         {"cells off the board change nothing", 1, "d1\na4\nz9\nq\n", 3, "Unknown command \"z9\""},
+        {"keys after a broken mouse report still count", 1, "\x1b[<0;1\na1\n", 0, "You won level 1"},
+        {"keys after a long broken mouse report still count", 1, "\x1b[<" + std::string(64, '1') + "\na1\n", 0,
+         "You won level 1"},
     };
     for (const auto& c : cases) {
         const Session s = Play(c.level, c.script);

@@ -18,6 +18,9 @@ namespace game {
 
 namespace {
 
+// The longest mouse report kept while its end is still to come: ESC [ < and three numbers of five digits.
+constexpr size_t kMaxReportBytes = 24;
+
 constexpr const char* kReset = "\x1b[0m";
 
 // Colour of each block colour (the pieces' art: yellow, green, blue, orange, purple, red).
@@ -113,18 +116,31 @@ void TerminalPlay::Feed(std::string_view bytes) {
         const char ch = data[i];
         if (ch == '\x1b') {
             // A mouse report in the SGR form: ESC [ < button ; column ; row (M press | m release).
-            const size_t end = data.find_first_of("Mm", i);
-            if (data.compare(i, 3, "\x1b[<") == 0 && end != std::string::npos) {
-                int button = 0, column = 0, row = 0;
-                char kind = 0;
-                std::istringstream report(data.substr(i + 3, end - i - 2));
-                char sep1 = 0, sep2 = 0;
-                if (report >> button >> sep1 >> column >> sep2 >> row >> kind && kind == 'M' && button == 0)
-                    MouseClick(column, row);
-                i = end;
+            if (data.compare(i, 3, "\x1b[<") == 0) {
+                size_t end = i + 3;
+                while (end < data.size() && (std::isdigit(static_cast<unsigned char>(data[end])) || data[end] == ';'))
+                    ++end;
+                if (end == data.size()) {
+                    // The rest of the report comes in the next read; a report never runs this long, so longer
+                    // text is dropped rather than held (it would swallow every key that follows, Ctrl-C too).
+                    if (end - i <= kMaxReportBytes) m_pending = data.substr(i);
+                    return;
+                }
+                if (data[end] == 'M' || data[end] == 'm') {
+                    int button = 0, column = 0, row = 0;
+                    char kind = 0;
+                    std::istringstream report(data.substr(i + 3, end - i - 2));
+                    char sep1 = 0, sep2 = 0;
+                    if (report >> button >> sep1 >> column >> sep2 >> row >> kind && kind == 'M' && button == 0)
+                        MouseClick(column, row);
+                    i = end;
+                    continue;
+                }
+                // A broken report: what follows it is read as keys again.
+                i = end - 1;
                 continue;
             }
-            if (data.size() - i < 3 || (data.compare(i, 3, "\x1b[<") == 0 && end == std::string::npos)) {
+            if (data.size() - i < 3) {
                 m_pending = data.substr(i); // the rest of the sequence comes in the next read
                 return;
             }
