@@ -322,7 +322,7 @@ Json Backend::ApplyWithdrawalRequest(Call& call) {
 Json Backend::WithdrawRecordsOrApply(Call& call) {
     // One path serves both calls: a body with an amount is a withdrawal, one without asks for the records.
     if (call.members.contains("total")) return ApplyWithdrawalRequest(call);
-    Tarnwick::GetWithddrawRecordRes req;
+    Tarnwick::GetWithdrawRecordRes req;
     if (!Read(call.members, req)) return Fail(kCodeBadValue, "bad record query");
     Tarnwick::WithdrawRecordData data;
     data.list.emplace();

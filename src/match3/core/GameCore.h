@@ -76,7 +76,7 @@ public:
     static bool IsBoosterBlock(const Piece& p) { return p && p.booster; }
     static bool IsActiveBooster(const Piece& p) { return p && p.booster && p.isActive; }
     static bool IsBomb(const Piece& p) { return p.IsBomb(); }
-    static bool IsColorBomc(const Piece& p) { return p.IsColorBomb(); }
+    static bool IsColorBomb(const Piece& p) { return p.IsColorBomb(); }
 
     // ---- 2. Pieces and colour draw ----
     // One weighted colour draw: r in [1, 100] against the running single-precision sum of the level's weights;

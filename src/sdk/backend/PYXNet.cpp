@@ -195,7 +195,7 @@ void PYXNet::FetchAllWithdrawList(OnWithdrawLists completedAction) {
 
 void PYXNet::FetchWithdrawRecord(int assetsType, int withdrawType,
                                  std::function<void(bool, std::optional<WithdrawRecordData>)> act) {
-    GetWithddrawRecordRes request;
+    GetWithdrawRecordRes request;
     request.zichanleixing = assetsType;
     request.tixianleixing = withdrawType;
     StartRequest<WithdrawRecordResponse>(

@@ -113,11 +113,11 @@ struct SaveAFIDTokenBean {
 TW_RECORD_JSON(SaveAFIDTokenBean, afId)
 
 // A request despite its name: the withdrawal records of one asset and withdrawal type.
-struct GetWithddrawRecordRes {
+struct GetWithdrawRecordRes {
     static constexpr bool kQueryable = true;
     int zichanleixing = 0, tixianleixing = 0;
 };
-TW_RECORD_JSON(GetWithddrawRecordRes, zichanleixing, tixianleixing)
+TW_RECORD_JSON(GetWithdrawRecordRes, zichanleixing, tixianleixing)
 
 struct WithdrawApplyRequest {
     int zichanleixing = 0;

@@ -1,5 +1,5 @@
 #include "framework/util/StringUtils.h"
-#include "framework/util/TWCatogery.h"
+#include "framework/util/TWCategory.h"
 #include "framework/util/TextExtension.h"
 #include "framework/util/Util.h"
 
@@ -85,7 +85,7 @@ TEST(ShortNumberForm, WholeUnitForm) {
     };
     const Case cases[] = {{"12.7", "12"},    {"999", "999"},       {"1234", "1K"},         {"1999.9", "1K"},
                           {"1500000", "1M"}, {"1234567890", "1B"}, {"1.234568E+07", "12M"}};
-    for (const auto& c : cases) EXPECT_EQ(game::TWCatogery::NumberToUnit(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(game::TWCategory::NumberToUnit(c.text), c.expected) << c.text;
 }
 
 // Group separators and exactly the given decimals, rounded, in the current culture.

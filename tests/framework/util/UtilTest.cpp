@@ -1,7 +1,7 @@
 #include "framework/util/Util.h"
 #include "framework/util/JsonUtil.h"
 #include "framework/util/RandomList.h"
-#include "framework/util/TWCatogery.h"
+#include "framework/util/TWCategory.h"
 
 #include "framework/ports/fakes/FakeEmailCheck.h"
 #include "framework/util/CultureScope.h"
@@ -139,14 +139,14 @@ TEST(UtilHelpers, SmallConversions) {
 // The packed text form round-trips any text, and refuses what is not one.
 TEST(PackedText, CompressRoundTripsAndBadInputIsReported) {
     for (const std::string& text : {std::string(""), std::string("plain"), std::string("{\"k\":\"日本語 😀\"}")}) {
-        const auto packed = game::TWCatogery::Compress(text);
+        const auto packed = game::TWCategory::Compress(text);
         ASSERT_TRUE(packed.has_value()) << text;
-        EXPECT_EQ(game::TWCatogery::Decompress(*packed), text);
+        EXPECT_EQ(game::TWCategory::Decompress(*packed), text);
     }
     LogCapture log;
-    EXPECT_EQ(game::TWCatogery::Decompress("not base64 !"), std::nullopt);
-    EXPECT_EQ(game::TWCatogery::Decompress("aGVsbG8="), std::nullopt) << "Base64 but not GZip";
-    EXPECT_EQ(log.Count("TWCatogery Decompress"), 2);
+    EXPECT_EQ(game::TWCategory::Decompress("not base64 !"), std::nullopt);
+    EXPECT_EQ(game::TWCategory::Decompress("aGVsbG8="), std::nullopt) << "Base64 but not GZip";
+    EXPECT_EQ(log.Count("TWCategory Decompress"), 2);
 }
 
 // JSON helpers: key checks with the missing keys listed, values as text, arrays from text.

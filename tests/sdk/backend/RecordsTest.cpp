@@ -126,7 +126,7 @@ TEST_F(RecordsTest, DeeplyNestedTextsAreRefusedBeforeParsing) {
 
 TEST_F(RecordsTest, QueryableRecordsAreTheAllPropertyOnes) {
     EXPECT_TRUE(record_json::IsQueryable<RandomRequestBean>::value);
-    EXPECT_TRUE(record_json::IsQueryable<GetWithddrawRecordRes>::value);
+    EXPECT_TRUE(record_json::IsQueryable<GetWithdrawRecordRes>::value);
     EXPECT_TRUE(record_json::IsQueryable<UpdateFirebaseTokenBean>::value);
     EXPECT_FALSE(record_json::IsQueryable<StrategyRequestBean>::value);
     EXPECT_FALSE(record_json::IsQueryable<LoginRequestBean>::value);

@@ -276,7 +276,7 @@ TEST_F(BackendFixture, GetSendsAnEncryptedUrlSafeQueryThatTheServerVerifies) {
     ASSERT_TRUE(ok);
     AccountToken::Set(*login.data->access_token);
 
-    GetWithddrawRecordRes query;
+    GetWithdrawRecordRes query;
     query.zichanleixing = 1;
     auto [ok2, records] = Exchange<WithdrawRecordResponse>(query, "/zhanghu/qiafan", "GET");
     EXPECT_TRUE(ok2) << records.msg.value_or("");

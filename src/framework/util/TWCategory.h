@@ -1,5 +1,5 @@
 #pragma once
-// TWCatogery: the packed text form (text -> UTF-16LE -> GZip -> Base64, as the value configuration text is
+// TWCategory: the packed text form (text -> UTF-16LE -> GZip -> Base64, as the value configuration text is
 // wrapped) and a short K/M/B number form without decimals.
 
 #include <optional>
@@ -8,9 +8,9 @@
 
 namespace game {
 
-class TWCatogery {
+class TWCategory {
 public:
-    TWCatogery() = delete;
+    TWCategory() = delete;
 
     // Packs a UTF-8 text; nullopt when it is not valid UTF-8.
     static std::optional<std::string> Compress(std::string_view text);

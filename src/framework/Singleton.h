@@ -1,5 +1,5 @@
 #pragma once
-// Singletion<T>: the SDK's lazily made, lock-guarded singleton base. Creation and disposal both take the class's
+// Singleton<T>: the SDK's lazily made, lock-guarded singleton base. Creation and disposal both take the class's
 // lock, so threads that ask at the same time get the same object and a dispose never races a creation. The
 // instance is shared: a caller that still holds it keeps it alive across a Dispose.
 
@@ -14,7 +14,7 @@ namespace detail {
 void WaitRealtime(int milliseconds, std::function<void()> act);
 } // namespace detail
 
-template <class T> class Singletion {
+template <class T> class Singleton {
 public:
     // The one instance, made with T's parameterless constructor on first use.
     static std::shared_ptr<T> Inst() {
@@ -41,7 +41,7 @@ public:
     }
 
 protected:
-    Singletion() = default;
+    Singleton() = default;
 
 private:
     static inline std::mutex instanceLock;

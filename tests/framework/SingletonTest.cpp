@@ -1,4 +1,4 @@
-#include "framework/Singletion.h"
+#include "framework/Singleton.h"
 
 #include "platform/engine/Engine.h"
 
@@ -15,14 +15,14 @@
 
 namespace {
 
-struct Reporter : Tarnwick::Singletion<Reporter> {
+struct Reporter : Tarnwick::Singleton<Reporter> {
     Reporter() { ++made; }
     static inline std::atomic<int> made{0};
 };
 
 // Threads that ask at the same time get one object; after Dispose the next request makes a new one, while a holder
 // of the old one keeps it alive.
-TEST(Singletion, OneInstanceAcrossThreadsAndANewOneAfterDispose) {
+TEST(Singleton, OneInstanceAcrossThreadsAndANewOneAfterDispose) {
     Reporter::Dispose();
     Reporter::made = 0;
     constexpr int kThreads = 8;
@@ -49,7 +49,7 @@ TEST(Singletion, OneInstanceAcrossThreadsAndANewOneAfterDispose) {
 }
 
 // Disposing while other threads create never hands out a dangling or half-made instance.
-TEST(Singletion, DisposeRacingCreationIsSafe) {
+TEST(Singleton, DisposeRacingCreationIsSafe) {
     Reporter::Dispose();
     std::atomic<bool> stop{false};
     std::thread disposer([&] {
@@ -64,14 +64,14 @@ TEST(Singletion, DisposeRacingCreationIsSafe) {
     Reporter::Dispose();
 }
 
-class SingletionWait : public ::testing::Test {
+class SingletonWait : public ::testing::Test {
 protected:
     void SetUp() override { plat::Engine::Reset(); }
     void TearDown() override { plat::Engine::Reset(); }
 };
 
 // The wait is whole milliseconds of real time, truncated: 0.0015 s waits 1 ms.
-TEST_F(SingletionWait, WaitsWholeMillisecondsOfRealTime) {
+TEST_F(SingletonWait, WaitsWholeMillisecondsOfRealTime) {
     plat::Engine& engine = plat::Engine::Current();
     int calls = 0;
     Reporter::Wait(0.0015f, [&calls] { ++calls; });
@@ -85,7 +85,7 @@ TEST_F(SingletionWait, WaitsWholeMillisecondsOfRealTime) {
 }
 
 // Real time, not game time: a paused time scale does not hold the wait back.
-TEST_F(SingletionWait, IgnoresTheTimeScale) {
+TEST_F(SingletonWait, IgnoresTheTimeScale) {
     plat::Engine& engine = plat::Engine::Current();
     engine.SetTimeScale(0.0f);
     bool ran = false;
@@ -95,7 +95,7 @@ TEST_F(SingletionWait, IgnoresTheTimeScale) {
 }
 
 // Nothing runs once the application has stopped playing; a throwing action is logged and the frame goes on.
-TEST_F(SingletionWait, SkipsAfterQuitAndLogsAThrowingAction) {
+TEST_F(SingletonWait, SkipsAfterQuitAndLogsAThrowingAction) {
     {
         testing_support::LogCapture log;
         plat::Engine& engine = plat::Engine::Current();

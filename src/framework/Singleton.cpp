@@ -1,4 +1,4 @@
-#include "framework/Singletion.h"
+#include "framework/Singleton.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
@@ -22,7 +22,7 @@ plat::Ref<WaitHost>& Host() {
 WaitHost* GetHost() {
     plat::Ref<WaitHost>& host = Host();
     if (host.IsNull() || host->gameObject()->IsDestroyRequested()) {
-        plat::GameObject* object = plat::GameObject::Create("SingletionWait");
+        plat::GameObject* object = plat::GameObject::Create("SingletonWait");
         plat::DontDestroyOnLoad(object);
         host = plat::Ref<WaitHost>(object->AddComponent<WaitHost>());
     }
@@ -35,9 +35,9 @@ plat::Routine WaitThenRun(int milliseconds, std::function<void()> act) {
     try {
         act();
     } catch (const std::exception& e) {
-        plat::Log::Exception(std::string("Singletion Wait action failed: ") + e.what());
+        plat::Log::Exception(std::string("Singleton Wait action failed: ") + e.what());
     } catch (...) {
-        plat::Log::Exception("Singletion Wait action failed: unknown exception");
+        plat::Log::Exception("Singleton Wait action failed: unknown exception");
     }
 }
 

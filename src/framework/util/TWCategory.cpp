@@ -1,4 +1,4 @@
-#include "framework/util/TWCatogery.h"
+#include "framework/util/TWCategory.h"
 
 #include "framework/util/TextExtension.h"
 #include "platform/codec/Codec.h"
@@ -8,17 +8,17 @@
 
 namespace game {
 
-std::optional<std::string> TWCatogery::Compress(std::string_view text) {
+std::optional<std::string> TWCategory::Compress(std::string_view text) {
     return plat::codec::PackText(text);
 }
 
-std::optional<std::string> TWCatogery::Decompress(std::string_view packed) {
+std::optional<std::string> TWCategory::Decompress(std::string_view packed) {
     auto text = plat::codec::UnpackText(packed);
-    if (!text) plat::Log::Error("TWCatogery Decompress: the text is not a packed text");
+    if (!text) plat::Log::Error("TWCategory Decompress: the text is not a packed text");
     return text;
 }
 
-std::string TWCatogery::NumberToUnit(std::string_view text) {
+std::string TWCategory::NumberToUnit(std::string_view text) {
     const std::string s = TextExtension::GetRealNum(text);
     const auto point = s.find('.');
     const std::string head = point == std::string::npos ? s : s.substr(0, point);
@@ -32,7 +32,7 @@ std::string TWCatogery::NumberToUnit(std::string_view text) {
     return NumberToUnit(split(9)) + "B";
 }
 
-std::string TWCatogery::CombineFloat(std::string_view text, int n) {
+std::string TWCategory::CombineFloat(std::string_view text, int n) {
     const auto first = text.find('.');
     if (first == std::string_view::npos) return std::string(text);
     const auto second = text.find('.', first + 1);
@@ -43,7 +43,7 @@ std::string TWCatogery::CombineFloat(std::string_view text, int n) {
     return std::string(text.substr(0, first)) + "." + std::string(decimals.substr(0, keep));
 }
 
-std::string TWCatogery::NumberTrim(std::string_view text) {
+std::string TWCategory::NumberTrim(std::string_view text) {
     std::string s(text);
     while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.')) s.pop_back();
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
