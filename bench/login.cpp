@@ -41,7 +41,6 @@ public:
         std::ofstream(m_content) << kContent;
         tapblast::server::BackendSettings settings;
         settings.contentPath = m_content;
-        settings.seed = 3;
         m_server = std::make_unique<tapblast::server::BackendServer>(settings);
         m_ok = m_server->Start();
     }

@@ -29,6 +29,9 @@ constexpr int kCodeInsufficient = 1004;
 constexpr int kCodeUnknownTask = 1005;
 constexpr int kCodeBadInvitation = 1006;
 constexpr int kCodeAlreadyBound = 1007;
+constexpr int kCodeOverLimit = 1008;   // a credit past the configured maxima or not finite
+constexpr int kCodeStatTooLarge = 1009; // a statistics row above the size cap
+constexpr int kCodeStatQuota = 1010;    // the device's statistics rows for the day are used up
 
 Json Ok(Json data = nullptr) {
     Json j = Json::object();
@@ -96,9 +99,7 @@ bool IsLoopback(const std::string& address) {
 } // namespace
 
 std::unique_ptr<Backend> Backend::Create(const BackendSettings& settings) {
-    uint64_t seed = settings.seed;
-    if (seed == 0) seed = static_cast<uint64_t>(plat::Clock::Source().WallSeconds() * 1e6) ^ 0x5DEECE66Dull;
-    auto store = BackendStore::Open(settings.dbPath, seed);
+    auto store = BackendStore::Open(settings.dbPath);
     if (!store) return nullptr;
     return std::make_unique<Backend>(settings, std::move(store),
                                      BackendContent::Load(settings.contentPath, settings.valueConfigPath));
@@ -108,8 +109,10 @@ Backend::Backend(const BackendSettings& settings, std::unique_ptr<BackendStore> 
     : m_settings(settings), m_store(std::move(store)), m_content(std::move(content)),
       m_decoder(settings.publicHost, settings.appKey, settings.appSecret) {
     if (!IsLoopback(m_settings.bindAddress)) plat::Log::Warning("Backend: bind address is not a loopback address");
-    auto add = [this](std::string_view path, Tarnwick::Json (Backend::*method)(Call&), bool needsAccount) {
-        m_routes[std::string(path)] = Route{[method](Backend& b, Call& c) { return (b.*method)(c); }, needsAccount};
+    auto add = [this](std::string_view path, Tarnwick::Json (Backend::*method)(Call&), bool needsAccount,
+                      bool once = false) {
+        m_routes[std::string(path)] =
+            Route{[method](Backend& b, Call& c) { return (b.*method)(c); }, needsAccount, once};
     };
     add(P::kPathLogin, &Backend::Login, false);
     add(P::kPathStrategy, &Backend::Strategy, false);
@@ -121,10 +124,11 @@ Backend::Backend(const BackendSettings& settings, std::unique_ptr<BackendStore> 
     add(P::kPathSaveAfId, &Backend::SaveAfId, true);
     add(P::kPathNotificationSubmit, &Backend::NotificationSubmit, true);
     add(P::kPathNotificationCancel, &Backend::NotificationCancel, true);
-    add(P::kPathAccountTransaction, &Backend::AccountTransaction, true);
+    // The calls that move a balance run once per request.
+    add(P::kPathAccountTransaction, &Backend::AccountTransaction, true, true);
     add(P::kPathWithdrawList, &Backend::WithdrawList, true);
-    add(P::kPathWithdraw, &Backend::WithdrawRecordsOrApply, true);
-    add(P::kPathMicroWithdraw, &Backend::MicroWithdraw, true);
+    add(P::kPathWithdraw, &Backend::WithdrawRecordsOrApply, true, true);
+    add(P::kPathMicroWithdraw, &Backend::MicroWithdraw, true, true);
     add(P::kPathAntiCheatCollect, &Backend::AntiCheatCollect, false);
     add(P::kPathMsgPull, &Backend::MsgPull, false);
     add(P::kPathInvitation, &Backend::Invitation, true);
@@ -148,7 +152,10 @@ const Backend::Route* Backend::FindRoute(const std::string& path) const {
 }
 
 BackendReply Backend::Envelope(int httpStatus, const Json& envelope) const {
-    const std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Sealed(httpStatus, envelope.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+BackendReply Backend::Sealed(int httpStatus, const std::string& text) const {
     return BackendReply{httpStatus, m_settings.encryptReplies ? m_decoder.Encrypt(text) : text};
 }
 
@@ -174,10 +181,20 @@ BackendReply Backend::Handle(const IncomingRequest& request) {
     }
     try {
         Call call{decoded.members, request.path, std::nullopt,
-                  static_cast<int64_t>(std::floor(plat::Clock::Source().WallSeconds()))};
+                  static_cast<int64_t>(std::floor(plat::Clock::Source().WallSeconds())), request};
         if (route->needsAccount) {
             call.account = m_store->FindByToken(request.accessToken);
             if (!call.account) return Envelope(200, Fail(kCodeNoAccount, P::kMsgNoAccount));
+        }
+        if (route->once && call.account) {
+            // A replay or a retry of the same request (same id, same signed text) gets the first answer.
+            auto text = m_store->RunOnce(call.account->uk, request.requestId, request.sign, call.now,
+                                         m_settings.replayWindowSeconds, [&] {
+                                             return route->handler(*this, call).dump(-1, ' ', false,
+                                                                                     Json::error_handler_t::replace);
+                                         });
+            if (!text) return Error(500, "internal error");
+            return Sealed(200, *text);
         }
         return Envelope(200, route->handler(*this, call));
     } catch (const std::exception& e) {
@@ -277,13 +294,23 @@ Json Backend::AccountTransaction(Call& call) {
     Tarnwick::AccountPayRequest req;
     if (!Read(call.members, req) || !std::isfinite(req.total)) return Fail(kCodeBadValue, "bad transaction");
     const int asset = Text(req.currency) == P::kCurrencyType0 ? kAssetCash : kAssetCoin;
-    auto total = m_store->AddBalance(call.account->uk, asset, req.total);
-    if (!total) return Fail(kCodeInsufficient, "insufficient balance");
+    const BalanceLimits limits{m_settings.maxCredit, m_settings.maxBalance};
+    const auto change = m_store->ChangeBalance(call.account->uk, asset, req.total, limits);
+    switch (change.result) {
+    case BackendStore::BalanceResult::Done:
+        break;
+    case BackendStore::BalanceResult::Insufficient:
+        return Fail(kCodeInsufficient, "insufficient balance");
+    case BackendStore::BalanceResult::OverLimit:
+        return Fail(kCodeOverLimit, "amount over the limit");
+    case BackendStore::BalanceResult::Failed:
+        return Fail(500, "account store failed");
+    }
     Tarnwick::Balances b;
     b.id = call.account->uk + ":" + std::to_string(asset);
     b.zichanleixing = asset;
     b.currency = CurrencyOf(asset);
-    b.total = *total;
+    b.total = change.total;
     return Ok(ToJson(b));
 }
 
@@ -462,6 +489,13 @@ Json Backend::Stat(Call& call) {
     Tarnwick::Send_BI_Data req;
     if (!Read(call.members, req) || Text(req.db).empty() || Text(req.tb).empty())
         return Fail(kCodeBadValue, "a batch needs db and tb");
+    const size_t rowBytes = Text(req.logs).size() + req.db->size() + req.tb->size();
+    if (rowBytes > m_settings.maxStatRowBytes) return Fail(kCodeStatTooLarge, "statistics row too large");
+    // The device is the account of the token when there is one, else the sender.
+    const auto account = m_store->FindByToken(call.request.accessToken);
+    const std::string quotaKey = account ? account->uk : "peer:" + call.request.peer;
+    if (!m_store->TakeStatQuota(quotaKey, call.now, m_settings.maxStatRowsPerDay))
+        return Fail(kCodeStatQuota, "statistics quota for the day used up");
     if (!m_store->AddStatRow(*req.db, *req.tb, req.version, Text(req.logs), call.now))
         return Fail(500, "statistics store failed");
     return Ok();

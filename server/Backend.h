@@ -41,16 +41,19 @@ private:
         const std::string& path;
         std::optional<Account> account; // from the access token, when the call needs one
         int64_t now = 0;
+        const IncomingRequest& request;
     };
     using Handler = std::function<Tarnwick::Json(Backend&, Call&)>;
     struct Route {
         Handler handler;
         bool needsAccount = false;
+        bool once = false; // moves a balance: runs once per request id
     };
 
     const Route* FindRoute(const std::string& path) const;
     BackendReply Envelope(int httpStatus, const Tarnwick::Json& envelope) const;
     BackendReply Error(int httpStatus, std::string_view msg) const;
+    BackendReply Sealed(int httpStatus, const std::string& text) const;
 
     Tarnwick::Json Login(Call& call);
     Tarnwick::Json Strategy(Call& call);

@@ -33,7 +33,14 @@ struct BackendSettings {
     size_t keepAliveMaxCount = 10000;
     int keepAliveTimeoutSeconds = 5;
     int readTimeoutSeconds = 5;
-    uint64_t seed = 0; // 0: seeded from the clock
+    // A single credit above maxCredit, or one that takes a balance above maxBalance, is refused.
+    double maxCredit = 1e7;
+    double maxBalance = 1e9;
+    // A balance call repeated with the same request id and signature within this time gets the first answer.
+    int64_t replayWindowSeconds = 86400;
+    // Statistics: the largest "logs" text of one row, and the rows one device may add in a day.
+    size_t maxStatRowBytes = 256u << 10;
+    int64_t maxStatRowsPerDay = 5000;
 };
 
 // Fills the content and value configuration paths that are still empty with the packaged ones under the assets

@@ -1,10 +1,15 @@
 #include "BackendStore.h"
 
+#include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cmath>
 #include <utility>
+
+#include <sys/random.h>
 
 namespace tapblast::server {
 
@@ -28,18 +33,23 @@ CREATE TABLE IF NOT EXISTS stats (id INTEGER PRIMARY KEY AUTOINCREMENT, db TEXT 
     version INTEGER NOT NULL, logs TEXT NOT NULL, received_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS anticheat (id INTEGER PRIMARY KEY AUTOINCREMENT, uk TEXT NOT NULL,
     payload TEXT NOT NULL, received_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS stat_quota (quota_key TEXT NOT NULL, day INTEGER NOT NULL, rows INTEGER NOT NULL,
+    PRIMARY KEY (quota_key, day));
+CREATE TABLE IF NOT EXISTS once_replies (uk TEXT NOT NULL, request_id TEXT NOT NULL, sign TEXT NOT NULL,
+    reply TEXT NOT NULL, at INTEGER NOT NULL, PRIMARY KEY (uk, request_id, sign));
+CREATE INDEX IF NOT EXISTS once_replies_at ON once_replies(at);
 )sql";
 
-// One prepared statement, finalised at scope end. Binding starts at 1.
+// One use of a kept prepared statement: bindings start at 1; reset and cleared at scope end.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK) {
-            plat::Log::Error(std::string("BackendStore: cannot prepare a statement: ") + sqlite3_errmsg(db));
-            m_s = nullptr;
+    explicit Stmt(sqlite3_stmt* s) : m_s(s) {}
+    ~Stmt() {
+        if (m_s) {
+            sqlite3_reset(m_s);
+            sqlite3_clear_bindings(m_s);
         }
     }
-    ~Stmt() { sqlite3_finalize(m_s); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -93,19 +103,44 @@ int64_t DayOf(int64_t seconds) {
     return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
 }
 
+// Replies older than the longest window are swept after this many new ones.
+constexpr int64_t kOnceSweepEvery = 1000;
+constexpr int64_t kOnceKeepSeconds = 7 * 86400;
+
 } // namespace
 
-std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, uint64_t seed) {
+bool SystemRandomBytes(unsigned char* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::getrandom(out + done, size - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, RandomBytes random) {
     std::unique_ptr<BackendStore> store(new BackendStore());
-    store->m_state = seed;
-    if (sqlite3_open_v2(path.c_str(), &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    store->m_random = random ? std::move(random) : RandomBytes(SystemRandomBytes);
+    const bool inMemory = path == ":memory:";
+    // SQLite gives its journal files the database's mode, so the whole store is closed to others.
+    if (!inMemory && !plat::MakePrivateFile(path)) {
+        plat::Log::Error("BackendStore: cannot create the database " + path);
+        return nullptr;
+    }
+    if (sqlite3_open_v2(path.c_str(), &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         plat::Log::Error("BackendStore: cannot open the database " + path);
         return nullptr;
     }
     sqlite3_busy_timeout(store->m_db, 2000);
-    if (path != ":memory:") {
+    if (!inMemory) {
         store->Exec("PRAGMA journal_mode=WAL;");
+        // A commit reaches the operating system before its reply is sent, so a killed process loses nothing
+        // acknowledged; only a power cut can take the last commits.
         store->Exec("PRAGMA synchronous=NORMAL;");
     }
     if (!store->Exec(kSchema)) return nullptr;
@@ -113,6 +148,7 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, uint64
 }
 
 BackendStore::~BackendStore() {
+    for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     sqlite3_close(m_db);
 }
 
@@ -126,38 +162,54 @@ bool BackendStore::Exec(const char* sql) {
     return true;
 }
 
+sqlite3_stmt* BackendStore::Prepared(const std::string& sql) {
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) return it->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        plat::Log::Error(std::string("BackendStore: cannot prepare a statement: ") + sqlite3_errmsg(m_db));
+        return nullptr;
+    }
+    m_statements.emplace(sql, statement);
+    return statement;
+}
+
 std::string BackendStore::RandomHexLocked(size_t length) {
     static constexpr char kHex[] = "0123456789abcdef";
+    std::vector<unsigned char> bytes((length + 1) / 2);
+    if (!m_random(bytes.data(), bytes.size())) {
+        plat::Log::Error("BackendStore: the random source failed");
+        return std::string();
+    }
     std::string out;
-    while (out.size() < length) {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        for (int i = 0; i < 16 && out.size() < length; ++i, z >>= 4) out.push_back(kHex[z & 15]);
+    out.reserve(length);
+    for (unsigned char b : bytes) {
+        out.push_back(kHex[b >> 4]);
+        if (out.size() < length) out.push_back(kHex[b & 15]);
     }
     return out;
 }
 
 std::string BackendStore::RandomCodeLocked(size_t length) {
+    // 32 symbols divide 256, so every symbol is equally likely.
     static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    const std::string hex = RandomHexLocked(length * 2);
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        const int v = std::stoi(hex.substr(i * 2, 2), nullptr, 16);
-        out.push_back(kAlphabet[v % 32]);
+    std::vector<unsigned char> bytes(length);
+    if (!m_random(bytes.data(), bytes.size())) {
+        plat::Log::Error("BackendStore: the random source failed");
+        return std::string();
     }
+    std::string out;
+    for (unsigned char b : bytes) out.push_back(kAlphabet[b % 32]);
     return out;
 }
 
 std::string BackendStore::RandomHex(size_t length) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     return RandomHexLocked(length);
 }
 
 std::optional<Account> BackendStore::FindLocked(const char* column, const std::string& value) {
-    const std::string sql = std::string("SELECT ") + kAccountColumns + " WHERE " + column + " = ?";
-    Stmt s(m_db, sql.c_str());
+    Stmt s(Prepared(std::string("SELECT ") + kAccountColumns + " WHERE " + column + " = ?"));
     s.Bind(value);
     if (!s.Row()) return std::nullopt;
     return ReadAccount(s);
@@ -165,21 +217,25 @@ std::optional<Account> BackendStore::FindLocked(const char* column, const std::s
 
 std::optional<Account> BackendStore::Login(const std::string& deviceKey, const std::string& country,
                                            int64_t nowSeconds) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     const int64_t today = DayOf(nowSeconds);
     auto account = FindLocked("device_key", deviceKey);
+    // 128 bits: nothing about one token tells another.
     const std::string token = RandomHexLocked(32);
+    if (token.empty()) return std::nullopt;
     if (!account) {
         Account a;
-        a.uk = "u" + RandomHexLocked(15);
-        a.token = token;
+        const std::string key = RandomHexLocked(15);
         a.inviteCode = RandomCodeLocked(6);
+        if (key.empty() || a.inviteCode.empty()) return std::nullopt;
+        a.uk = "u" + key;
+        a.token = token;
         a.createdAt = nowSeconds;
         a.country = country.empty() ? "US" : country;
         a.activeDays = 1;
         a.lastDay = today;
-        Stmt s(m_db, "INSERT INTO accounts (uk, device_key, token, invite_code, created_at, country, active_days, "
-                     "last_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        Stmt s(Prepared("INSERT INTO accounts (uk, device_key, token, invite_code, created_at, country, active_days, "
+                        "last_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         s.Bind(a.uk).Bind(deviceKey).Bind(a.token).Bind(a.inviteCode).Bind(a.createdAt).Bind(a.country);
         s.Bind(a.activeDays).Bind(a.lastDay);
         if (!s.Run()) {
@@ -193,7 +249,7 @@ std::optional<Account> BackendStore::Login(const std::string& deviceKey, const s
         ++account->activeDays;
         account->lastDay = today;
     }
-    Stmt s(m_db, "UPDATE accounts SET token = ?, active_days = ?, last_day = ? WHERE uk = ?");
+    Stmt s(Prepared("UPDATE accounts SET token = ?, active_days = ?, last_day = ? WHERE uk = ?"));
     s.Bind(account->token).Bind(account->activeDays).Bind(account->lastDay).Bind(account->uk);
     if (!s.Run()) return std::nullopt;
     return account;
@@ -201,82 +257,92 @@ std::optional<Account> BackendStore::Login(const std::string& deviceKey, const s
 
 std::optional<Account> BackendStore::FindByToken(const std::string& token) {
     if (token.empty()) return std::nullopt;
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     return FindLocked("token", token);
 }
 
 std::optional<Account> BackendStore::FindByUk(const std::string& uk) {
     if (uk.empty()) return std::nullopt;
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     return FindLocked("uk", uk);
 }
 
 bool BackendStore::SetPushToken(const std::string& uk, const std::string& token) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "UPDATE accounts SET push_token = ? WHERE uk = ?");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("UPDATE accounts SET push_token = ? WHERE uk = ?"));
     return s.Bind(token).Bind(uk).Run();
 }
 
 bool BackendStore::SetAfId(const std::string& uk, const std::string& afId) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "UPDATE accounts SET af_id = ? WHERE uk = ?");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("UPDATE accounts SET af_id = ? WHERE uk = ?"));
     return s.Bind(afId).Bind(uk).Run();
 }
 
 std::vector<std::pair<int, double>> BackendStore::Balances(const std::string& uk) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     std::vector<std::pair<int, double>> out;
-    Stmt s(m_db, "SELECT asset, total FROM balances WHERE uk = ? ORDER BY asset");
+    Stmt s(Prepared("SELECT asset, total FROM balances WHERE uk = ? ORDER BY asset"));
     s.Bind(uk);
     while (s.Row()) out.emplace_back(static_cast<int>(s.Int(0)), s.Real(1));
     return out;
 }
 
-std::optional<double> BackendStore::AddBalance(const std::string& uk, int asset, double delta) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    double total = 0.0;
-    {
-        Stmt s(m_db, "SELECT total FROM balances WHERE uk = ? AND asset = ?");
-        s.Bind(uk).Bind(asset);
-        if (s.Row()) total = s.Real(0);
-    }
+std::optional<double> BackendStore::BalanceLocked(const std::string& uk, int asset) {
+    Stmt s(Prepared("SELECT total FROM balances WHERE uk = ? AND asset = ?"));
+    s.Bind(uk).Bind(asset);
+    if (s.Row()) return s.Real(0);
+    return std::nullopt;
+}
+
+BackendStore::BalanceChange BackendStore::ChangeBalance(const std::string& uk, int asset, double delta,
+                                                        const BalanceLimits& limits) {
+    std::lock_guard guard(m_lock);
+    const double total = BalanceLocked(uk, asset).value_or(0.0);
     const double next = total + delta;
-    if (next < 0.0) return std::nullopt;
-    Stmt s(m_db, "INSERT INTO balances (uk, asset, total) VALUES (?, ?, ?) "
-                 "ON CONFLICT (uk, asset) DO UPDATE SET total = excluded.total");
-    if (!s.Bind(uk).Bind(asset).Bind(next).Run()) return std::nullopt;
-    return next;
+    if (!std::isfinite(delta) || !std::isfinite(next)) return {BalanceResult::OverLimit, total};
+    if (delta > 0.0 && (delta > limits.maxCredit || next > limits.maxBalance)) return {BalanceResult::OverLimit, total};
+    if (next < 0.0) return {BalanceResult::Insufficient, total};
+    Stmt s(Prepared("INSERT INTO balances (uk, asset, total) VALUES (?, ?, ?) "
+                    "ON CONFLICT (uk, asset) DO UPDATE SET total = excluded.total"));
+    if (!s.Bind(uk).Bind(asset).Bind(next).Run()) return {BalanceResult::Failed, total};
+    return {BalanceResult::Done, next};
+}
+
+std::optional<double> BackendStore::AddBalance(const std::string& uk, int asset, double delta) {
+    const BalanceChange change = ChangeBalance(uk, asset, delta, BalanceLimits{});
+    if (change.result != BalanceResult::Done) return std::nullopt;
+    return change.total;
 }
 
 std::optional<double> BackendStore::Withdraw(const std::string& uk, int asset, const std::string& method,
                                              const std::string& payeeAccount, int withdrawType, double total,
                                              int64_t now) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!(total > 0.0)) return std::nullopt;
-    double balance = 0.0;
+    std::lock_guard guard(m_lock);
+    if (!(total > 0.0) || !std::isfinite(total)) return std::nullopt;
+    const double balance = BalanceLocked(uk, asset).value_or(0.0);
+    if (!(balance >= total)) return std::nullopt;
+    // A savepoint, so a withdrawal also runs inside RunOnce's transaction.
+    if (!Exec("SAVEPOINT withdraw")) return std::nullopt;
+    bool ok = false;
     {
-        Stmt s(m_db, "SELECT total FROM balances WHERE uk = ? AND asset = ?");
-        s.Bind(uk).Bind(asset);
-        if (s.Row()) balance = s.Real(0);
+        Stmt update(Prepared("UPDATE balances SET total = ? WHERE uk = ? AND asset = ?"));
+        Stmt insert(Prepared("INSERT INTO withdrawals (uk, asset, method, account, withdraw_type, total, status, "
+                             "created_at) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
+        ok = update.Bind(balance - total).Bind(uk).Bind(asset).Run() &&
+             insert.Bind(uk).Bind(asset).Bind(method).Bind(payeeAccount).Bind(withdrawType).Bind(total).Bind(now).Run();
     }
-    if (balance < total) return std::nullopt;
-    if (!Exec("BEGIN")) return std::nullopt;
-    Stmt update(m_db, "UPDATE balances SET total = ? WHERE uk = ? AND asset = ?");
-    Stmt insert(m_db, "INSERT INTO withdrawals (uk, asset, method, account, withdraw_type, total, status, created_at) "
-                      "VALUES (?, ?, ?, ?, ?, ?, 0, ?)");
-    const bool ok =
-        update.Bind(balance - total).Bind(uk).Bind(asset).Run() &&
-        insert.Bind(uk).Bind(asset).Bind(method).Bind(payeeAccount).Bind(withdrawType).Bind(total).Bind(now).Run();
-    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok) Exec("ROLLBACK TO withdraw");
+    Exec("RELEASE withdraw");
     if (!ok) return std::nullopt;
     return balance - total;
 }
 
 std::vector<WithdrawalRow> BackendStore::Withdrawals(const std::string& uk, int asset, int withdrawType) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     std::vector<WithdrawalRow> out;
-    Stmt s(m_db, "SELECT id, asset, method, withdraw_type, total, status, created_at FROM withdrawals "
-                 "WHERE uk = ? AND (? = 0 OR asset = ?) AND (? = 0 OR withdraw_type = ?) ORDER BY id");
+    Stmt s(Prepared("SELECT id, asset, method, withdraw_type, total, status, created_at FROM withdrawals "
+                    "WHERE uk = ? AND (? = 0 OR asset = ?) AND (? = 0 OR withdraw_type = ?) ORDER BY id"));
     s.Bind(uk).Bind(asset).Bind(asset).Bind(withdrawType).Bind(withdrawType);
     while (s.Row()) {
         WithdrawalRow r;
@@ -292,59 +358,116 @@ std::vector<WithdrawalRow> BackendStore::Withdrawals(const std::string& uk, int 
     return out;
 }
 
+std::optional<std::string> BackendStore::RunOnce(const std::string& uk, const std::string& requestId,
+                                                 const std::string& sign, int64_t now, int64_t windowSeconds,
+                                                 const std::function<std::string()>& apply) {
+    if (requestId.empty()) return apply();
+    std::lock_guard guard(m_lock);
+    if (!Exec("BEGIN IMMEDIATE")) return std::nullopt;
+    bool committed = false;
+    try {
+        {
+            Stmt s(Prepared("SELECT reply FROM once_replies WHERE uk = ? AND request_id = ? AND sign = ? AND at >= ?"));
+            s.Bind(uk).Bind(requestId).Bind(sign).Bind(now - windowSeconds);
+            if (s.Row()) {
+                std::string first = s.Text(0);
+                committed = Exec("COMMIT");
+                if (!committed) Exec("ROLLBACK");
+                return first;
+            }
+        }
+        std::string reply = apply();
+        bool ok = false;
+        {
+            Stmt s(Prepared("INSERT INTO once_replies (uk, request_id, sign, reply, at) VALUES (?, ?, ?, ?, ?) "
+                            "ON CONFLICT (uk, request_id, sign) DO UPDATE SET reply = excluded.reply, at = excluded.at"));
+            ok = s.Bind(uk).Bind(requestId).Bind(sign).Bind(reply).Bind(now).Run();
+        }
+        if (ok && ++m_onceWrites >= kOnceSweepEvery) {
+            m_onceWrites = 0;
+            Stmt s(Prepared("DELETE FROM once_replies WHERE at < ?"));
+            s.Bind(now - std::max<int64_t>(windowSeconds, kOnceKeepSeconds)).Run();
+        }
+        committed = ok && Exec("COMMIT");
+        if (!committed) {
+            Exec("ROLLBACK");
+            plat::Log::Error("BackendStore: a call's reply could not be kept; nothing of it was stored");
+            return std::nullopt;
+        }
+        return reply;
+    } catch (...) {
+        if (!committed) Exec("ROLLBACK");
+        throw;
+    }
+}
+
 bool BackendStore::AddNotification(const std::string& taskId, const std::string& uk, const std::string& title,
                                    const std::string& body, const std::string& data, double delay, int64_t now) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "INSERT INTO notifications (task_id, uk, title, body, data, delay, created_at) VALUES "
-                 "(?, ?, ?, ?, ?, ?, ?) ON CONFLICT (task_id) DO UPDATE SET title = excluded.title, "
-                 "body = excluded.body, data = excluded.data, delay = excluded.delay, "
-                 "created_at = excluded.created_at, cancelled = 0");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("INSERT INTO notifications (task_id, uk, title, body, data, delay, created_at) VALUES "
+                    "(?, ?, ?, ?, ?, ?, ?) ON CONFLICT (task_id) DO UPDATE SET title = excluded.title, "
+                    "body = excluded.body, data = excluded.data, delay = excluded.delay, "
+                    "created_at = excluded.created_at, cancelled = 0"));
     return s.Bind(taskId).Bind(uk).Bind(title).Bind(body).Bind(data).Bind(delay).Bind(now).Run();
 }
 
 bool BackendStore::CancelNotification(const std::string& taskId, const std::string& uk) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "UPDATE notifications SET cancelled = 1 WHERE task_id = ? AND uk = ? AND cancelled = 0");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("UPDATE notifications SET cancelled = 1 WHERE task_id = ? AND uk = ? AND cancelled = 0"));
     return s.Bind(taskId).Bind(uk).Run() && sqlite3_changes(m_db) > 0;
+}
+
+bool BackendStore::TakeStatQuota(const std::string& key, int64_t now, int64_t maxRowsPerDay) {
+    if (maxRowsPerDay <= 0) return false;
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("INSERT INTO stat_quota (quota_key, day, rows) VALUES (?, ?, 1) "
+                    "ON CONFLICT (quota_key, day) DO UPDATE SET rows = rows + 1 WHERE rows < ?"));
+    return s.Bind(key).Bind(DayOf(now)).Bind(maxRowsPerDay).Run() && sqlite3_changes(m_db) > 0;
 }
 
 bool BackendStore::AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs,
                               int64_t now) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "INSERT INTO stats (db, tb, version, logs, received_at) VALUES (?, ?, ?, ?, ?)");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("INSERT INTO stats (db, tb, version, logs, received_at) VALUES (?, ?, ?, ?, ?)"));
     return s.Bind(db).Bind(tb).Bind(version).Bind(logs).Bind(now).Run();
 }
 
 int64_t BackendStore::StatRowCount() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "SELECT COUNT(*) FROM stats");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("SELECT COUNT(*) FROM stats"));
     return s.Row() ? s.Int(0) : 0;
 }
 
 bool BackendStore::AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "INSERT INTO anticheat (uk, payload, received_at) VALUES (?, ?, ?)");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("INSERT INTO anticheat (uk, payload, received_at) VALUES (?, ?, ?)"));
     return s.Bind(uk).Bind(payload).Bind(now).Run();
 }
 
 BackendStore::BindResult BackendStore::BindInviter(const std::string& uk, const std::string& inviteCode) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard guard(m_lock);
     auto inviter = FindLocked("invite_code", inviteCode);
     if (!inviter) return BindResult::UnknownCode;
     if (inviter->uk == uk) return BindResult::OwnCode;
     auto self = FindLocked("uk", uk);
     if (!self) return BindResult::UnknownCode;
     if (!self->inviter.empty()) return BindResult::AlreadyBound;
-    Stmt s(m_db, "UPDATE accounts SET inviter = ? WHERE uk = ?");
+    Stmt s(Prepared("UPDATE accounts SET inviter = ? WHERE uk = ?"));
     s.Bind(inviter->uk).Bind(uk).Run();
     return BindResult::Bound;
 }
 
 int BackendStore::CountInvitees(const std::string& uk) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    Stmt s(m_db, "SELECT COUNT(*) FROM accounts WHERE inviter = ?");
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("SELECT COUNT(*) FROM accounts WHERE inviter = ?"));
     s.Bind(uk);
     return s.Row() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+std::string BackendStore::IntegrityCheck() {
+    std::lock_guard guard(m_lock);
+    Stmt s(Prepared("PRAGMA integrity_check"));
+    return s.Row() ? s.Text(0) : std::string("integrity check failed to run");
 }
 
 } // namespace tapblast::server

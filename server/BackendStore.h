@@ -1,16 +1,21 @@
 #pragma once
 // BackendStore: the local backend's SQLite store: accounts (found or created by device id), balances,
-// withdrawals, scheduled push notifications, statistics rows, anti-fraud snapshots and invitations. Every call
-// takes the store's lock, so the server's handler threads may call it at once.
+// withdrawals, scheduled push notifications, statistics rows and their daily quotas, anti-fraud snapshots,
+// invitations and the replies of calls that must run once per request id. Every call takes the store's lock, so
+// the server's handler threads may call it at once; statements are prepared once and kept.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tapblast::server {
 
@@ -35,15 +40,27 @@ struct WithdrawalRow {
     int64_t createdAt = 0;
 };
 
+// Limits on what one credit may do to a balance.
+struct BalanceLimits {
+    double maxCredit = 1e7;   // largest single credit
+    double maxBalance = 1e9;  // largest balance a credit may reach
+};
+
+// Fills `out` with `size` unpredictable bytes; false when the source fails.
+using RandomBytes = std::function<bool(unsigned char* out, size_t size)>;
+
+// The operating system's random source (getrandom).
+bool SystemRandomBytes(unsigned char* out, size_t size);
+
 class BackendStore {
 public:
-    // Opens (or creates) the database at `path` (":memory:" for a store that lives in memory); nullptr and a log
-    // line when it cannot be opened.
-    static std::unique_ptr<BackendStore> Open(const std::string& path, uint64_t seed);
+    // Opens (or creates, readable by its owner only) the database at `path` (":memory:" for a store that lives in
+    // memory); nullptr and a log line when it cannot be opened. Tokens, keys and codes are drawn from `random`.
+    static std::unique_ptr<BackendStore> Open(const std::string& path, RandomBytes random = SystemRandomBytes);
     ~BackendStore();
 
     // Finds the account of `deviceKey` or creates it; gives it a fresh token and counts a new active day when the
-    // day changed since its last login.
+    // day changed since its last login. nullopt when the store or the random source fails.
     std::optional<Account> Login(const std::string& deviceKey, const std::string& country, int64_t nowSeconds);
     std::optional<Account> FindByToken(const std::string& token);
     std::optional<Account> FindByUk(const std::string& uk);
@@ -53,18 +70,36 @@ public:
 
     // Balances by asset type (1 cash, 2 coin).
     std::vector<std::pair<int, double>> Balances(const std::string& uk);
-    // Adds `delta` to one balance; nullopt (nothing changed) when the result would be negative.
+    enum class BalanceResult { Done, Insufficient, OverLimit, Failed };
+    struct BalanceChange {
+        BalanceResult result = BalanceResult::Failed;
+        double total = 0.0; // the balance after the change (Done)
+    };
+    // Adds `delta` to one balance. Nothing changes when the result would be negative (Insufficient), or when
+    // `delta` or the result is not finite or a credit passes `limits` (OverLimit).
+    BalanceChange ChangeBalance(const std::string& uk, int asset, double delta, const BalanceLimits& limits);
+    // Adds `delta` to one balance under the default limits; nullopt (nothing changed) when refused.
     std::optional<double> AddBalance(const std::string& uk, int asset, double delta);
     // Takes `total` from the balance and records a pending withdrawal; nullopt when the balance is too small.
     std::optional<double> Withdraw(const std::string& uk, int asset, const std::string& method,
                                    const std::string& payeeAccount, int withdrawType, double total, int64_t now);
     std::vector<WithdrawalRow> Withdrawals(const std::string& uk, int asset, int withdrawType);
 
+    // Runs `apply` once per (uk, request id, signature) within `windowSeconds`: in one transaction with what
+    // `apply` stores, the reply text it returns is kept, and a repeat inside the window gets that text without
+    // running `apply` again. An empty request id runs `apply` every time. nullopt when the store fails.
+    std::optional<std::string> RunOnce(const std::string& uk, const std::string& requestId, const std::string& sign,
+                                       int64_t now, int64_t windowSeconds,
+                                       const std::function<std::string()>& apply);
+
     bool AddNotification(const std::string& taskId, const std::string& uk, const std::string& title,
                          const std::string& body, const std::string& data, double delay, int64_t now);
     // False when no pending notification has that id.
     bool CancelNotification(const std::string& taskId, const std::string& uk);
 
+    // Counts one statistics row against the day's quota of `key` (a device); false, counting nothing, when the
+    // day already holds `maxRowsPerDay` rows of that key.
+    bool TakeStatQuota(const std::string& key, int64_t now, int64_t maxRowsPerDay);
     bool AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs, int64_t now);
     int64_t StatRowCount();
     bool AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now);
@@ -73,19 +108,27 @@ public:
     BindResult BindInviter(const std::string& uk, const std::string& inviteCode);
     int CountInvitees(const std::string& uk);
 
-    // Random hex text from the store's own generator (tokens, keys, short ids).
+    // Random hex text from the store's random source (tokens, keys, short ids); empty when the source fails.
     std::string RandomHex(size_t length);
+
+    // "ok" when SQLite's integrity check passes, else its first complaint.
+    std::string IntegrityCheck();
 
 private:
     BackendStore() = default;
     bool Exec(const char* sql);
+    sqlite3_stmt* Prepared(const std::string& sql);
     std::string RandomHexLocked(size_t length);
     std::string RandomCodeLocked(size_t length);
     std::optional<Account> FindLocked(const char* column, const std::string& value);
+    std::optional<double> BalanceLocked(const std::string& uk, int asset);
 
     sqlite3* m_db = nullptr;
-    std::mutex m_lock;
-    uint64_t m_state = 0; // splitmix64
+    // Recursive: RunOnce holds it while `apply` calls the other members.
+    std::recursive_mutex m_lock;
+    RandomBytes m_random;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements; // prepared once, reset after each use
+    int64_t m_onceWrites = 0;                                     // since the last sweep of old replies
 };
 
 } // namespace tapblast::server

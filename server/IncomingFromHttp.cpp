@@ -14,6 +14,8 @@ IncomingRequest IncomingFromHttp(const httplib::Request& req) {
     in.sign = req.get_header_value(std::string(P::kHeaderSign));
     in.authorization = req.get_header_value(std::string(P::kHeaderAuthorization));
     in.accessToken = req.get_header_value(std::string(P::kHeaderAccessToken));
+    in.requestId = req.get_header_value(std::string(P::kHeaderNonce));
+    in.peer = req.remote_addr;
     return in;
 }
 

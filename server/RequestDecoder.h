@@ -20,6 +20,8 @@ struct IncomingRequest {
     std::string sign;
     std::string authorization;
     std::string accessToken;
+    std::string requestId; // the client's nonce header, which names one request and its retries
+    std::string peer;      // the sender's address
 };
 
 enum class DecodeStatus { Ok, Unauthorized, BadBody, BadSignature };

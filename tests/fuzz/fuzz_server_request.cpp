@@ -22,13 +22,12 @@ tapblast::server::Backend& TheBackend() {
     static std::unique_ptr<tapblast::server::Backend> backend = [] {
         plat::Log::SetEcho(false);
         tapblast::server::BackendSettings settings;
-        settings.seed = 1;
         tapblast::server::BackendContent content;
         content.Parse(R"({"strategies":{"TarnwickSdk":{"fields":[{"fkey":"v","fvalue":"$valueConfig"}]}},
                           "gameConfigs":{"a":{"b":1}},"microWithdraw":[{"total":0.1}]})",
                       "value");
         return std::make_unique<tapblast::server::Backend>(
-            settings, tapblast::server::BackendStore::Open(":memory:", 1), std::move(content));
+            settings, tapblast::server::BackendStore::Open(":memory:"), std::move(content));
     }();
     return *backend;
 }

@@ -9,6 +9,7 @@
 #include "sdk/backend/ProtocolConstants.h"
 #include "sdk/backend/StringCategory.h"
 #include "server/BackendServer.h"
+#include "server/BackendHarness.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,53 +31,15 @@ constexpr const char* kContent = R"({
   "microWithdraw": [{"total": 0.25, "zhifufangshi": "paypal"}]
 })";
 
-class BackendTest : public ::testing::Test {
+class BackendTest : public ::testing::Test, protected BackendHarness {
 protected:
     void SetUp() override {
         plat::Log::SetEcho(false);
-        BackendSettings settings;
-        settings.seed = 11;
         BackendContent content;
         ASSERT_TRUE(content.Parse(kContent, "VALUE-CONFIG-TEXT"));
-        backend = std::make_unique<Backend>(settings, BackendStore::Open(":memory:", 11), std::move(content));
+        Make(BackendSettings{}, std::move(content));
     }
     void TearDown() override { plat::Log::Reset(); }
-
-    // What a well-behaved client sends: the JSON encrypted with the host's key, signed, with the app's Auth.
-    IncomingRequest Request(const std::string& path, const std::string& json, const std::string& token = "") {
-        IncomingRequest in;
-        in.method = "POST";
-        in.path = path;
-        in.body = backend->Decoder().Encrypt(json);
-        in.sign = Tarnwick::StringCategory::MD5(json);
-        in.authorization = RequestDecoder::AuthorizationFor(kDefaultAppKey, kDefaultAppSecret);
-        in.accessToken = token;
-        return in;
-    }
-
-    // The reply's envelope, decrypted.
-    Json Call(const IncomingRequest& in, int expectedStatus = 200) {
-        const BackendReply reply = backend->Handle(in);
-        EXPECT_EQ(reply.status, expectedStatus) << in.path;
-        bool ok = false;
-        const std::string plain = Tarnwick::PayloadCipher::AesDecryptFromBase64(reply.body, backend->Decoder().Key(),
-                                                                                backend->Decoder().Iv(), &ok);
-        EXPECT_TRUE(ok) << "every reply is encrypted";
-        return Json::parse(plain, nullptr, false);
-    }
-
-    Json Post(const std::string& path, const std::string& json, const std::string& token = "") {
-        return Call(Request(path, json, token));
-    }
-
-    // Logs a device in; answers (uk, token).
-    std::pair<std::string, std::string> Login(const std::string& bid) {
-        const Json reply = Post("/user/login", R"({"bid":")" + bid + R"(","country":"ID"})");
-        EXPECT_EQ(reply["code"], 0);
-        return {reply["data"]["uk"].get<std::string>(), reply["data"]["access_token"].get<std::string>()};
-    }
-
-    std::unique_ptr<Backend> backend;
 };
 
 } // namespace

@@ -163,4 +163,10 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool MakePrivateFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.Get() < 0) return false;
+    return ::fchmod(fd.Get(), 0600) == 0;
+}
+
 } // namespace plat

@@ -22,5 +22,8 @@ std::string AppendToFile(const std::string& path, std::string_view bytes);
 // Creates the folder and its parents; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 bool FileExists(const std::string& path);
+// Creates the file when missing (empty) and makes it readable and writable by its owner only, for files that hold
+// credentials; false when it cannot.
+bool MakePrivateFile(const std::string& path);
 
 } // namespace plat

@@ -199,6 +199,8 @@ OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
             return OpenFailure::BadFile;
         }
     }
+    // The preferences hold the device id: readable by the owner only (SQLite gives its journals the same mode).
+    if (!MakePrivateFile(path)) Log::Warning("Prefs: cannot make " + path + " private to its owner");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     auto fail = [&](int code) {

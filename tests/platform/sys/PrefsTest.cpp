@@ -172,6 +172,26 @@ TEST(PrefsFile, UsesWriteAheadLogging) {
     sqlite3_close(db);
 }
 
+// The preferences hold the device id: the file and its log are the owner's alone, also when an older file was not.
+TEST(PrefsFile, IsReadableByItsOwnerOnly) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new file" : "older file open to all");
+        {
+            auto prefs = Prefs::OpenFile(path);
+            ASSERT_TRUE(prefs);
+            prefs->SetString("device_id", "secret");
+            for (const std::string& file : {path, path + "-wal"}) {
+                struct stat st {};
+                ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+                EXPECT_EQ(st.st_mode & 077, 0u) << file;
+            }
+        }
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+}
+
 // An unusable file is moved aside byte for byte, logged, and replaced by a working empty store.
 TEST(PrefsFile, AnUnusableFileIsMovedAsideNotDeleted) {
     struct Case {

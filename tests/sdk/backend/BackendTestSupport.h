@@ -103,7 +103,6 @@ protected:
 
     // Starts the local backend and points a TestNet (and the configured serverUrl) at it.
     void StartBackend(tapblast::server::BackendSettings settings = {}) {
-        settings.seed = 7;
         server = std::make_unique<tapblast::server::BackendServer>(settings);
         ASSERT_TRUE(server->Start());
         UseServerUrl(server->BaseUrl());

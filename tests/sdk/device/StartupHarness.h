@@ -219,7 +219,6 @@ protected:
     // Starts the real backend with `content` and the value configuration of the rewards fixture.
     void StartBackend(const char* content = kFullContent, bool serveValueConfig = true) {
         tapblast::server::BackendSettings settings;
-        settings.seed = 7;
         settings.dbPath = dir.File("backend.sqlite");
         const std::string contentPath = dir.File("content.json");
         ASSERT_TRUE(plat::WriteFileAtomic(contentPath, content));
