@@ -243,23 +243,24 @@ int GameCore::DestroyConnectedCurrency(int cell, ChangeLog& log) {
 }
 
 int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
-    // The pieces are those of the search; a group piece already taken as a ball or stone next to an earlier one
-    // is gone and skipped.
-    auto& ids = m_scratchCells;
-    ids.clear();
-    for (const int cell : group) ids.push_back(static_cast<int>(board.At(cell).id));
+    // The pieces are those of the search. A ball or stone of the group can already be gone, taken as the
+    // neighbour of an earlier group piece; its cell still breaks its ice, flies its goal and takes the balls,
+    // stones and currency beside it; only destroying and scoring it again is skipped.
+    auto& pieces = m_scratchPieces;
+    pieces.clear();
+    for (const int cell : group) pieces.push_back(board.At(cell));
     int score = 0;
     for (size_t i = 0; i < group.size(); ++i) {
         const int cell = group[i];
-        const auto id = static_cast<PieceId>(ids[i]);
-        if (id == 0 || board.At(cell).id != id) continue;
+        const Piece& piece = pieces[i];
+        if (!piece) continue;
         if (board.Blocker(cell) == BlockerType::Ice) score += DestroyIce(cell, log);
-        Record(log, ChangeKind::GoalShown, board.Cell(cell), cell, -1, 1);
+        Record(log, ChangeKind::GoalShown, piece, cell, -1, 1);
         if (m_mayHoldSpecials && HasSpecialNeighbour(cell)) {
             score += DestroyConnectedStones(cell, log);
             score += DestroyConnectedCurrency(cell, log);
         }
-        score += DestroyTileEntity(id, cell, log);
+        score += DestroyTileEntity(piece.id, cell, log);
     }
     return score;
 }

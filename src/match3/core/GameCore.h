@@ -187,6 +187,7 @@ private:
     mutable std::vector<Frame> m_frames; // the search's stack
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
+    std::vector<Piece> m_scratchPieces; // a group's pieces as the search found them
     std::vector<int> m_fallQueue; // empty rows of one column segment, deepest first
     struct Refill {
         int count; // empty cells above the column's first stone

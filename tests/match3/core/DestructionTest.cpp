@@ -5,6 +5,8 @@
 
 #include "match3/core/MoveResolver.h"
 
+#include "platform/sys/Files.h"
+
 #include <gtest/gtest.h>
 
 using namespace game;
@@ -21,6 +23,8 @@ int CountKind(const ChangeLog& log, ChangeKind kind) {
 } // namespace
 
 TEST(GroupDestruction, SideEffectsReachEachNeighbourOnce) {
+    // A group piece already taken as the neighbour of an earlier group piece (balls and stones group too) still
+    // breaks its ice and takes what stands beside it; it is only not destroyed or scored again.
     struct Case {
         const char* name;
         const char* board;
@@ -28,25 +32,35 @@ TEST(GroupDestruction, SideEffectsReachEachNeighbourOnce) {
         const char* after; // before gravity
         int score;
         int ice;
+        std::vector<Goal> goals = {};
+        int coins = 0; // coins counted
     };
+    const CollectBlockGoal coinGoal{BlockType::Coin, 3};
     const Case cases[] = {
         {"stone touching two group pieces goes once", "11\nS2", 0, "..\n.2", 30, 0},
         {"ball below", "112\no22", 0, "..2\n.22", 30, 0},
-        {"coin and cash beside", "c11$\n2222", 1, "....\n2222", 40, 0},
+        {"coin and cash beside", "c11$\n2222", 1, "....\n2222", 40, 0, {}, 1},
         {"ice on a group cell breaks and scores", "1*1\n22", 1, "..\n22", 30, 1},
         {"ice on a neighbouring stone stays", "11\nS*2", 0, "..\n.*2", 30, 0},
         {"a booster next to the group is untouched", "11h\n222", 0, "..h\n222", 20, 0},
         {"a group of balls destroys each ball once", "oo\n22", 0, "..\n22", 20, 0},
         {"stones beside a stone group go with it", "SSS\n2S2", 0, "...\n2.2", 40, 0},
+        {"a ball under ice taken by the ball above still breaks", "o\no*", 0, ".\n.", 30, 1},
+        {"a ball taken by the ball above still takes its stone", "o1\noS", 0, ".1\n..", 30, 0},
+        {"a stone taken by the stone above still takes its coin", "S1\nSc", 0, ".1\n..", 30, 0, {coinGoal}, 1},
     };
+    // Level limit 5, one colour, default tile score 10 and no booster thresholds.
+    GameConfiguration config = TestConfig();
+    config.boosterNeededMatches.clear();
     for (const auto& c : cases) {
-        auto game = StartGame({c.board});
+        auto game = StartGame({c.board, c.goals, 5, {0}}, {0}, config);
         const auto group = game->FindGroup(c.tap);
         ASSERT_FALSE(group.empty()) << c.name;
         const int score = game->DestroyGroup(group, game.log);
         EXPECT_EQ(game.Text(), c.after) << c.name;
         EXPECT_EQ(score, c.score) << c.name;
         EXPECT_EQ(game->gameState.collectedBlockers[1], c.ice) << c.name;
+        EXPECT_EQ(game->gameState.collectedBlocks[static_cast<size_t>(BlockType::Coin)], c.coins) << c.name;
         EXPECT_EQ(game->gameState.score, 0) << c.name << ": the score waits for the caller";
     }
 }
@@ -109,4 +123,38 @@ TEST(GroupDestruction, AWholeTapAddsTheScoreOnceLeavesItsBoosterAndSpendsOneMove
     // The rocket stands on the tapped cell (the row below is full, so it does not fall); the rest refilled.
     EXPECT_EQ(game.Text(), "11v11\n22222");
     EXPECT_EQ(CellsOf(game.log, ChangeKind::Spawned), (std::vector<int>{2, 0, 1, 3, 4}));
+}
+
+// The shipped layout with a row of stones along the bottom: tapping it takes every stone, and every coin that a
+// coin user's refill left on them, including those on stones that an earlier stone of the row already took.
+TEST(GroupDestruction, TheBottomStoneRowOfTheShippedStoneLayoutGoesWithEverythingOnIt) {
+    const auto text = plat::ReadFile(std::string(TAPBLAST_SOURCE_DIR) + "/assets/levels/layouts/008_stones8.json");
+    ASSERT_TRUE(text);
+    std::string error;
+    auto layout = ReadLayoutText(*text, error);
+    ASSERT_TRUE(layout) << error;
+    ASSERT_EQ(layout->width, 8);
+    ASSERT_EQ(layout->height, 8);
+    Level level = *layout;
+    level.limit = 5;
+    level.availableColors = {ColorBlockType::ColorBlock1};
+    level.ChessWeight[ColorBlockType::ColorBlock1] = 100.0f;
+    level.goals = {CollectBlockGoal{BlockType::Coin, 20}};
+    ListSource random({0});
+    GameConfiguration config = TestConfig();
+    config.boosterNeededMatches.clear();
+    GameCore core(level, config, false, random);
+    ChangeLog log;
+    core.ResetLevelData(log);
+    core.StartGame();
+    for (int cell = 48; cell < 56; ++cell) core.board.Place(cell, core.board.NewBlock(BlockType::Coin));
+    ASSERT_EQ(BoardToText(core.board).substr(6 * 9), "cccccccc\nSSSSSSSS");
+
+    const auto group = core.FindGroup(56);
+    ASSERT_EQ(group.size(), 8u);
+    const int score = core.DestroyGroup(group, log);
+    EXPECT_EQ(BoardToText(core.board).substr(6 * 9), "........\n........");
+    EXPECT_EQ(core.gameState.collectedBlocks[static_cast<size_t>(BlockType::Coin)], 8);
+    EXPECT_EQ(core.gameState.collectedBlocks[static_cast<size_t>(BlockType::Stone)], 8);
+    EXPECT_EQ(score, 160);
 }
