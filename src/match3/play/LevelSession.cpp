@@ -52,6 +52,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_scene->ports.propButtons = &m_props;
     m_scene->ports.endGame = m_end.get();
     m_scene->ports.guide = options.guide;
+    m_scene->RegistEndOfLevelEvents();
     m_backgroundBuilt = false;
     m_backgroundSprites = options.backgroundSprites;
     return true;
@@ -88,6 +89,7 @@ void LevelSession::Close() {
         // of game that this session frees or replaces before then.
         s->SetPresenter(nullptr);
         s->ports = {};
+        s->UnRegistEndOfLevelEvents();
         plat::Destroy(s->gameObject());
     }
     if (auto* u = m_ui.Get()) plat::Destroy(u->gameObject());

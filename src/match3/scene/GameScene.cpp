@@ -742,6 +742,44 @@ plat::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
     if (ports.endGame) ports.endGame->OpenLosePopup(m_core->CulGoals(), m_core->CulReward(m_core->isReward));
 }
 
+void GameScene::AwardBoosters(const EventObjects&) {
+    if (!IsWon() || m_core->currentlyAwardingBoosters) {
+        plat::Log::Warning("GameScene: \"AWARDBOOSTERS\" ignored, the level is not won or already awarding");
+        return;
+    }
+    AwardBoosters();
+}
+
+void GameScene::OpenWinPopup(const EventObjects&) {
+    if (!IsWon()) {
+        plat::Log::Warning("GameScene: \"SPINSETTLEMENT\" ignored, the level is not won");
+        return;
+    }
+    OpenWinPopup(m_core->CulGoals());
+}
+
+void GameScene::OpenNoMovesOrTimePopup(const EventObjects&) {
+    if (!IsLost()) {
+        plat::Log::Warning("GameScene: \"LOSEVIEW\" ignored, the level is not lost");
+        return;
+    }
+    OpenNoMovesOrTimePopup();
+}
+
+void GameScene::RegistEndOfLevelEvents() {
+    auto& bus = EventDispatcher::instance();
+    bus.Regist(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
+    bus.Regist(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
+    bus.Regist(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
+}
+
+void GameScene::UnRegistEndOfLevelEvents() {
+    auto& bus = EventDispatcher::instance();
+    bus.UnRegist(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
+    bus.UnRegist(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
+    bus.UnRegist(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
+}
+
 // ---- 9. Award phase ------------------------------------------------------------------------------------------
 
 void GameScene::AwardBoosters() {

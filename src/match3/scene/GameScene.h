@@ -15,6 +15,7 @@
 //           8. Limits and end of game  9. Award phase  10. Queries
 
 #include "framework/BaseScene.h"
+#include "framework/EventDispatcher.h"
 #include "match3/core/BoosterCycle.h"
 #include "match3/core/GameCore.h"
 #include "match3/core/Props.h"
@@ -115,6 +116,16 @@ public:
     void AwardBoosters();
     void OpenWinPopup(const std::vector<CollectBlockGoal>& goals);
     void OpenNoMovesOrTimePopup();
+    // The same three steps as handlers of the bus events the star settlement raises when it closes on a level
+    // that finished under it: "AWARDBOOSTERS" starts the award phase, "SPINSETTLEMENT" opens the win popup at
+    // once, "LOSEVIEW" opens the loss popup after its delay. The payload is ignored; a step that does not fit the
+    // level's outcome (a flag left over from a level closed under the settlement) is logged and ignored.
+    void AwardBoosters(const EventObjects& objs);
+    void OpenWinPopup(const EventObjects& objs);
+    void OpenNoMovesOrTimePopup(const EventObjects& objs);
+    // Registers the three handlers above on the bus, and removes them; the screen that shows the level does both.
+    void RegistEndOfLevelEvents();
+    void UnRegistEndOfLevelEvents();
 
     // ---- 10. Queries
     GameCore& Core() { return *m_core; }

@@ -212,3 +212,98 @@ TEST_F(LevelSessionTest, ASessionLetGoMidMoveLeavesItsSceneNothingToCallInto) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+class DeferredEndTest : public playtest::PlayTest {};
+
+// A level that ends while the star settlement shows leaves only its waiting flag; the settlement's closing
+// dispatches the waiting step on the bus, where the session has registered the scene's handlers.
+TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
+    struct Case {
+        const char* name;
+        int limit;
+        int goal;
+        int award;
+        const char* event;
+        bool won;
+        bool atOnce; // the popup opens within the dispatch, with no delay
+    };
+    const Case cases[] = {
+        {"won with moves left and the award", 4, 9, 1, EventNameDef::AWARDBOOSTERS, true, false},
+        {"won without the award", 4, 9, 0, EventNameDef::SPINSETTLEMENT, true, true},
+        {"lost", 1, 20, 0, EventNameDef::LOSEVIEW, false, false},
+    };
+    std::vector<nlohmann::json> rows;
+    for (const auto& c : cases) {
+        auto row = datatest::Row(static_cast<int>(rows.size()) + 1, 1);
+        row["limit"] = c.limit;
+        row["goals"] = "0," + std::to_string(c.goal);
+        row["awardBoostersWithRemainingMoves"] = c.award;
+        rows.push_back(row);
+    }
+    LoadTable(rows, {FixedLayout(1, kYellow3)});
+    int number = 0;
+    for (const auto& c : cases) {
+        ++number;
+        spinWheel.calls.clear();
+        loseView.calls.clear();
+        EventNameDef::ResetFlags();
+        EventNameDef::isStarSettlementShowing = true;
+        ASSERT_TRUE(Open(number)) << c.name;
+        ASSERT_TRUE(Tap(4)) << c.name;
+        ASSERT_EQ(scene().IsWon(), c.won) << c.name;
+        // Nothing opened while the settlement showed, however long it shows.
+        engine->RunFor(10.0);
+        EXPECT_TRUE(spinWheel.calls.empty() && loseView.calls.empty()) << c.name;
+        if (c.award) {
+            EXPECT_GT(scene().Core().currentLimit, 0) << c.name << ": the moves wait for the award";
+        }
+
+        EventNameDef::isStarSettlementShowing = false;
+        const char* dispatched = EventNameDef::DispatchWaitingStep();
+        ASSERT_NE(dispatched, nullptr) << c.name;
+        EXPECT_STREQ(dispatched, c.event) << c.name;
+        EXPECT_EQ(spinWheel.calls.size(), c.won && c.atOnce ? 1u : 0u) << c.name;
+        if (!c.won) {
+            engine->RunFor(0.7);
+            EXPECT_TRUE(loseView.calls.empty()) << c.name << ": the loss popup keeps its delay";
+        }
+        ASSERT_TRUE(Settle()) << c.name;
+        EXPECT_EQ(spinWheel.calls.size(), c.won ? 1u : 0u) << c.name;
+        EXPECT_EQ(loseView.calls.size(), c.won ? 0u : 1u) << c.name;
+        if (c.award) {
+            EXPECT_EQ(scene().Core().currentLimit, 0) << c.name << ": every move left became a booster";
+        }
+        // No flag is left for the next settlement.
+        EXPECT_EQ(EventNameDef::DispatchWaitingStep(), nullptr) << c.name;
+    }
+}
+
+TEST_F(DeferredEndTest, AStepThatDoesNotFitTheLevelOrAClosedLevelOpensNothing) {
+    auto row = datatest::Row(1, 1);
+    row["limit"] = 4;
+    LoadTable({row}, {FixedLayout(1, kYellow3)});
+    ASSERT_TRUE(Open(1));
+    // A flag left over from another level: this level is still running.
+    testing_support::LogCapture log;
+    for (const char* event : {EventNameDef::AWARDBOOSTERS, EventNameDef::SPINSETTLEMENT, EventNameDef::LOSEVIEW})
+        EventDispatcher::instance().DispatchEvent(event);
+    engine->RunFor(5.0);
+    EXPECT_TRUE(spinWheel.calls.empty());
+    EXPECT_TRUE(loseView.calls.empty());
+    EXPECT_EQ(scene().Core().currentLimit, 4);
+    EXPECT_FALSE(scene().Core().gameFinished);
+    int ignored = 0;
+    for (const auto& e : log.Entries())
+        ignored += e.type == plat::LogType::Warning && e.condition.find("ignored") != std::string::npos;
+    EXPECT_EQ(ignored, 3);
+    // A closed level leaves no handler behind.
+    session->Close();
+    for (const char* event : {EventNameDef::AWARDBOOSTERS, EventNameDef::SPINSETTLEMENT, EventNameDef::LOSEVIEW})
+        EXPECT_EQ(EventDispatcher::instance().HandlerCount(event), 0u) << event;
+}
+
+} // namespace
+} // namespace game
