@@ -77,10 +77,12 @@ bool Decode(const json& j, int& out, std::string& error) {
     return true;
 }
 
-// Keeps an unreadable file for inspection instead of letting the next save overwrite it.
+// Unreadable files kept for inspection, newest first (".bad.1"), instead of letting the next save overwrite them.
+constexpr int kKeptBadCopies = 5;
+
 void SetAside(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::rename(path, path + ".bad", ec);
+    if (!plat::MoveAsideNumbered(path, ".bad", kKeptBadCopies))
+        plat::Log::Error("PersistentStorage: could not set an unreadable file aside");
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // (or a restart after a crash) sees the old value or the new one, never a mixture. Nothing is cached.
 //
 // A file that cannot be read, is not ours or holds another kind of value loads as the default value with one
-// error line; the file is kept aside (".bad") rather than lost, and the next save writes a fresh one.
+// error line; the file is kept aside (".bad.1", older ones moving up to ".bad.5") rather than lost, and the next
+// save writes a fresh one.
 
 #include "rewards/Records.h"
 

@@ -120,8 +120,13 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
     }
     EXPECT_GT(credits, 0);
     RecordProperty("roundsKilledBetweenStoreAndAcknowledgement", inFlightStored);
+    int temporaries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        EXPECT_NE(entry.path().extension(), ".bad") << entry.path(); // nothing was set aside as unreadable
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".bad"), std::string::npos) << name; // nothing was set aside as unreadable
+        temporaries += name.find(".tmp-") != std::string::npos ? 1 : 0;
     }
+    // Each start sweeps what the killed one before it left: at most the last one's temporaries remain.
+    EXPECT_LE(temporaries, 2);
     plat::Paths::Reset();
 }

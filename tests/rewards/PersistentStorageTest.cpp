@@ -115,7 +115,7 @@ TEST_F(PersistentStorageTest, UnreadableFilesFallBackToTheDefaultAndAreKept) {
         const ModuleInfo info = PersistentStorage::Load<ModuleInfo>("star");
         EXPECT_EQ(info.currentTimes, 0) << c.name;
         EXPECT_EQ(log.Count("\"star\""), 1) << c.name;
-        EXPECT_EQ(plat::ReadFile(path + ".bad"), c.bytes) << c.name;
+        EXPECT_EQ(plat::ReadFile(path + ".bad.1"), c.bytes) << c.name;
 
         ModuleInfo fresh;
         fresh.currentTimes = 4;

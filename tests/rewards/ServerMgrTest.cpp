@@ -161,7 +161,7 @@ TEST_F(ServerMgrTest, ACorruptStateFileStartsFromZeroAndIsKept) {
     ASSERT_TRUE(Login(Config()));
     EXPECT_EQ(ServerMgr::GetBalance(8, 0).amount, 0);
     EXPECT_TRUE(log.Contains("using the default"));
-    EXPECT_TRUE(plat::FileExists(path + ".bad"));
+    EXPECT_TRUE(plat::FileExists(path + ".bad.1"));
     ServerMgr::Increase(8, 0, 3, nullptr);
     ServerMgr::Reset();
     ASSERT_TRUE(Login(Config()));

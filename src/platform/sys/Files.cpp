@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +65,33 @@ bool Sync(int fd) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+// When this process started, as the file system's clock tells it: a temporary under our own process id that is
+// older than this was left by an earlier process that had the same id.
+const std::filesystem::file_time_type g_processStart = std::filesystem::file_time_type::clock::now();
+
+// Folders whose stale temporaries this process has swept.
+std::mutex g_sweptLock;
+std::set<std::string> g_swept;
+
+// The process id in a temporary's name ".<file>.tmp-<pid>-<n>"; 0 when the name is not one of ours.
+pid_t TempOwner(const std::string& name) {
+    if (name.empty() || name[0] != '.') return 0;
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos) return 0;
+    const size_t dash = name.find('-', mark + kTempMark.size());
+    if (dash == std::string::npos || dash == mark + kTempMark.size() || dash + 1 == name.size()) return 0;
+    for (size_t i = mark + kTempMark.size(); i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    if (dash - (mark + kTempMark.size()) > 9) return 0;
+    return static_cast<pid_t>(std::stol(name.substr(mark + kTempMark.size(), dash - mark - kTempMark.size())));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
@@ -106,6 +136,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (!EnsureDirectory(folder.string())) {
         Log::Error("WriteFileAtomic: cannot create the folder of " + path);
         return false;
+    }
+
+    // The first write into a folder also clears what killed writers left there.
+    {
+        std::lock_guard guard(g_sweptLock);
+        if (g_swept.insert(folder.string()).second) SweepStaleTemporaries(folder.string());
     }
 
     // The temporary file sits next to the target, so the rename stays within one file system and is atomic.
@@ -161,6 +197,36 @@ bool EnsureDirectory(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+size_t SweepStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    size_t removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = TempOwner(it->path().filename().string());
+        if (owner <= 0) continue;
+        std::error_code statEc;
+        if (!it->is_regular_file(statEc)) continue;
+        bool stale = owner == ::getpid() ? it->last_write_time(statEc) < g_processStart && !statEc
+                                         : ProcessIsGone(owner);
+        if (stale && std::filesystem::remove(it->path(), statEc)) ++removed;
+    }
+    if (removed > 0)
+        Log::Warning("WriteFileAtomic: removed " + std::to_string(removed) + " temporary files that interrupted " +
+                     "writes left in " + folder);
+    return removed;
+}
+
+bool MoveAsideNumbered(const std::string& path, const std::string& suffix, int keep) {
+    if (keep < 1) keep = 1;
+    std::error_code ec;
+    auto numbered = [&](int n) { return path + suffix + "." + std::to_string(n); };
+    std::filesystem::remove(numbered(keep), ec);
+    for (int n = keep - 1; n >= 1; --n) {
+        if (std::filesystem::exists(numbered(n), ec)) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    }
+    std::filesystem::rename(path, numbered(1), ec);
+    return !ec;
 }
 
 bool MakePrivateFile(const std::string& path) {

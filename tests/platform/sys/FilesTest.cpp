@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::LogCapture;
@@ -146,3 +147,53 @@ TEST(FileHelpers, EnsureDirectoryAndFileExists) {
 }
 
 } // namespace
+
+// Temporaries of writers that are gone (killed before their rename) are swept by the next first write into the
+// folder; a running writer's temporary and files that only look alike stay.
+TEST(WriteFileAtomic, TheFirstWriteIntoAFolderSweepsWhatKilledWritersLeft) {
+    TempDir dir;
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string mine = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool swept;
+    };
+    const Case cases[] = {
+        {".values.json.tmp-" + std::to_string(dead) + "-0", true},   // its writer is gone
+        {".other.bin.tmp-" + std::to_string(dead) + "-17", true},    // any target's
+        {".values.json.tmp-" + std::to_string(getppid()) + "-3", false}, // a running writer's
+        {".values.json.tmp-" + mine + "-9", true},                    // this id's, from before this process
+        {"values.json.tmp-" + std::to_string(dead) + "-0", false},    // not one of ours: no leading dot
+        {".values.json.tmp-x-0", false},
+        {".values.json.tmp-" + std::to_string(dead) + "-", false},
+        {"values.json", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(plat::AppendToFile(dir.File(c.name), "x").empty());
+        if (c.name.find(mine) != std::string::npos) {
+            const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+            std::filesystem::last_write_time(dir.File(c.name), old);
+        }
+    }
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("values.json"), "new"));
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.swept) << c.name;
+    EXPECT_EQ(plat::SweepStaleTemporaries(dir.Path()), 0u) << "nothing stale is left";
+}
+
+// Each unreadable file set aside keeps the earlier ones' evidence, up to a few.
+TEST(FileHelpers, MoveAsideNumberedKeepsTheNewestFew) {
+    TempDir dir;
+    const std::string path = dir.File("state.json");
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, "bad " + std::to_string(i)));
+        ASSERT_TRUE(plat::MoveAsideNumbered(path, ".bad", 3));
+        EXPECT_FALSE(plat::FileExists(path));
+    }
+    EXPECT_EQ(plat::ReadFile(path + ".bad.1"), "bad 4");
+    EXPECT_EQ(plat::ReadFile(path + ".bad.2"), "bad 3");
+    EXPECT_EQ(plat::ReadFile(path + ".bad.3"), "bad 2");
+    EXPECT_FALSE(plat::FileExists(path + ".bad.4"));
+}
