@@ -2,6 +2,7 @@
 
 #include "app/LevelCommand.h"
 #include "app/LoginCommand.h"
+#include "app/PlayCommand.h"
 #include "app/SimCommand.h"
 
 #include "platform/sys/Paths.h"
@@ -37,6 +38,7 @@ const std::vector<Command>& Commands() {
         LoginCommand(),
         SimCommand(),
         LevelCommand(),
+        PlayCommand(),
     };
     return table;
 }

@@ -1,6 +1,7 @@
 // The `tapblast` command: the game and its tools behind one table of subcommands.
 
 #include "app/Commands.h"
+#include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,11 +28,8 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
 
-    if (chosen == nullptr) {
-        // No subcommand: until the game boots on its own, show what there is.
-        std::cout << app.help();
-        return 0;
-    }
     game::ApplyGlobalOptions(options);
+    // No subcommand: the game itself, in the terminal.
+    if (chosen == nullptr) return game::RunGame(options);
     return chosen->run(options);
 }

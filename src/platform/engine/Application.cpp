@@ -1,5 +1,7 @@
 #include "platform/engine/Application.h"
 
+#include "platform/sys/Log.h"
+
 #include "platform/engine/Engine.h"
 
 namespace plat {
@@ -21,6 +23,26 @@ bool Application::isFocused() {
 
 void Application::Quit() {
     Engine::Current().Quit();
+}
+
+namespace {
+std::vector<std::string>& Opened() {
+    static std::vector<std::string> urls;
+    return urls;
+}
+} // namespace
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("OpenURL " + url);
+    Opened().push_back(url);
+}
+
+const std::vector<std::string>& Application::OpenedUrls() {
+    return Opened();
+}
+
+void Application::ResetOpenedUrls() {
+    Opened().clear();
 }
 
 } // namespace plat

@@ -1,0 +1,436 @@
+#include "app/PlayScript.h"
+
+#include "app/Wiring.h"
+#include "app/terminal/TerminalPlay.h"
+#include "framework/PrefabBinder.h"
+#include "framework/PanelManager.h"
+#include "match3/scene/GameScene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiDump.h"
+#include "screens/AudioManager.h"
+#include "screens/GameView.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+#include <ostream>
+#include <sstream>
+
+namespace game {
+
+std::string BoardText();
+
+namespace {
+
+constexpr double kWaitForSeconds = 300.0;
+constexpr double kBootSeconds = 120.0;
+constexpr double kSettleSeconds = 600.0;
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::optional<double> Seconds(const std::string& text) {
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0.0) || v > kMaxWaitSeconds) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<int>> Integers(const std::string& text) {
+    std::vector<int> out;
+    std::string token;
+    std::istringstream in(text);
+    while (in >> token) {
+        for (char& c : token)
+            if (c == ',') c = ' ';
+        std::istringstream parts(token);
+        std::string part;
+        while (parts >> part) {
+            int v = 0;
+            auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+            if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+            out.push_back(v);
+            if (out.size() > kMaxScriptSteps) return std::nullopt;
+        }
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+const char* KindName(PlayStep::Kind k) {
+    switch (k) {
+    case PlayStep::Kind::Boot: return "boot";
+    case PlayStep::Kind::Press: return "press";
+    case PlayStep::Kind::Tap: return "tap";
+    case PlayStep::Kind::Wait: return "wait";
+    case PlayStep::Kind::WaitFor: return "waitfor";
+    case PlayStep::Kind::Expect: return "expect";
+    case PlayStep::Kind::Reject: return "reject";
+    case PlayStep::Kind::Dump: return "dump";
+    case PlayStep::Kind::Board: return "board";
+    case PlayStep::Kind::Restart: return "restart";
+    case PlayStep::Kind::Ports: return "ports";
+    }
+    return "?";
+}
+
+// The object a path names: the open panel of the first part, then each further part through the binder of the
+// object reached so far, else its child of that name.
+plat::GameObject* Resolve(const std::string& path, std::string& why) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '/') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    if (parts.empty()) {
+        why = "empty path";
+        return nullptr;
+    }
+    plat::GameObject* at = nullptr;
+    if (BasePanel* panel = PanelManager::instance().GetPanel(parts[0])) at = panel->gameObject();
+    if (at == nullptr) at = plat::GameObject::Find(parts[0]);
+    if (at == nullptr || !at->activeInHierarchy()) {
+        why = parts[0] + " is not open";
+        return nullptr;
+    }
+    for (size_t i = 1; i < parts.size(); ++i) {
+        plat::GameObject* next = nullptr;
+        if (auto* binder = at->GetComponent<PrefabBinder>()) {
+            if (plat::Object* bound = binder->GetObj(parts[i])) {
+                if (auto* obj = dynamic_cast<plat::GameObject*>(bound)) next = obj;
+                else if (auto* comp = dynamic_cast<plat::Component*>(bound)) next = comp->gameObject();
+            }
+        }
+        if (next == nullptr) {
+            if (plat::Transform* child = at->transform()->Find(parts[i])) next = child->gameObject();
+        }
+        if (next == nullptr) {
+            why = "no " + parts[i] + " under " + parts[i - 1];
+            return nullptr;
+        }
+        at = next;
+    }
+    return at;
+}
+
+bool IsUnder(const plat::GameObject* hit, const plat::GameObject* target) {
+    for (const plat::Transform* t = hit ? hit->transform() : nullptr; t != nullptr; t = t->parent())
+        if (t->gameObject() == target) return true;
+    return false;
+}
+
+class Runner {
+public:
+    Runner(const PlayScript& script, BootOptions options, std::ostream& out)
+        : m_script(script), m_options(std::move(options)), m_out(out) {
+        if (script.seed) m_options.seed = script.seed;
+        if (script.random) m_options.script = script.random;
+    }
+    ~Runner() { m_boot.reset(); }
+
+    int Run() {
+        int index = 0;
+        for (const PlayStep& step : m_script.steps) {
+            ++index;
+            if (step.kind != PlayStep::Kind::Boot && step.kind != PlayStep::Kind::Restart && !m_boot) {
+                std::string result;
+                if (!Boot(result)) return Fail(0, "boot", result);
+                m_out << "0 boot: " << result << "\n";
+            }
+            std::string result;
+            std::string extra;
+            const bool ok = Do(step, result, extra);
+            const std::string what = std::string(KindName(step.kind)) + (step.text.empty() ? "" : " " + step.text) +
+                                     (step.kind == PlayStep::Kind::Wait ? " " + fmt::format("{}", step.seconds) : "");
+            if (!ok) return Fail(index, what, result);
+            m_out << index << " " << what << ": " << result << "\n" << extra;
+        }
+        m_out.flush();
+        return 0;
+    }
+
+private:
+    int Fail(int index, const std::string& what, const std::string& why) {
+        m_out << index << " " << what << ": FAILED (" << why << ")\n";
+        m_out.flush();
+        return 1;
+    }
+
+    bool Boot(std::string& result) {
+        m_boot.reset();
+        m_boot = std::make_unique<GameBoot>(m_options);
+        std::string error;
+        if (!m_boot->Start(error)) {
+            result = error;
+            return false;
+        }
+        if (!m_boot->RunUntilMainView(kBootSeconds)) {
+            result = "the main view did not open";
+            return false;
+        }
+        result = "main view";
+        return true;
+    }
+
+    bool Do(const PlayStep& step, std::string& result, std::string& extra) {
+        switch (step.kind) {
+        case PlayStep::Kind::Boot:
+        case PlayStep::Kind::Restart:
+            return Boot(result);
+        case PlayStep::Kind::Press:
+            return Press(step.text, result);
+        case PlayStep::Kind::Tap:
+            return Tap(step.text, result);
+        case PlayStep::Kind::Wait:
+            m_boot->engine().RunFor(step.seconds);
+            result = "ok";
+            return true;
+        case PlayStep::Kind::WaitFor: {
+            const int frames = static_cast<int>(kWaitForSeconds / m_boot->engine().options().fixedStep);
+            const bool seen = m_boot->engine().RunUntil(
+                [&] { return ScreenText().find(step.text) != std::string::npos; }, frames);
+            result = seen ? "ok" : "not on screen";
+            return seen;
+        }
+        case PlayStep::Kind::Expect:
+        case PlayStep::Kind::Reject: {
+            const bool seen = ScreenText().find(step.text) != std::string::npos;
+            const bool want = step.kind == PlayStep::Kind::Expect;
+            result = seen == want ? "ok" : (seen ? "on screen" : "not on screen");
+            return seen == want;
+        }
+        case PlayStep::Kind::Dump:
+            extra = Indent(ScreenText());
+            result = "ok";
+            return true;
+        case PlayStep::Kind::Board: {
+            const std::string board = BoardText();
+            if (board.empty()) {
+                result = "no level is being played";
+                return false;
+            }
+            extra = Indent(board);
+            result = "ok";
+            return true;
+        }
+        case PlayStep::Kind::Ports:
+            for (const auto& p : Wiring::Report())
+                extra += "  " + p.name + ": " + (p.installed ? "installed, " : "") + p.filledBy + "\n";
+            result = "ok";
+            return true;
+        }
+        return false;
+    }
+
+    static std::string Indent(const std::string& text) {
+        std::string out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out += "  " + line + "\n";
+        return out;
+    }
+
+    bool Press(const std::string& path, std::string& result) {
+        plat::Canvas::ForceUpdateCanvases();
+        plat::GameObject* target = Resolve(path, result);
+        if (target == nullptr) return false;
+        auto* rect = target->GetComponent<plat::RectTransform>();
+        if (rect == nullptr) {
+            result = path + " is not a control on screen";
+            return false;
+        }
+        const plat::Rect r = rect->GetWorldRect();
+        const plat::Vector2 centre{r.x + r.width / 2.0f, r.y + r.height / 2.0f};
+        plat::GameObject* hit = plat::EventSystem::current().RaycastTop(centre);
+        if (hit == nullptr || !IsUnder(hit, target)) {
+            result = "covered by " + (hit ? hit->name() : std::string("nothing that takes taps"));
+            return false;
+        }
+        plat::EventSystem::current().Tap(centre);
+        m_boot->engine().Tick();
+        result = "ok";
+        return true;
+    }
+
+    bool Tap(const std::string& cellText, std::string& result) {
+        GameView* view = GameView::Current();
+        LevelSession* session = view ? view->session() : nullptr;
+        GameScene* scene = session ? session->scene() : nullptr;
+        if (scene == nullptr) {
+            result = "no level is being played";
+            return false;
+        }
+        plat::Engine& engine = m_boot->engine();
+        const int maxFrames = static_cast<int>(kSettleSeconds / engine.options().fixedStep);
+        auto ready = [&] {
+            GameScene* s = session->scene();
+            return s != nullptr && session->Started() && s->IsIdle();
+        };
+        engine.RunUntil(ready, maxFrames);
+        if (scene->Core().gameFinished) {
+            result = "the level is over";
+            return false;
+        }
+        const int width = scene->Core().board.Width();
+        const int height = scene->Core().board.Height();
+        std::optional<int> cell;
+        if (cellText.size() >= 2 && std::isalpha(static_cast<unsigned char>(cellText[0]))) {
+            const int col = std::tolower(static_cast<unsigned char>(cellText[0])) - 'a';
+            int row = 0;
+            auto [end, ec] = std::from_chars(cellText.data() + 1, cellText.data() + cellText.size(), row);
+            if (ec == std::errc() && end == cellText.data() + cellText.size() && col >= 0 && col < width && row >= 1 &&
+                row <= height)
+                cell = col + (row - 1) * width;
+        }
+        if (!cell) {
+            result = fmt::format("no cell {} on a {}x{} board", cellText, width, height);
+            return false;
+        }
+        plat::Input::QueueTap(scene->CellScreenPoint(*cell));
+        engine.Tick();
+        engine.Tick();
+        const bool settled = engine.RunUntil(
+            [&] {
+                GameScene* s = session->scene();
+                return s == nullptr || s->Core().gameFinished || (session->Started() && s->IsIdle());
+            },
+            maxFrames);
+        GameScene* now = session->scene();
+        if (!settled || now == nullptr) {
+            result = settled ? "the level closed" : "the board did not come to rest";
+            return settled;
+        }
+        result = fmt::format("score {} moves {}{}", now->Core().gameState.score, now->Core().currentLimit,
+                             now->Core().gameFinished ? " finished" : "");
+        return true;
+    }
+
+    const PlayScript& m_script;
+    BootOptions m_options;
+    std::ostream& m_out;
+    std::unique_ptr<GameBoot> m_boot;
+};
+
+} // namespace
+
+std::string BoardText() {
+    GameView* view = GameView::Current();
+    LevelSession* session = view ? view->session() : nullptr;
+    if (session == nullptr || session->scene() == nullptr) return {};
+    std::ostringstream sink;
+    TerminalPlay::Options o;
+    o.colour = false;
+    o.clearScreen = false;
+    o.mouse = false;
+    TerminalPlay play(*session, sink, o);
+    return play.Render(plat::Time::time());
+}
+
+std::string ScreenText() {
+    if (GameView* view = GameView::Current()) view->SyncDisplay();
+    plat::Canvas::ForceUpdateCanvases();
+    std::string text = plat::UiDump::DumpAll();
+    if (AudioManager::instance().initialized()) text += AudioManager::instance().Describe() + "\n";
+    text += BoardText();
+    return text;
+}
+
+std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& error) {
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script is longer than 1 MiB";
+        return std::nullopt;
+    }
+    PlayScript script;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string line = Trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
+        if (line.empty() || line[0] == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        const size_t space = line.find_first_of(" \t");
+        const std::string word = line.substr(0, space);
+        const std::string arg = space == std::string::npos ? "" : Trim(line.substr(space));
+        auto fail = [&](const std::string& why) -> std::optional<PlayScript> {
+            error = fmt::format("line {}: {}", lineNo, why);
+            return std::nullopt;
+        };
+        PlayStep step;
+        step.line = lineNo;
+        step.text = arg;
+        if (word == "seed" || word == "random") {
+            if (!script.steps.empty()) return fail(word + " must come before the first step");
+            if (word == "seed") {
+                uint64_t v = 0;
+                auto [e, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), v);
+                if (arg.empty() || ec != std::errc() || e != arg.data() + arg.size())
+                    return fail("seed needs a whole number");
+                script.seed = v;
+            } else {
+                auto values = Integers(arg);
+                if (!values) return fail("random needs a list of whole numbers");
+                script.random = std::move(values);
+            }
+        } else {
+            static const std::pair<const char*, PlayStep::Kind> kWords[] = {
+                {"boot", PlayStep::Kind::Boot},     {"press", PlayStep::Kind::Press},
+                {"tap", PlayStep::Kind::Tap},       {"wait", PlayStep::Kind::Wait},
+                {"waitfor", PlayStep::Kind::WaitFor}, {"expect", PlayStep::Kind::Expect},
+                {"reject", PlayStep::Kind::Reject}, {"dump", PlayStep::Kind::Dump},
+                {"board", PlayStep::Kind::Board},   {"restart", PlayStep::Kind::Restart},
+                {"ports", PlayStep::Kind::Ports},
+            };
+            bool known = false;
+            for (const auto& [name, kind] : kWords) {
+                if (word == name) {
+                    step.kind = kind;
+                    known = true;
+                }
+            }
+            if (!known) return fail("unknown step \"" + word + "\"");
+            const bool needsArg = step.kind == PlayStep::Kind::Press || step.kind == PlayStep::Kind::Tap ||
+                                  step.kind == PlayStep::Kind::Wait || step.kind == PlayStep::Kind::WaitFor ||
+                                  step.kind == PlayStep::Kind::Expect || step.kind == PlayStep::Kind::Reject;
+            if (needsArg && arg.empty()) return fail(word + " needs an argument");
+            if (!needsArg && !arg.empty()) return fail(word + " takes no argument");
+            if (step.kind == PlayStep::Kind::Wait) {
+                auto s = Seconds(arg);
+                if (!s) return fail("wait needs seconds from 0 to 86400");
+                step.seconds = *s;
+                step.text.clear();
+            }
+            if (script.steps.size() >= kMaxScriptSteps) return fail("more than 10000 steps");
+            script.steps.push_back(std::move(step));
+        }
+        if (end == text.size()) break;
+    }
+    return script;
+}
+
+int RunPlayScript(const PlayScript& script, BootOptions options, std::ostream& out) {
+    Runner runner(script, std::move(options), out);
+    return runner.Run();
+}
+
+} // namespace game

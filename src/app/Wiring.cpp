@@ -1,0 +1,220 @@
+#include "app/Wiring.h"
+
+#include "ads/ports/AdScreensPort.h"
+#include "cash/ports/CashScreensPort.h"
+#include "framework/DelayCallMgr.h"
+#include "framework/EventDispatcher.h"
+#include "framework/EventNameDef.h"
+#include "framework/GameLogger.h"
+#include "framework/ports/AnalyticsPort.h"
+#include "framework/ports/ConfigBundlePort.h"
+#include "framework/ports/CountryExchangePort.h"
+#include "framework/ports/EmailCheckPort.h"
+#include "framework/ports/SdkSettingsPort.h"
+#include "framework/ports/ToastPort.h"
+#include "framework/ports/UIRootEventsPort.h"
+#include "framework/ports/UiSoundPort.h"
+#include "match3/data/GameData.h"
+#include "match3/ports/GamePorts.h"
+#include "screens/AudioManager.h"
+#include "screens/CommonTips.h"
+#include "screens/GameView.h"
+#include "screens/ports/ScreenFlowPort.h"
+#include "sdk/backend/Events.h"
+#include "sdk/backend/StringCategory.h"
+#include "sdk/backend/TWConfig.h"
+#include "sdk/backend/ports/AttributionPort.h"
+#include "sdk/backend/ports/DeviceFactsPort.h"
+#include "sdk/backend/ports/DeviceInfoPort.h"
+#include "sdk/device/PhoneInfoWrapper.h"
+#include "sdk/device/SDK.h"
+#include "sdk/device/TWBase.h"
+#include "sdk/device/ports/AdHelpDialogPort.h"
+#include "sdk/device/ports/AdStartPort.h"
+#include "sdk/device/ports/AnalyticsPort.h"
+#include "sdk/device/ports/AntiCheatPort.h"
+#include "sdk/device/ports/BIReporterPort.h"
+#include "sdk/device/ports/PushAdapterPort.h"
+#include "web/ports/WebScreensPort.h"
+
+#include <memory>
+
+namespace game {
+
+namespace {
+
+// ---- Adapters over the SDK ----------------------------------------------------------------------------------
+
+class SdkExtraJson final : public ExtraJsonPort {
+public:
+    std::string GetExtraJson(const std::string& moduleName) override { return Tarnwick::SDK::GetExtraJson(moduleName); }
+};
+
+class SdkUserRecord final : public UserRecordPort {
+public:
+    bool IsReward() const override {
+        const Tarnwick::UserInfo* user = Tarnwick::TWBase::GetUserInfo();
+        return user != nullptr && user->reward();
+    }
+};
+
+class SdkEmailCheck final : public EmailCheckPort {
+public:
+    bool IsEmail(std::string_view text) const override { return Tarnwick::StringCategory::IsEmail(text); }
+};
+
+class SdkCountryExchange final : public CountryExchangePort {
+public:
+    CountryExchange GetCountryExchange() const override {
+        const Oriel::CountryExchange e = Tarnwick::SDK::GetCountryExchange();
+        CountryExchange out;
+        out.code = e.code;
+        out.exchangeRate = e.exchangeRate > 0.0f ? e.exchangeRate : 1.0f;
+        out.symbol = e.symbol;
+        return out;
+    }
+};
+
+class SdkUIRootEvents final : public UIRootEventsPort {
+public:
+    void OnUIRootUpdate(const std::string& rootName, int viewCount) override {
+        Tarnwick::Events::OnUIRootUpdate(rootName, viewCount);
+    }
+};
+
+// ---- Stand-ins for the win and loss screens -----------------------------------------------------------------
+// Until the spin-wheel settlement and the loss popup exist, a won or lost level goes back to the main view after
+// a short pause, the way the settlement closes the in-level screen once it has paid.
+
+constexpr float kEndPause = 1.5f;
+
+void QuitLevelLater() {
+    if (auto* delays = DelayCallMgr::instance())
+        delays->Call("LevelEndStandIn", kEndPause,
+                     [] { EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME); });
+}
+
+class QuitAfterWin final : public SpinWheelSettlementPort {
+public:
+    void CreateView(const std::vector<CollectBlockGoal>&, int starCount, int curLevel) override {
+        GameLogger::Log("level " + std::to_string(curLevel) + " won with " + std::to_string(starCount) + " stars");
+        QuitLevelLater();
+    }
+};
+
+class QuitAfterLoss final : public GameLoseViewPort {
+public:
+    void CreateView(const std::vector<CollectBlockGoal>&, float) override { QuitLevelLater(); }
+};
+
+struct Held {
+    std::shared_ptr<SdkExtraJson> extraJson;
+    std::shared_ptr<SdkUserRecord> userRecord;
+    std::shared_ptr<QuitAfterWin> spinWheel;
+    std::shared_ptr<QuitAfterLoss> loseView;
+};
+
+Held& Owned() {
+    static Held held;
+    return held;
+}
+
+template <class Slot> PortState State(const char* name, const char* filledBy, const char* missing) {
+    const bool on = Slot::Get() != nullptr;
+    return PortState{name, on, on ? filledBy : missing};
+}
+
+constexpr const char* kNotBuilt = "not installed: its owner is not built yet";
+
+} // namespace
+
+void Wiring::InstallPorts() {
+    // Framework
+    SdkSettings::Install(std::make_shared<Tarnwick::TWConfigSdkSettings>());
+    UiSound::Install(std::make_shared<AudioUiSound>());
+    UIRootEvents::Install(std::make_shared<SdkUIRootEvents>());
+    EmailCheck::Install(std::make_shared<SdkEmailCheck>());
+    CountryExchangeSource::Install(std::make_shared<SdkCountryExchange>());
+    Toast::Install(std::make_shared<CommonTipsToast>());
+    // SDK: device facts, attribution and device information
+    Tarnwick::PhoneInfoWrapper::InstallPorts();
+    // Game data and the level's ends
+    Held& held = Owned();
+    held.extraJson = std::make_shared<SdkExtraJson>();
+    held.userRecord = std::make_shared<SdkUserRecord>();
+    held.spinWheel = std::make_shared<QuitAfterWin>();
+    held.loseView = std::make_shared<QuitAfterLoss>();
+    GameData::SetPorts(held.extraJson.get());
+    GameView::SetLevelPorts(LevelPorts(), nullptr, held.userRecord.get());
+}
+
+void Wiring::ResetPorts() {
+    SdkSettings::Reset();
+    UiSound::Reset();
+    UIRootEvents::Reset();
+    EmailCheck::Reset();
+    CountryExchangeSource::Reset();
+    Toast::Reset();
+    Analytics::Reset();
+    Tarnwick::DeviceInfo::Reset();
+    Tarnwick::Attribution::Reset();
+    Tarnwick::DeviceFactsSlot::Reset();
+    Tarnwick::AnalyticsSlot::Reset();
+    Tarnwick::BIReporterSlot::Reset();
+    Tarnwick::PushAdapterSlot::Reset();
+    Tarnwick::AdHelpDialogSlot::Reset();
+    Tarnwick::AntiCheatSlot::Reset();
+    Tarnwick::AdStartSlot::Reset();
+    CashScreens::Reset();
+    AdScreens::Reset();
+    WebScreens::Reset();
+    ScreenFlow::Reset();
+    GameData::SetPorts(nullptr);
+    GameView::ResetLevelPorts();
+    Owned() = Held{};
+}
+
+LevelEndPorts Wiring::LevelPorts() {
+    LevelEndPorts ports;
+    ports.spinWheel = Owned().spinWheel.get();
+    ports.loseView = Owned().loseView.get();
+    return ports;
+}
+
+std::vector<PortState> Wiring::Report() {
+    const Held& held = Owned();
+    std::vector<PortState> out = {
+        State<SdkSettings>("SdkSettings", "TWConfigSdkSettings", kNotBuilt),
+        State<UiSound>("UiSound", "AudioManager", kNotBuilt),
+        State<UIRootEvents>("UIRootEvents", "Events::OnUIRootUpdate", kNotBuilt),
+        State<EmailCheck>("EmailCheck", "StringCategory::IsEmail", kNotBuilt),
+        State<CountryExchangeSource>("CountryExchangeSource", "SDK::GetCountryExchange", kNotBuilt),
+        State<Toast>("Toast", "CommonTips", kNotBuilt),
+        State<ConfigBundle>("ConfigBundle", "AssetBundleMgr configuration bundle", "not installed: bundles not loaded"),
+        State<Tarnwick::DeviceInfo>("DeviceInfo", "PhoneInfoWrapper", kNotBuilt),
+        State<Tarnwick::Attribution>("Attribution", "PhoneInfoWrapper", kNotBuilt),
+        State<Tarnwick::DeviceFactsSlot>("DeviceFacts", "PhoneInfoWrapper", kNotBuilt),
+        PortState{"GameData ExtraJson", held.extraJson != nullptr, held.extraJson ? "SDK::GetExtraJson" : kNotBuilt},
+        PortState{"UserRecord", held.userRecord != nullptr, held.userRecord ? "TWBase::GetUserInfo" : kNotBuilt},
+        PortState{"SpinWheelSettlement", held.spinWheel != nullptr,
+                  held.spinWheel ? "stand-in: back to the main view after a win" : kNotBuilt},
+        PortState{"GameLoseView", held.loseView != nullptr,
+                  held.loseView ? "stand-in: back to the main view after a loss" : kNotBuilt},
+        PortState{"WithdrawHooks", false, kNotBuilt},
+        PortState{"AdManager", false, kNotBuilt},
+        State<Analytics>("Analytics", "SDK analytics", kNotBuilt),
+        State<Tarnwick::AnalyticsSlot>("SDK Analytics", "Analytics", kNotBuilt),
+        State<Tarnwick::BIReporterSlot>("BIReporter", "BIReporter", kNotBuilt),
+        State<Tarnwick::PushAdapterSlot>("PushAdapter", "FirebaseCloudMessagingAdapter", kNotBuilt),
+        State<Tarnwick::AdHelpDialogSlot>("AdHelpDialog", "AdHelpDialog", kNotBuilt),
+        State<Tarnwick::AntiCheatSlot>("AntiCheat", "AntiCheat", kNotBuilt),
+        State<Tarnwick::AdStartSlot>("AdStart", "Ad", kNotBuilt),
+        State<CashScreens>("CashScreens", "WithdrawMgr and the cash screens", kNotBuilt),
+        State<AdScreens>("AdScreens", "AdManager and the ad placements", kNotBuilt),
+        State<WebScreens>("WebScreens", "H5 managers and entrances", kNotBuilt),
+        State<ScreenFlow>("ScreenFlow", "level-flow popups and guides", kNotBuilt),
+    };
+    return out;
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// CashScreensPort: what the boot, the main view and the Facebook reward call of the cash subsystem: the
+// withdrawal bookkeeping of the boot's join, cash bookings, the reward flight, the withdrawal screen and the main
+// view's cash pieces (status cards, cash-out ticker, first-withdrawal guide). The cash subsystem implements it;
+// app/ installs it. With nothing installed the calls do nothing.
+
+#include "framework/ports/PortSlot.h"
+
+#include <string>
+
+namespace plat {
+class GameObject;
+}
+
+namespace game {
+
+class BasePanel;
+
+class CashScreensPort {
+public:
+    virtual ~CashScreensPort() = default;
+    // The boot's join, in this order.
+    virtual void CheckWithdrawItemStatue() = 0;
+    virtual void CheckCashTodayStatus() = 0;
+    virtual void AddNotification() = 0;
+    // A cash reward booked by a screen (counted by the daily-cash model).
+    virtual void AddCash(double cash) = 0;
+    // The reward flight of `amount` of reward type `type` into the balance widget.
+    virtual void FlyReward(int type, double amount) = 0;
+    // The withdrawal screen (the balance widget's tap for a cash user).
+    virtual void OpenWithdrawView() = 0;
+    // The main view's status cards under "newWithdrawState" / "withdrawState", the ticker under "broadcast" and the
+    // first-withdrawal guide, once the view is shown.
+    virtual void ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) = 0;
+};
+
+using CashScreens = PortSlot<CashScreensPort>;
+
+} // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// RecordingCashScreens: CashScreensPort that records each call as one line, in order.
+
+#include "cash/ports/CashScreensPort.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class RecordingCashScreens final : public CashScreensPort {
+public:
+    std::vector<std::string> calls;
+    void CheckWithdrawItemStatue() override { calls.push_back("CheckWithdrawItemStatue"); }
+    void CheckCashTodayStatus() override { calls.push_back("CheckCashTodayStatus"); }
+    void AddNotification() override { calls.push_back("AddNotification"); }
+    void AddCash(double cash) override { calls.push_back(fmt::format("AddCash {}", cash)); }
+    void FlyReward(int type, double amount) override { calls.push_back(fmt::format("FlyReward {} {}", type, amount)); }
+    void OpenWithdrawView() override { calls.push_back("OpenWithdrawView"); }
+    void ShowMainViewCash(BasePanel&, bool isReward, bool newWithdrawSwitch) override {
+        calls.push_back(fmt::format("ShowMainViewCash {} {}", isReward, newWithdrawSwitch));
+    }
+};
+
+} // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers the screens share: the binder of a panel, the user's cash flag, the level counter and the
+// player's country exchange entry as the SDK reports them.
+
+#include "framework/BasePanel.h"
+#include "framework/PrefabBinder.h"
+#include "rewards/Records.h"
+
+#include <string>
+
+namespace game::screens {
+
+// The panel's binder (on its root object), or null.
+PrefabBinder* Binder(const BasePanel& panel);
+// The SDK user record's `reward` flag; false before login.
+bool IsRewardUser();
+// The level counter the main view shows (the level manager's, else the stored one).
+int LevelCounter();
+// The player's country exchange entry (rate 1 and no symbol before the value service runs).
+Oriel::CountryExchange CountryExchangeEntry();
+// The server-clock date as "yyyy-MM-dd".
+std::string Today();
+
+} // namespace game::screens
