@@ -1,0 +1,105 @@
+// The whole game headless: booted from a fresh data directory to the main view, into a level and back, and
+// restarted on the same directory, the way a player's device keeps the game between launches.
+
+#include "app/GameBoot.h"
+#include "app/PlayScript.h"
+#include "platform/sys/Log.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ScriptRun {
+    int code = -1;
+    std::string out;
+};
+
+ScriptRun Play(const std::string& dataDir, const std::string& text) {
+    std::string error;
+    auto script = game::ParsePlayScript(text, error);
+    EXPECT_TRUE(script.has_value()) << error;
+    if (!script) return {};
+    game::BootOptions options;
+    options.dataDir = dataDir;
+    std::ostringstream out;
+    ScriptRun run;
+    run.code = game::RunPlayScript(*script, options, out);
+    run.out = out.str();
+    return run;
+}
+
+class GameScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override { plat::Log::SetEcho(false); }
+    void TearDown() override {
+        game::ForgetGameState();
+        plat::Log::Reset();
+    }
+    testing_support::TempDir dir;
+};
+
+} // namespace
+
+// Every draw answers 0, so the level-1 board is one colour and a single tap clears the goal. The Facebook reward
+// puts money in the balance first, so the restart has a balance to keep.
+TEST_F(GameScenarioTest, AWonLevelAndTheBalanceOutliveARestart) {
+    const ScriptRun run = Play(dir.Path(), R"(random 0
+expect Level 1
+press MainView/FBBtn
+press FacebookConnectView/connectBtn
+waitfor FacebookRewardView
+wait 2
+expect $100.00
+press MainView/playBtn
+expect GameView
+expect Moves 20
+tap d4
+waitfor MainView
+expect Level 2
+reject GameView
+restart
+expect Level 2
+expect $100.00
+reject Connect FB
+)");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("tap d4: score"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("finished"), std::string::npos) << run.out;
+}
+
+TEST_F(GameScenarioTest, TheSameScriptWithTheSameSeedPrintsTheSameLines) {
+    const std::string script = R"(seed 42
+press MainView/playBtn
+board
+tap a1
+tap b2
+tap c3
+board
+press GameView/Button_Quit
+waitfor MainView
+dump
+)";
+    testing_support::TempDir other;
+    const ScriptRun first = Play(dir.Path(), script);
+    game::ForgetGameState();
+    const ScriptRun second = Play(other.Path(), script);
+    EXPECT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(GameScenarioTest, AFailedExpectationStopsTheRunWithStatusOne) {
+    const ScriptRun run = Play(dir.Path(), "expect MainView\nexpect No such text\nexpect MainView\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("2 expect No such text: FAILED (not on screen)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("3 expect"), std::string::npos) << run.out;
+}
+
+TEST_F(GameScenarioTest, APressOnAControlUnderAPopupIsRefused) {
+    const ScriptRun run = Play(dir.Path(), "press MainView/settingBtn\npress MainView/playBtn\n");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("press MainView/playBtn: FAILED (covered by"), std::string::npos) << run.out;
+}

@@ -1,0 +1,29 @@
+// The texts `tapblast play` reads from outside: the play script, the packaged screen settings and the simulated
+// Facebook login's settings. None may crash, hang or throw, whatever the bytes.
+
+#include "app/PlayScript.h"
+#include "platform/vendor/FacebookSdk.h"
+#include "screens/ScreenSettings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    if (auto script = game::ParsePlayScript(text, error)) {
+        for (const auto& step : script->steps) {
+            if (step.line <= 0) __builtin_trap();
+            if (step.kind == game::PlayStep::Kind::Wait && !(step.seconds >= 0.0 && step.seconds <= game::kMaxWaitSeconds))
+                __builtin_trap();
+        }
+    } else if (error.empty()) {
+        __builtin_trap(); // a refusal always says why
+    }
+    std::string why;
+    (void)game::ScreenSettings::FromJson(text, &why);
+    (void)plat::FacebookSimSettings::FromJson(text, &why);
+    return 0;
+}
