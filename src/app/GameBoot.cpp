@@ -156,7 +156,6 @@ bool GameBoot::Start(std::string& error) {
         settings.dbPath = dataDir + "/backend.sqlite";
         settings.appKey = config->appKey;
         settings.appSecret = config->appSecret;
-        settings.seed = m_options.seed.value_or(0);
         tapblast::server::UsePackagedContent(settings);
         m_backend = std::make_unique<tapblast::server::BackendServer>(settings);
         if (!m_backend->Start()) {
