@@ -2,6 +2,7 @@
 
 #include "app/terminal/RawTerminal.h"
 #include "app/terminal/TerminalPlay.h"
+#include "cash/CashPorts.h"
 #include "match3/data/GameData.h"
 #include "match3/data/LevelAuthoring.h"
 #include "match3/data/VelmothManager.h"
@@ -93,6 +94,7 @@ bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     o.levelNumber = options.level;
     o.random = &plat::Random::Shared().Stream("board");
     o.backgroundSprites = false; // the terminal draws the frame from the same layout test
+    o.ports.withdraw = CashPorts::Hooks();
     std::string error;
     if (!p.session.Open(o, error)) {
         err << "tapblast level: " << error << "\n";

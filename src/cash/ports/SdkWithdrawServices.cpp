@@ -1,0 +1,32 @@
+#include "cash/ports/WithdrawServicesPort.h"
+
+#include "framework/RewardTypes.h"
+#include "sdk/device/SDK.h"
+#include "sdk/device/TWBase.h"
+
+namespace game {
+
+double SdkWithdrawServices::CashBalance() {
+    return Tarnwick::SDK::FetchBalance(static_cast<int>(RewardType::Cash), 0).amount;
+}
+
+bool SdkWithdrawServices::IncreaseCash(double amount) {
+    bool booked = false;
+    // The value service answers before the call returns.
+    Tarnwick::SDK::Increase(static_cast<int>(RewardType::Cash), 0, amount,
+                            [&booked](const Oriel::SettleResponseBean& r) { booked = r.success; });
+    return booked;
+}
+
+std::string SdkWithdrawServices::UserKey() {
+    const Tarnwick::UserInfo* user = Tarnwick::TWBase::GetUserInfo();
+    return user != nullptr ? user->uk.value_or("") : "";
+}
+
+void SdkWithdrawServices::AddNotification(const std::string& uniqueId, float delay, const std::string& title,
+                                          const std::string& body, const std::string& data,
+                                          std::function<void(bool, std::string)> done) {
+    Tarnwick::SDK::AddNotification(uniqueId, delay, title, body, data, std::move(done));
+}
+
+} // namespace game
