@@ -109,8 +109,8 @@ void MainView::OnShow(plat::GameObject*) {
     DrawBalance();
 
     const bool daily = GameData::withdrawConfig.newWithdrawSwitch != 0;
-    binder->SetGameObjectActive("newWithdrawState", isReward && daily);
-    binder->SetGameObjectActive("withdrawState", isReward && !daily);
+    screens::SetBoundActive(*binder, "newWithdrawState", isReward && daily);
+    screens::SetBoundActive(*binder, "withdrawState", isReward && !daily);
     CheckAdRewardBtn();
     if (auto* web = WebScreens::Get()) {
         web->CreateH5Entrance(binder->GetGameObject("H5Entrance"));
@@ -159,7 +159,7 @@ void MainView::DrawBalance() {
 
 void MainView::RefreshFBUI() {
     if (PrefabBinder* binder = screens::Binder(*this))
-        binder->SetGameObjectActive("FBUI", FacebookOfferAllowed(isReward));
+        screens::SetBoundActive(*binder, "FBUI", FacebookOfferAllowed(isReward));
 }
 
 void MainView::CheckFbLogin() {
@@ -179,14 +179,14 @@ void MainView::CheckAdRewardBtn() {
     PrefabBinder* binder = screens::Binder(*this);
     if (binder == nullptr) return;
     if (screens::LevelCounter() < GameData::adRewardConfiguration.levelBegin) {
-        binder->SetGameObjectActive("adBtn", false);
+        screens::SetBoundActive(*binder, "adBtn", false);
         return;
     }
     plat::Ref<MainView> self(this);
     binder->SetBtnClick("adBtn", [self] {
         if (self) self->OnAdRewardBtn();
     });
-    binder->SetGameObjectActive("adBtn", true);
+    screens::SetBoundActive(*binder, "adBtn", true);
     Oriel::ModuleArgs args = {std::string("rewardTypes"), std::vector<int>{isReward ? kCashType : kCoinType}};
     Tarnwick::SDK::ModuleBegin(
         kAdRewardModule,

@@ -14,6 +14,18 @@ PrefabBinder* Binder(const BasePanel& panel) {
     return obj ? obj->GetComponent<PrefabBinder>() : nullptr;
 }
 
+void SetBoundActive(const PrefabBinder& binder, const std::string& name, bool active) {
+    plat::Object* bound = binder.GetObj(name);
+    plat::GameObject* obj = dynamic_cast<plat::GameObject*>(bound);
+    if (obj == nullptr)
+        if (auto* component = dynamic_cast<plat::Component*>(bound)) obj = component->gameObject();
+    if (obj != nullptr) {
+        obj->SetActive(active);
+    } else {
+        binder.SetGameObjectActive(name, active); // logs the missing name
+    }
+}
+
 bool IsRewardUser() {
     const Tarnwick::UserInfo* user = Tarnwick::TWBase::GetUserInfo();
     return user != nullptr && user->reward();

@@ -12,6 +12,8 @@ namespace game::screens {
 
 // The panel's binder (on its root object), or null.
 PrefabBinder* Binder(const BasePanel& panel);
+// Shows or hides the object bound by `name`, whether the binder holds the object or one of its components.
+void SetBoundActive(const PrefabBinder& binder, const std::string& name, bool active);
 // The SDK user record's `reward` flag; false before login.
 bool IsRewardUser();
 // The level counter the main view shows (the level manager's, else the stored one).

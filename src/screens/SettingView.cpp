@@ -32,7 +32,7 @@ void SettingView::OnShow(plat::GameObject*) {
     binder->SetBtnClick("Button_maxMediation", [] {
         if (auto* ads = AdScreens::Get()) ads->ShowMediationDebugger();
     });
-    binder->SetGameObjectActive("Button_maxMediation", Tarnwick::TWConfig::Instance().debug);
+    screens::SetBoundActive(*binder, "Button_maxMediation", Tarnwick::TWConfig::Instance().debug);
     plat::Ref<SettingView> self(this);
     binder->SetBtnClick("Button_close", [self, animator] {
         if (onBtn) return;

@@ -4,11 +4,15 @@
 #include "app/GameBoot.h"
 #include "app/PlayScript.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Prefs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -102,4 +106,55 @@ TEST_F(GameScenarioTest, APressOnAControlUnderAPopupIsRefused) {
     const ScriptRun run = Play(dir.Path(), "press MainView/settingBtn\npress MainView/playBtn\n");
     EXPECT_EQ(run.code, 1) << run.out;
     EXPECT_NE(run.out.find("press MainView/playBtn: FAILED (covered by"), std::string::npos) << run.out;
+}
+
+namespace {
+
+// Preferences written into the data directory before the game starts, as an earlier session left them.
+void Seed(const std::string& dataDir, const std::vector<std::pair<std::string, std::string>>& values) {
+    auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
+    ASSERT_NE(prefs, nullptr);
+    for (const auto& [key, value] : values) {
+        if (!value.empty() && (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-') &&
+            value.find_first_not_of("-0123456789") == std::string::npos)
+            prefs->SetInt(key, std::stoi(value));
+        else
+            prefs->SetString(key, value);
+    }
+}
+
+} // namespace
+
+// The packaged configuration: the Facebook offer from level 4 every 6 levels, once a day; rate-us from level 5
+// every 11 levels, three times in the game's life.
+TEST_F(GameScenarioTest, TheMainViewOpensItsOneOffPopupsByTheirPacing) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> prefs;
+        std::vector<const char*> open;
+        std::vector<const char*> closed;
+    };
+    const std::vector<Case> cases = {
+        {"a first launch", {}, {}, {"FacebookConnectView", "PraiseGuidanceView"}},
+        {"Facebook at its begin level", {{"next_level", "4"}}, {"FacebookConnectView"}, {"PraiseGuidanceView"}},
+        {"another day's count is no count", {{"next_level", "10"}, {"FBShowCount", "2000-01-01_5"}},
+         {"FacebookConnectView"}, {}},
+        {"off the Facebook pace", {{"next_level", "7"}}, {}, {"FacebookConnectView", "PraiseGuidanceView"}},
+        {"rate-us at its start level", {{"next_level", "5"}}, {"PraiseGuidanceView"}, {"FacebookConnectView"}},
+        {"rate-us after five stars", {{"next_level", "5"}, {"lifeTimeLimit", "-1"}}, {}, {"PraiseGuidanceView"}},
+        {"rate-us used up", {{"next_level", "16"}, {"lifeTimeLimit", "3"}}, {"FacebookConnectView"}, {"PraiseGuidanceView"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        Seed(data.Path(), c.prefs);
+        std::string script = "random 0\n";
+        for (const char* panel : c.open) script += std::string("expect ") + panel + "(Clone)\n";
+        for (const char* panel : c.closed) script += std::string("reject ") + panel + "(Clone)\n";
+        // Shown again at the same level and day, nothing opens by itself.
+        script += "restart\nreject FacebookConnectView(Clone)\nreject PraiseGuidanceView(Clone)\n";
+        const ScriptRun run = Play(data.Path(), script);
+        EXPECT_EQ(run.code, 0) << run.out;
+        game::ForgetGameState();
+    }
 }

@@ -1,0 +1,82 @@
+#pragma once
+// The screens' test bench: the game's own packed content, the root canvas, the panel manager, preferences in
+// memory and the audio manager, with every process-wide state forgotten afterwards.
+
+#include "framework/EventDispatcher.h"
+#include "framework/PanelManager.h"
+#include "framework/ResourceTestSupport.h"
+#include "framework/adapt/AdaptManager.h"
+#include "framework/ports/AnalyticsPort.h"
+#include "framework/ports/fakes/FakeAnalytics.h"
+#include "match3/data/GameData.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Screen.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiDump.h"
+#include "platform/vendor/FacebookSdk.h"
+#include "screens/AudioManager.h"
+#include "screens/LoadingPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace screens_test {
+
+class ScreenBench : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::Log::SetEcho(false);
+        plat::Prefs::Install(plat::Prefs::InMemory());
+        plat::Screen::SetResolution(1080, 1920);
+        assets.Boot();
+        auto* root = plat::CreateUIObject("Canvas");
+        root->AddComponent<plat::Canvas>();
+        auto* scaler = root->AddComponent<plat::CanvasScaler>();
+        scaler->SetUiScaleMode(plat::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution(plat::Vector2{1080.0f, 1920.0f});
+        root->AddComponent<plat::GraphicRaycaster>();
+        root->AddComponent<game::AdaptManager>();
+        game::PanelManager::Reset();
+        game::PanelManager::instance().Init();
+        analytics = std::make_shared<game::FakeAnalytics>();
+        game::Analytics::Install(analytics);
+    }
+    void TearDown() override {
+        game::Analytics::Reset();
+        game::PanelManager::Reset();
+        game::AudioManager::Reset();
+        game::LoadingPanel::Reset();
+        game::EventDispatcher::Reset();
+        game::GameData::Reset();
+        plat::FacebookSdk::ResetShared();
+        plat::Application::ResetOpenedUrls();
+        plat::EventSystem::Reset();
+        plat::Screen::Reset();
+        plat::Prefs::Reset();
+        plat::Log::Reset();
+    }
+    // The text of the open panel's tree.
+    std::string Dump(const std::string& panelName) {
+        plat::Canvas::ForceUpdateCanvases();
+        auto* panel = game::PanelManager::instance().GetPanel(panelName);
+        return panel ? plat::UiDump::Dump(panel->gameObject()) : std::string();
+    }
+    bool IsOpen(const std::string& panelName) {
+        auto* panel = game::PanelManager::instance().GetPanel(panelName);
+        return panel != nullptr && panel->gameObject() != nullptr && !panel->gameObject()->IsDestroyRequested();
+    }
+    plat::Engine& engine() { return plat::Engine::Current(); }
+
+    testing_support::PackedGameAssets assets{TAPBLAST_SOURCE_DIR "/assets"};
+    std::shared_ptr<game::FakeAnalytics> analytics;
+};
+
+} // namespace screens_test
