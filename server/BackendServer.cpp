@@ -46,6 +46,15 @@ bool BackendServer::Start() {
         res.status = reply.status;
         res.set_content(reply.body, "text/plain; charset=utf-8");
     };
+    http->Post(kConversionPath, [this](const httplib::Request& req, httplib::Response& res) {
+        ConversionFields fields(req.params.begin(), req.params.end());
+        {
+            std::lock_guard<std::mutex> lock(m_conversionsLock);
+            m_conversions.push_back(std::move(fields));
+        }
+        res.status = 200;
+        res.set_content(R"({"ad_events":[]})", "application/json");
+    });
     http->Get(".*", handler);
     http->Post(".*", handler);
     http->Put(".*", handler);
@@ -81,6 +90,11 @@ void BackendServer::Stop() {
     if (m_thread.joinable()) m_thread.join();
     m_http.reset();
     m_backend.reset();
+}
+
+std::vector<BackendServer::ConversionFields> BackendServer::ConversionRequests() const {
+    std::lock_guard<std::mutex> lock(m_conversionsLock);
+    return m_conversions;
 }
 
 bool BackendServer::Running() const {

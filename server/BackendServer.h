@@ -6,8 +6,11 @@
 #include "BackendSettings.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -32,12 +35,20 @@ public:
     std::string BaseUrl() const;
     Backend* GetBackend() { return m_backend.get(); }
 
+    // The game's one ad-conversion request of a launch (POST kConversionPath with its fields in the query) is
+    // answered here as the conversion endpoint would, and recorded: each request's fields, decoded, in order.
+    static constexpr const char* kConversionPath = "/pagead/conversion/app/1.0";
+    using ConversionFields = std::vector<std::pair<std::string, std::string>>;
+    std::vector<ConversionFields> ConversionRequests() const;
+
 private:
     BackendSettings m_settings;
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     int m_port = 0;
+    mutable std::mutex m_conversionsLock;
+    std::vector<ConversionFields> m_conversions;
 };
 
 } // namespace tapblast::server

@@ -52,6 +52,8 @@ public:
     // The embedded backend's address, or the given server.
     const std::string& serverUrl() const { return m_serverUrl; }
     GameLoader* loader() const;
+    // The embedded backend, or null when a server was given.
+    tapblast::server::BackendServer* backend() const { return m_backend.get(); }
 
     // Stops the backend and the HTTP client and forgets every process-wide state (the destructor's work).
     void Shutdown();

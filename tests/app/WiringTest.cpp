@@ -4,12 +4,20 @@
 #include "app/GameBoot.h"
 #include "app/Wiring.h"
 #include "platform/sys/Log.h"
+#include "screens/GameLoader.h"
+#include "sdk/device/PhoneInfoWrapper.h"
+#include "server/BackendServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,5 +60,47 @@ TEST(Wiring, ABootedGameHasEveryBuiltPortInstalledAndTheReportNamesTheRest) {
             EXPECT_FALSE(port.installed) << port.name;
         }
     game::ForgetGameState();
+    plat::Log::Reset();
+}
+
+// The launch's conversion request reaches the local backend with every field in order, its values encoded so
+// that they come back whole.
+TEST(Boot, TheConversionRequestReachesTheLocalBackendWithItsFieldsIntact) {
+    plat::Log::SetEcho(false);
+    testing_support::TempDir dir;
+    game::BootOptions options;
+    options.dataDir = dir.Path();
+    game::GameBoot boot(options);
+    std::string error;
+    ASSERT_TRUE(boot.Start(error)) << error;
+    ASSERT_TRUE(boot.RunUntilMainView(60.0));
+    ASSERT_NE(boot.backend(), nullptr);
+    std::vector<tapblast::server::BackendServer::ConversionFields> requests;
+    for (int i = 0; i < 2000 && requests.empty(); ++i) {
+        boot.engine().Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        requests = boot.backend()->ConversionRequests();
+    }
+    ASSERT_EQ(requests.size(), 1u);
+    std::vector<std::string> keys;
+    std::map<std::string, std::string> values;
+    for (const auto& [k, v] : requests[0]) {
+        keys.push_back(k);
+        values[k] = v;
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"app_event_type", "app_version", "dev_token", "id_type", "lat", "link_id",
+                                              "os_version", "rdid", "sdk_version", "timestamp"}));
+    EXPECT_EQ(values["app_event_type"], "first_open");
+    EXPECT_EQ(values["sdk_version"], "2.4.0");
+    EXPECT_EQ(values["lat"], "1");
+    EXPECT_EQ(values["os_version"], Tarnwick::PhoneInfoWrapper::getOsVersionName().value_or(""));
+    EXPECT_GT(std::stod(values["timestamp"]), 1.7e9);
+    EXPECT_EQ(values["timestamp"].find('.'), std::string::npos);
+    const std::string url = game::GameLoader::ConversionUrl(1767000000.0);
+    EXPECT_NE(url.find("/pagead/conversion/app/1.0?dev_token="), std::string::npos) << url;
+    EXPECT_NE(url.find("&timestamp=1767000000&lat=1"), std::string::npos) << url;
+    EXPECT_EQ(url.find(' '), std::string::npos) << url;
+    boot.Shutdown();
     plat::Log::Reset();
 }
