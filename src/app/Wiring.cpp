@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "ads/ports/AdScreensPort.h"
+#include "cash/CashPorts.h"
 #include "cash/ports/CashScreensPort.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
@@ -63,18 +64,6 @@ public:
     bool IsEmail(std::string_view text) const override { return Tarnwick::StringCategory::IsEmail(text); }
 };
 
-class SdkCountryExchange final : public CountryExchangePort {
-public:
-    CountryExchange GetCountryExchange() const override {
-        const Oriel::CountryExchange e = Tarnwick::SDK::GetCountryExchange();
-        CountryExchange out;
-        out.code = e.code;
-        out.exchangeRate = e.exchangeRate > 0.0f ? e.exchangeRate : 1.0f;
-        out.symbol = e.symbol;
-        return out;
-    }
-};
-
 class SdkUIRootEvents final : public UIRootEventsPort {
 public:
     void OnUIRootUpdate(const std::string& rootName, int viewCount) override {
@@ -134,7 +123,7 @@ void Wiring::InstallPorts() {
     UiSound::Install(std::make_shared<AudioUiSound>());
     UIRootEvents::Install(std::make_shared<SdkUIRootEvents>());
     EmailCheck::Install(std::make_shared<SdkEmailCheck>());
-    CountryExchangeSource::Install(std::make_shared<SdkCountryExchange>());
+    CashPorts::Install(); // the country exchange entry and the withdrawal models' SDK services
     Toast::Install(std::make_shared<CommonTipsToast>());
     // SDK: device facts, attribution and device information
     Tarnwick::PhoneInfoWrapper::InstallPorts();
@@ -153,7 +142,7 @@ void Wiring::ResetPorts() {
     UiSound::Reset();
     UIRootEvents::Reset();
     EmailCheck::Reset();
-    CountryExchangeSource::Reset();
+    CashPorts::Reset();
     Toast::Reset();
     Analytics::Reset();
     Tarnwick::DeviceInfo::Reset();
@@ -178,6 +167,7 @@ LevelEndPorts Wiring::LevelPorts() {
     LevelEndPorts ports;
     ports.spinWheel = Owned().spinWheel.get();
     ports.loseView = Owned().loseView.get();
+    ports.withdraw = CashPorts::Hooks();
     return ports;
 }
 
@@ -200,7 +190,7 @@ std::vector<PortState> Wiring::Report() {
                   held.spinWheel ? "stand-in: back to the main view after a win" : kNotBuilt},
         PortState{"GameLoseView", held.loseView != nullptr,
                   held.loseView ? "stand-in: back to the main view after a loss" : kNotBuilt},
-        PortState{"WithdrawHooks", false, kNotBuilt},
+        PortState{"WithdrawHooks", true, "WithdrawMgr"},
         PortState{"AdManager", false, kNotBuilt},
         State<Analytics>("Analytics", "SDK analytics", kNotBuilt),
         State<Tarnwick::AnalyticsSlot>("SDK Analytics", "Analytics", kNotBuilt),

@@ -1,5 +1,6 @@
 #include "cash/CashPorts.h"
 
+#include "cash/ShowCurrencyItem.h"
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/WithdrawServicesPort.h"
 
@@ -29,14 +30,20 @@ CountryExchange SdkCountryExchange::GetCountryExchange() const {
     const Oriel::CountryExchange entry = Tarnwick::SDK::GetCountryExchange();
     CountryExchange out;
     out.code = entry.code;
-    out.exchangeRate = entry.exchangeRate;
+    out.exchangeRate = entry.exchangeRate > 0.0f ? entry.exchangeRate : 1.0f;
     out.symbol = entry.symbol;
     return out;
 }
 
 void CashPorts::Install() {
+    RegisterCashComponents();
     CountryExchangeSource::Install(std::make_shared<SdkCountryExchange>());
     WithdrawServices::Install(std::make_shared<SdkWithdrawServices>());
+}
+
+void CashPorts::Reset() {
+    CountryExchangeSource::Reset();
+    WithdrawServices::Reset();
 }
 
 WithdrawHooksPort* CashPorts::Hooks() {

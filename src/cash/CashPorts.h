@@ -16,7 +16,8 @@ public:
     void PassLevelCheckCashTodayStatus() override;
 };
 
-// The player's country exchange entry as SDK::GetCountryExchange reports it.
+// The player's country exchange entry as SDK::GetCountryExchange reports it; a rate of 0 or less (before the
+// value service's login) reads as 1.
 class SdkCountryExchange final : public CountryExchangePort {
 public:
     CountryExchange GetCountryExchange() const override;
@@ -28,6 +29,8 @@ public:
     // Installs the country exchange source (SdkCountryExchange) and the SDK's withdrawal services; the boot
     // calls it once before the first money text is drawn.
     static void Install();
+    // Uninstalls both (tests, the boot's reset).
+    static void Reset();
     // The hooks a level session's end hands the won level to (one process-wide adapter).
     static WithdrawHooksPort* Hooks();
 };

@@ -4,7 +4,7 @@
 #include "framework/Popup.h"
 #include "framework/PrefabBinder.h"
 #include "framework/SpriteManager.h"
-#include "framework/fx/AnimationEventTrigger.h"
+#include "framework/fx/FxComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/EngineReaders.h"
 
@@ -34,9 +34,9 @@ void Install() {
     plat::ComponentRegistry::Register<PrefabBinder>("PrefabBinder", ReadBinder);
     plat::ComponentRegistry::Register<BasePanel>("BasePanel", {});
     plat::ComponentRegistry::Register<Popup>("Popup", {});
-    plat::ComponentRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger", {});
     plat::SetTemplateSpriteResolver([](const std::string& name) { return SpriteManager::instance().GetSprite(name); });
     RegisterFrameworkHelpers();
+    RegisterFxComponents();
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 
 namespace game {
 
-double SdkWithdrawServices::CashBalance() {
-    return Tarnwick::SDK::FetchBalance(static_cast<int>(RewardType::Cash), 0).amount;
+double SdkWithdrawServices::Balance(int type) {
+    return Tarnwick::SDK::FetchBalance(type, 0).amount;
+}
+
+bool SdkWithdrawServices::IsCashUser() {
+    const Tarnwick::UserInfo* user = Tarnwick::TWBase::GetUserInfo();
+    return user != nullptr && user->reward();
 }
 
 bool SdkWithdrawServices::IncreaseCash(double amount) {

@@ -1,5 +1,5 @@
 #pragma once
-// WithdrawServicesPort: what the withdrawal models ask of the SDK: the cash balance of the value service, credits
+// WithdrawServicesPort: what the cash subsystem asks of the SDK: the balances of the value service, the user kind, credits
 // and debits of it, the user key, and the scheduling of a push reminder. SdkWithdrawServices answers through the
 // SDK facade and is what the models use when nothing else is installed; tests install a recording fake.
 
@@ -13,8 +13,11 @@ namespace game {
 class WithdrawServicesPort {
 public:
     virtual ~WithdrawServicesPort() = default;
-    // The cash balance (reward type 8, id 0) in the player's currency.
-    virtual double CashBalance() = 0;
+    // The balance of a reward type (id 0): 8 is cash in the player's currency, 0 coins.
+    virtual double Balance(int type) = 0;
+    double CashBalance() { return Balance(8); }
+    // The SDK user record's `reward` flag: true for a cash user.
+    virtual bool IsCashUser() = 0;
     // Credits (or, negative, debits) the cash balance; true when the value service booked it.
     virtual bool IncreaseCash(double amount) = 0;
     // The user key of the SDK's user record; empty before login.
@@ -30,7 +33,8 @@ using WithdrawServices = PortSlot<WithdrawServicesPort>;
 // The SDK facade's answers.
 class SdkWithdrawServices final : public WithdrawServicesPort {
 public:
-    double CashBalance() override;
+    double Balance(int type) override;
+    bool IsCashUser() override;
     bool IncreaseCash(double amount) override;
     std::string UserKey() override;
     void AddNotification(const std::string& uniqueId, float delay, const std::string& title, const std::string& body,

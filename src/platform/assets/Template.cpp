@@ -39,7 +39,9 @@ void EnsureInstalled() {
     RegisterTransform();
     RegisterEngineReaders();
     RegisterUiReaders();
-    for (auto* install : s.installers) install();
+    // A copy: an installer may add another, which AddInstaller then runs at once (the list may grow meanwhile).
+    const auto installers = s.installers;
+    for (auto* install : installers) install();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// FakeWithdrawServices: a cash balance in memory, every credit and reminder recorded; credits can be made to fail.
+// FakeWithdrawServices: cash and coin balances in memory, a settable user kind, every credit and reminder recorded; credits can be made to fail.
 
 #include "cash/ports/WithdrawServicesPort.h"
 
@@ -16,7 +16,8 @@ public:
         std::string title, body, data;
     };
 
-    double CashBalance() override { return balance; }
+    double Balance(int type) override { return type == 8 ? balance : coins; }
+    bool IsCashUser() override { return cashUser; }
     bool IncreaseCash(double amount) override {
         credits.push_back(amount);
         if (failCredits) return false;
@@ -30,7 +31,9 @@ public:
         if (done) done(!failReminders, failReminders ? "no push token" : "");
     }
 
-    double balance = 0.0;
+    double balance = 0.0; // cash
+    double coins = 0.0;
+    bool cashUser = true;
     bool failCredits = false;
     bool failReminders = false;
     std::string userKey = "uk1";
