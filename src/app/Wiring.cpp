@@ -2,6 +2,7 @@
 
 #include "ads/ports/AdScreensPort.h"
 #include "cash/CashPorts.h"
+#include "cash/ports/WithdrawServicesPort.h"
 #include "cash/ports/CashScreensPort.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
@@ -190,7 +191,7 @@ std::vector<PortState> Wiring::Report() {
                   held.spinWheel ? "stand-in: back to the main view after a win" : kNotBuilt},
         PortState{"GameLoseView", held.loseView != nullptr,
                   held.loseView ? "stand-in: back to the main view after a loss" : kNotBuilt},
-        PortState{"WithdrawHooks", true, "WithdrawMgr"},
+        State<WithdrawServices>("WithdrawHooks", "WithdrawMgr", kNotBuilt),
         PortState{"AdManager", false, kNotBuilt},
         State<Analytics>("Analytics", "SDK analytics", kNotBuilt),
         State<Tarnwick::AnalyticsSlot>("SDK Analytics", "Analytics", kNotBuilt),

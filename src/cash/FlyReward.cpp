@@ -14,16 +14,6 @@
 
 namespace game {
 
-namespace {
-
-WithdrawServicesPort& Services() {
-    if (auto* installed = WithdrawServices::Get()) return *installed;
-    static SdkWithdrawServices sdk;
-    return sdk;
-}
-
-} // namespace
-
 std::vector<plat::Vector3> FlyReward::GetFlyRewardPath(plat::Transform* from, plat::Transform* to, int n,
                                                        BezierSpline* spline) {
     std::vector<plat::Vector3> path;
@@ -43,7 +33,7 @@ std::vector<plat::Vector3> FlyReward::GetFlyRewardPath(plat::Transform* from, pl
 
 void FlyReward::Fly(RewardType type, plat::Vector3 start, double increaseAmount, std::function<void()> completion) {
     RegisterCashComponents();
-    const double amount = Services().Balance(static_cast<int>(type));
+    const double amount = CashServices().Balance(static_cast<int>(type));
     plat::GameObject* canvas = plat::GameObject::Find(kCanvasName);
     plat::GameObject* widgetObject =
         ResourceManager::instance().InstantiateGameObject(kWidgetResId, canvas ? canvas->transform() : nullptr);

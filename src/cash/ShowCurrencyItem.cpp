@@ -19,12 +19,6 @@ namespace game {
 
 namespace {
 
-WithdrawServicesPort& Services() {
-    if (auto* installed = WithdrawServices::Get()) return *installed;
-    static SdkWithdrawServices sdk;
-    return sdk;
-}
-
 CountryExchange Exchange() {
     const CountryExchangePort* source = CountryExchangeSource::Get();
     return source == nullptr ? CountryExchange{} : source->GetCountryExchange();
@@ -86,19 +80,19 @@ void ShowCurrencyItem::Trigger(const char* name) {
 }
 
 void ShowCurrencyItem::UpdateCurrency() {
-    const bool cash = Services().IsCashUser();
-    UpdateCurrency(Services().Balance(cash ? 8 : 0));
+    const bool cash = CashServices().IsCashUser();
+    UpdateCurrency(CashServices().Balance(cash ? 8 : 0));
 }
 
 void ShowCurrencyItem::UpdateCurrency(double amount) {
-    const bool cash = Services().IsCashUser();
+    const bool cash = CashServices().IsCashUser();
     ShowIcons(cash);
     SetText(FormatAmount(cash, amount));
 }
 
 void ShowCurrencyItem::RollUpdateCurrency(float startTime, float rollTime, double baseValue, double increaseAmount,
                                           std::function<void()> rollEndAction) {
-    const bool cash = Services().IsCashUser();
+    const bool cash = CashServices().IsCashUser();
     ShowIcons(cash);
     plat::Ref<ShowCurrencyItem> self(this);
     auto started = std::make_shared<bool>(false);

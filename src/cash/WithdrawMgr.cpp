@@ -734,9 +734,7 @@ void WithdrawMgr::Reset() {
 }
 
 WithdrawServicesPort& WithdrawMgr::Services() {
-    if (auto* installed = WithdrawServices::Get()) return *installed;
-    static SdkWithdrawServices sdk;
-    return sdk;
+    return CashServices();
 }
 
 } // namespace game

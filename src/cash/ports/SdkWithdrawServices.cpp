@@ -6,6 +6,12 @@
 
 namespace game {
 
+WithdrawServicesPort& CashServices() {
+    if (auto* installed = WithdrawServices::Get()) return *installed;
+    static SdkWithdrawServices sdk;
+    return sdk;
+}
+
 double SdkWithdrawServices::Balance(int type) {
     return Tarnwick::SDK::FetchBalance(type, 0).amount;
 }

@@ -30,6 +30,9 @@ public:
 
 using WithdrawServices = PortSlot<WithdrawServicesPort>;
 
+// The installed services, else the SDK facade's.
+WithdrawServicesPort& CashServices();
+
 // The SDK facade's answers.
 class SdkWithdrawServices final : public WithdrawServicesPort {
 public:
