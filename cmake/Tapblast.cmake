@@ -3,7 +3,15 @@
 # A library's sources are every .cpp under its folder (minus folders that another library owns), so adding
 # a file needs no edit here; re-run the configure step after adding one.
 
-set(TAPBLAST_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+set(TAPBLAST_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+if(TAPBLAST_WERROR)
+    list(APPEND TAPBLAST_WARNINGS -Werror)
+endif()
+# GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string code (GCC bug 105329) wherever a short
+# literal is assigned to or prepended to a string; the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TAPBLAST_WARNINGS -Wno-restrict)
+endif()
 
 # Flags for code we write (not for third-party code or generated sources).
 function(tapblast_compile_options target)

@@ -296,7 +296,7 @@ TEST_F(ServiceClientsTest, ANotificationWithoutPushTokenOrIdFailsAtOnce) {
 TEST_F(ServiceClientsTest, WithdrawLimitsOfOneTotalMergeIntoTheFirstWithEveryPaymentType) {
     auto limit = [](const char* method, float total) {
         WithdrawLimitInfo info;
-        info.zhifufangshi = method;
+        info.zhifufangshi.emplace(method);
         info.total = total;
         return info;
     };
