@@ -4,9 +4,12 @@
 // prints the user record as one JSON line.
 
 #include "app/Commands.h"
-#include "sdk/backend/UserInfo.h"
 
 #include <string>
+
+namespace Tarnwick {
+class UserInfo;
+}
 
 namespace game {
 

@@ -4,7 +4,9 @@
 #include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/play/BoardFrame.h"
+#include "match3/play/LevelSession.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Input.h"
 

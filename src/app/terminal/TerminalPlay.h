@@ -6,9 +6,7 @@
 // flights are drawn on their cells, so a booster's work shows as successive frames. The end shows one win or loss
 // line. It works on streams only: the command gives it the terminal, tests a string stream.
 
-#include "match3/play/LevelSession.h"
-
-#include "platform/engine/Engine.h"
+#include "match3/core/Types.h"
 
 #include <iosfwd>
 #include <optional>
@@ -16,7 +14,13 @@
 #include <string_view>
 #include <vector>
 
+namespace plat {
+class Engine;
+}
+
 namespace game {
+
+class LevelSession;
 
 // Where the player's input comes from.
 class TerminalInput {
