@@ -38,6 +38,9 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A port on 127.0.0.1 with nothing listening: bound to an ephemeral port, then closed.
+int ClosedPort();
+
 // The path of a file under tests/fixtures/.
 std::string FixturePath(const std::string& relative);
 // The whole text of a fixture file (empty when missing, and the test fails).

@@ -6,6 +6,8 @@
 #include "platform/net/Reachability.h"
 #include "platform/sys/Log.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -112,18 +114,6 @@ private:
     std::vector<std::string> m_requests;
 };
 
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 // Sends one request and pumps the main-thread queue until its completion ran (bounded).
 struct Outcome {
     int calls = 0;
@@ -201,7 +191,7 @@ TEST_F(HttpClientTest, TransportFailuresHaveNoStatusAndAKind) {
     {
         SCOPED_TRACE("refused");
         plat::HttpRequest request;
-        request.url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+        request.url = "http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) + "/";
         const Outcome out = SendAndWait(request);
         ASSERT_EQ(out.calls, 1);
         EXPECT_EQ(out.response.status, 0);
@@ -284,7 +274,7 @@ TEST_F(HttpClientTest, ShutdownEndsQueuedRequestsWithTheirOwnError) {
 // Sends from another thread may meet a shutdown at any point: each still completes once, and the client serves
 // later requests (no worker started during the stop may be left behind as a dead thread the pool counts).
 TEST_F(HttpClientTest, SendsRacingAShutdownStillCompleteOnceAndTheClientGoesOn) {
-    const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) + "/";
     constexpr int kRequests = 3000;
     std::vector<std::atomic<int>> calls(kRequests);
     std::atomic<bool> sending{true};

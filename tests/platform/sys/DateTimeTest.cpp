@@ -1,21 +1,16 @@
 #include "platform/sys/Culture.h"
 
+#include "support/Cultures.h"
+
 #include <gtest/gtest.h>
 
 using plat::Culture;
+using testing_support::En;
+using testing_support::Id;
+using testing_support::Pt;
 using plat::DateTime;
 
 namespace {
-
-const Culture& En() {
-    return Culture::Get("en-US");
-}
-const Culture& Id() {
-    return Culture::Get("id-ID");
-}
-const Culture& Pt() {
-    return Culture::Get("pt-BR");
-}
 
 constexpr int64_t kTicksPerDay = 864'000'000'000;
 

@@ -1,5 +1,6 @@
 #include "platform/sys/Culture.h"
 
+#include "support/Cultures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,14 @@
 #include <limits>
 
 using plat::Culture;
+using testing_support::En;
+using testing_support::Id;
+using testing_support::Pt;
 using plat::FormatG;
 using plat::FormatN;
 using plat::ParseNumber;
 
 namespace {
-
-const Culture& En() {
-    return Culture::Get("en-US");
-}
-const Culture& Id() {
-    return Culture::Get("id-ID");
-}
-const Culture& Pt() {
-    return Culture::Get("pt-BR");
-}
 
 // A double is cut to 15 significant digits before it is rounded, half away from zero, as .NET Framework does.
 TEST(FormatN, RoundsDoublesAsDotNetFrameworkDoes) {

@@ -11,9 +11,6 @@
 #include <httplib.h>
 
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Tarnwick;
 using backend_test::BackendFixture;
@@ -28,19 +25,6 @@ LoginRequestBean Device(const std::string& bid) {
     req.country = "BR";
     req.shiqu = "GMT+00:00";
     return req;
-}
-
-// A port on 127.0.0.1 with nothing listening: bound, then closed.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 struct Recorder : TWRequestBase<backend_test::TestNet>::QualityReportDelegate {
@@ -154,7 +138,7 @@ TEST_F(BackendFixture, CallsThatNeedAnAccountUseTheLoginToken) {
 // ---- Each failure path ----
 
 TEST_F(BackendFixture, WithNoNetworkTheCompletionRunsBeforeStartRequestReturns) {
-    UseServerUrl("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    UseServerUrl("http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()));
     plat::Reachability::SetNetworkAvailable(false);
     Recorder recorder;
     net->reportDelegate = &recorder;
@@ -186,7 +170,7 @@ TEST_F(BackendFixture, TransportFailuresComeBackAsCodeMinusOneWithTheClientText)
             StartBackend(settings);
             RequestSettings::SetTimeoutOverrideMs(100);
         } else {
-            UseServerUrl("http://127.0.0.1:" + std::to_string(ClosedPort()));
+            UseServerUrl("http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()));
         }
         Recorder recorder;
         net->reportDelegate = &recorder;
