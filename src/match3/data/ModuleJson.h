@@ -4,6 +4,8 @@
 // and left at its default while the rest of the record still loads. For the data sources only (it includes the
 // full JSON header).
 
+#include "platform/sys/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -39,8 +41,8 @@ public:
     }
 
     // Reads a whole value; false (and `out` untouched or partly filled for lists) when it is of the wrong kind.
-    static bool Read(const nlohmann::json& v, int32_t& out, const std::string&) { return ReadInt(v, out); }
-    static bool Read(const nlohmann::json& v, int64_t& out, const std::string&) { return ReadInt(v, out); }
+    static bool Read(const nlohmann::json& v, int32_t& out, const std::string&) { return plat::ReadJsonInteger(v, out); }
+    static bool Read(const nlohmann::json& v, int64_t& out, const std::string&) { return plat::ReadJsonInteger(v, out); }
     static bool Read(const nlohmann::json& v, float& out, const std::string&) {
         if (!v.is_number()) return false;
         const double d = v.get<double>();
@@ -59,7 +61,7 @@ public:
             return true;
         }
         int32_t n = 0;
-        if (!ReadInt(v, n) || (n != 0 && n != 1)) return false;
+        if (!plat::ReadJsonInteger(v, n) || (n != 0 && n != 1)) return false;
         out = n != 0;
         return true;
     }
@@ -106,31 +108,6 @@ public:
     static void LogProblem(const std::string& line);
 
 private:
-    template <typename I> static bool ReadInt(const nlohmann::json& v, I& out) {
-        if (v.is_number_integer()) {
-            if (v.is_number_unsigned()) {
-                const auto u = v.get<uint64_t>();
-                if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
-                out = static_cast<I>(u);
-                return true;
-            }
-            const auto n = v.get<int64_t>();
-            if (n < std::numeric_limits<I>::min() || n > std::numeric_limits<I>::max()) return false;
-            out = static_cast<I>(n);
-            return true;
-        }
-        // A whole number written as a float (3.0) maps, as the kit's serializer does.
-        if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-                d > static_cast<double>(std::numeric_limits<I>::max()))
-                return false;
-            out = static_cast<I>(d);
-            return true;
-        }
-        return false;
-    }
-
     void Problem(const char* key) { LogProblem(m_where + "." + key + " is of the wrong kind; default kept"); }
 
     const nlohmann::json& m_j;

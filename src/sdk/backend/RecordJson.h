@@ -8,6 +8,8 @@
 // std::vector<X>, OrderedMap<std::string, X> and std::vector<std::pair<std::string, X>> (both JSON objects), Json (any
 // JSON value, null when absent) and other records.
 
+#include "platform/sys/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -117,33 +119,13 @@ inline bool ParseDouble(std::string_view text, double& out) {
     return res.ec == std::errc() && res.ptr == last && first != last;
 }
 
+// An integer member: a JSON number (plat::ReadJsonInteger), or a text holding a whole number in range.
 template <class I> bool ReadInteger(const Json& v, I& out) {
-    double d = 0.0;
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
-            out = static_cast<I>(u);
-            return true;
-        }
-        const auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<I>::min() || i > std::numeric_limits<I>::max()) return false;
-        out = static_cast<I>(i);
-        return true;
+    if (v.is_string()) {
+        double d = 0.0;
+        return ParseDouble(v.get_ref<const std::string&>(), d) && plat::ReadWholeDouble(d, out);
     }
-    if (v.is_number_float())
-        d = v.get<double>();
-    else if (v.is_string()) {
-        if (!ParseDouble(v.get_ref<const std::string&>(), d)) return false;
-    } else
-        return false;
-    // Whole numbers only, in range.
-    if (!std::isfinite(d) || std::floor(d) != d) return false;
-    if (d < static_cast<double>(std::numeric_limits<I>::min()) ||
-        d > static_cast<double>(std::numeric_limits<I>::max()))
-        return false;
-    out = static_cast<I>(d);
-    return true;
+    return plat::ReadJsonInteger(v, out);
 }
 
 inline bool ReadValue(const Json& v, int& out) {
