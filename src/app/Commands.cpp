@@ -5,12 +5,19 @@
 #include "app/PlayCommand.h"
 #include "app/SimCommand.h"
 
+#include "framework/GameLogger.h"
+#include "framework/ports/SdkSettingsPort.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
+#include "sdk/backend/TWConfig.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
+#include <string>
 
 namespace game {
 
@@ -23,8 +30,11 @@ Command PathsCommand() {
         "Print the persistent data directory and the packaged assets directory",
         [](CLI::App&) {},
         [](const GlobalOptions&) {
-            std::cout << "data: " << plat::Paths::PersistentDataPath() << "\n";
+            const std::string data = plat::Paths::PersistentDataPath();
+            std::cout << "data: " << data << "\n";
             std::cout << "assets: " << plat::Paths::StreamingAssetsPath() << "\n";
+            // The folder is made on first use; one that cannot be made was reported on standard error.
+            if (!plat::EnsureDirectory(data)) return 1;
             return 0;
         },
     };
@@ -46,6 +56,15 @@ const std::vector<Command>& Commands() {
 void ApplyGlobalOptions(const GlobalOptions& options) {
     if (!options.dataDir.empty()) plat::Paths::SetPersistentDataPath(options.dataDir);
     if (options.seed) plat::Random::Shared().Seed(*options.seed);
+}
+
+void StartCommandLogging() {
+    // Standard output is each command's result; what went wrong still reaches the person on standard error.
+    // A command that owns the whole screen turns the echo off while it draws.
+    plat::Log::SetEchoProblemsOnly();
+    // The SDK settings' printLog decides whether the game's logger runs and keeps a file under gamelog/.
+    SdkSettings::Install(std::make_shared<Tarnwick::TWConfigSdkSettings>());
+    GameLogger::Init();
 }
 
 } // namespace game

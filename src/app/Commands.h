@@ -35,4 +35,8 @@ const std::vector<Command>& Commands();
 // Applies the global options to the platform (data directory, random seed).
 void ApplyGlobalOptions(const GlobalOptions& options);
 
+// Before a subcommand runs (the game's own boot does this in its loading panel): warnings and errors echo on
+// standard error, and the game's logger starts as the SDK settings' printLog says.
+void StartCommandLogging();
+
 } // namespace game

@@ -133,6 +133,8 @@ int RunLevel(const LevelOptions& options) {
     plat::Engine engine(plat::EngineOptions::Realtime());
     Prepared p;
     if (!Prepare(options, p, std::cerr)) return 2;
+    // From here the screen belongs to the board; log lines would tear it.
+    plat::Log::SetEcho(false);
     int code = 3;
     {
         RawTerminal tty(STDIN_FILENO, true);
@@ -188,11 +190,7 @@ Command LevelCommand() {
             sub.add_flag("!--no-colour", options->colour, "Plain text, no colours");
             sub.add_option("--modules", options->modulesDir, "Folder of the configuration modules (NAME.json)");
         },
-        [options](const GlobalOptions&) {
-            // The screen belongs to the board; log lines would tear it.
-            plat::Log::SetEcho(false);
-            return RunLevel(*options);
-        },
+        [options](const GlobalOptions&) { return RunLevel(*options); },
     };
 }
 

@@ -4,7 +4,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Files.h"
-#include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Prefs.h"
 #include "platform/vendor/AttributionSdk.h"
@@ -13,6 +12,7 @@
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/TWConfig.h"
 #include "sdk/backend/TimeUtil.h"
+#include "sdk/backend/UserInfo.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
 #include "server/BackendServer.h"
@@ -54,7 +54,6 @@ void ForgetSdkState() {
 }
 
 int RunLogin(const LoginOptions& options) {
-    plat::Log::SetEcho(false);
     const std::string dataDir = plat::Paths::PersistentDataPath();
     if (!plat::EnsureDirectory(dataDir)) {
         std::cerr << "tapblast login: cannot create the data directory " << dataDir << "\n";

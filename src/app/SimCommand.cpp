@@ -2,8 +2,6 @@
 
 #include "match3/scene/Simulator.h"
 
-#include "platform/sys/Log.h"
-
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -36,8 +34,6 @@ Command SimCommand() {
                 buffer << in.rdbuf();
                 text = buffer.str();
             }
-            // Standard output carries only the report lines; the engine's log stays quiet.
-            plat::Log::SetEcho(false);
             return RunSimulation(text, std::cout, std::cerr);
         },
     };

@@ -16,6 +16,7 @@ struct LogState {
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
     std::atomic<bool> echo{true};
+    std::atomic<bool> echoProblemsOnly{false};
     // Read by every thread that logs, set by the engine on start-up: atomic, so a foreign thread that logs while
     // the engine starts reads a whole id.
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
@@ -60,7 +61,9 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     auto& state = State();
-    if (state.echo.load(std::memory_order_relaxed)) {
+    const bool problem = type != LogType::Log;
+    if (state.echo.load(std::memory_order_relaxed) &&
+        (problem || !state.echoProblemsOnly.load(std::memory_order_relaxed))) {
         std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
     }
     // Listeners hear the main thread only, as the engine's log callbacks do.
@@ -102,6 +105,12 @@ void Log::RemoveListener(int id) {
 
 void Log::SetEcho(bool on) {
     State().echo.store(on, std::memory_order_relaxed);
+    State().echoProblemsOnly.store(false, std::memory_order_relaxed);
+}
+
+void Log::SetEchoProblemsOnly() {
+    State().echo.store(true, std::memory_order_relaxed);
+    State().echoProblemsOnly.store(true, std::memory_order_relaxed);
 }
 
 void Log::Reset() {
@@ -109,6 +118,7 @@ void Log::Reset() {
     std::lock_guard<std::mutex> guard(state.lock);
     state.listeners.clear();
     state.echo.store(true, std::memory_order_relaxed);
+    state.echoProblemsOnly.store(false, std::memory_order_relaxed);
 }
 
 void Log::SetMainThread() {

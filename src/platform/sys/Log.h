@@ -25,6 +25,9 @@ public:
     static void RemoveListener(int id);
     // Standard error echo of every message (on by default; tests turn it off to keep output short).
     static void SetEcho(bool on);
+    // Standard error echo of warnings, errors, asserts and exceptions only: a command whose standard output is its
+    // result still tells the person running it what went wrong.
+    static void SetEchoProblemsOnly();
     // Drops every listener and restores the echo (tests).
     static void Reset();
     // Marks the calling thread as the main thread (the engine does this when it is created).
