@@ -34,6 +34,11 @@ bool BackendServer::Start() {
     const int threads = std::max(1, m_settings.threads);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http->set_tcp_nodelay(true);
+    // The port is ours alone: without SO_REUSEPORT a second server on it fails to bind instead of sharing it.
+    http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&yes), sizeof yes);
+    });
     http->set_keep_alive_max_count(m_settings.keepAliveMaxCount);
     http->set_keep_alive_timeout(m_settings.keepAliveTimeoutSeconds);
     http->set_read_timeout(m_settings.readTimeoutSeconds, 0);
@@ -69,8 +74,8 @@ bool BackendServer::Start() {
                          ? http->bind_to_any_port(m_settings.bindAddress)
                          : (http->bind_to_port(m_settings.bindAddress, m_settings.port) ? m_settings.port : -1);
     if (port <= 0) {
-        plat::Log::Error("BackendServer: cannot bind " + m_settings.bindAddress + ":" +
-                         std::to_string(m_settings.port));
+        plat::Log::Error("BackendServer: cannot listen on " + m_settings.bindAddress + ":" +
+                         std::to_string(m_settings.port) + " (the port is taken, or not ours to use)");
         return false;
     }
     m_port = port;

@@ -138,7 +138,8 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
     }
     sqlite3_busy_timeout(store->m_db, 2000);
     if (!inMemory) {
-        store->Exec("PRAGMA journal_mode=WAL;");
+        // The first statement reads the file: one that is no database stops here, reported once.
+        if (!store->Exec("PRAGMA journal_mode=WAL;")) return nullptr;
         // A commit reaches the operating system before its reply is sent, so a killed process loses nothing
         // acknowledged; only a power cut can take the last commits.
         store->Exec("PRAGMA synchronous=NORMAL;");
