@@ -1,8 +1,11 @@
 // tapblast-pack: packs the game's content and converts value configuration texts for content authors.
+// Exit status: 0 done, 1 the work failed (a file not found, malformed or not written), 2 for a command line that
+// cannot be run (no or unknown command, the wrong number of operands).
 
 #include "pack/PackCommands.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -14,14 +17,23 @@ std::vector<pack::Subcommand> Table() {
     return table;
 }
 
-void Usage(const std::vector<pack::Subcommand>& table) {
-    std::fprintf(stderr, "usage: tapblast-pack COMMAND\n\ncommands:\n");
-    for (const auto& c : table) {
-        std::string line;
-        for (const auto& w : c.words) line += w + " ";
-        line += c.operands;
-        std::fprintf(stderr, "  %-28s %s\n", line.c_str(), c.description.c_str());
-    }
+// "value decode FILE": the command's words and operands.
+std::string Synopsis(const pack::Subcommand& c) {
+    std::string line;
+    for (const auto& w : c.words) line += w + " ";
+    return line + c.operands;
+}
+
+void Usage(const std::vector<pack::Subcommand>& table, std::FILE* to) {
+    std::fprintf(to, "usage: tapblast-pack COMMAND\n\ncommands:\n");
+    for (const auto& c : table) std::fprintf(to, "  %-28s %s\n", Synopsis(c).c_str(), c.description.c_str());
+}
+
+size_t OperandCount(const pack::Subcommand& c) {
+    std::istringstream words(c.operands);
+    size_t n = 0;
+    for (std::string w; words >> w;) ++n;
+    return n;
 }
 
 } // namespace
@@ -29,11 +41,19 @@ void Usage(const std::vector<pack::Subcommand>& table) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto table = Table();
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        Usage(table, stdout);
+        return 0;
+    }
     for (const auto& c : table) {
         if (args.size() < c.words.size()) continue;
         bool match = true;
         for (size_t i = 0; i < c.words.size() && match; ++i) match = args[i] == c.words[i];
         if (!match) continue;
+        if (args.size() - c.words.size() != OperandCount(c)) {
+            std::fprintf(stderr, "usage: tapblast-pack %s\n", Synopsis(c).c_str());
+            return 2;
+        }
         try {
             return c.run(std::vector<std::string>(args.begin() + static_cast<long>(c.words.size()), args.end()));
         } catch (const std::exception& e) {
@@ -41,6 +61,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    Usage(table);
+    if (!args.empty()) std::fprintf(stderr, "tapblast-pack: unknown command '%s'\n", args[0].c_str());
+    Usage(table, stderr);
     return 2;
 }

@@ -22,6 +22,10 @@ bool ReadInput(const std::vector<std::string>& args, std::string& bytes) {
         std::fprintf(stderr, "tapblast-pack: expected one FILE\n");
         return false;
     }
+    if (!plat::FileExists(args[0])) {
+        std::fprintf(stderr, "tapblast-pack: %s not found\n", args[0].c_str());
+        return false;
+    }
     auto read = plat::ReadFile(args[0], kMaxInput);
     if (!read) {
         std::fprintf(stderr, "tapblast-pack: cannot read %s\n", args[0].c_str());
