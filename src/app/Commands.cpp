@@ -17,6 +17,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -51,6 +52,18 @@ const std::vector<Command>& Commands() {
         PlayCommand(),
     };
     return table;
+}
+
+std::optional<std::string> ReadNamedFile(const std::string& who, const std::string& what, const std::string& path,
+                                         size_t maxBytes) {
+    const std::string named = what.empty() ? path : what + " " + path;
+    if (!plat::FileExists(path)) {
+        std::cerr << who << ": " << named << " not found\n";
+        return std::nullopt;
+    }
+    auto text = plat::ReadFile(path, maxBytes);
+    if (!text) std::cerr << who << ": " << named << " cannot be read\n";
+    return text;
 }
 
 void ApplyGlobalOptions(const GlobalOptions& options) {

@@ -2,6 +2,7 @@
 // The subcommands of the `tapblast` command. Each subsystem that can be run from the command line adds one
 // entry to the table in Commands.cpp; main() turns the table into CLI11 subcommands.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,11 @@ struct Command {
 
 // The table, in the order `--help` lists it.
 const std::vector<Command>& Commands();
+
+// The text of a file named on the command line (`what` names it in messages: "attribution settings"); nullopt
+// after one line on standard error, "WHO: WHAT PATH not found" or "... cannot be read".
+std::optional<std::string> ReadNamedFile(const std::string& who, const std::string& what, const std::string& path,
+                                         size_t maxBytes);
 
 // Applies the global options to the platform (data directory, random seed).
 void ApplyGlobalOptions(const GlobalOptions& options);

@@ -20,6 +20,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -50,8 +52,7 @@ public:
                 plat::Log::Error("level module: " + error);
             }
         }
-        plat::Log::Warning("module " + name + " not found");
-        return {};
+        return {}; // the game data reports a module without text once, with the defaults it uses
     }
 
 private:
@@ -113,7 +114,18 @@ private:
     RawTerminal& m_tty;
 };
 
+// Colours unless NO_COLOR is set to anything (https://no-color.org) or the output is no terminal.
+bool ColourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return (noColour == nullptr || *noColour == '\0') && ::isatty(STDOUT_FILENO);
+}
+
 int RunLevel(const LevelOptions& options) {
+    std::error_code ec;
+    if (!options.modulesDir.empty() && !std::filesystem::is_directory(options.modulesDir, ec)) {
+        std::cerr << "tapblast level: modules folder " << options.modulesDir << " not found\n";
+        return 2;
+    }
     const std::string dataDir = plat::Paths::PersistentDataPath();
     if (!plat::EnsureDirectory(dataDir)) {
         std::cerr << "tapblast level: cannot create the data directory " << dataDir << "\n";
@@ -127,7 +139,9 @@ int RunLevel(const LevelOptions& options) {
     plat::Prefs::Install(std::move(prefs));
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         // No terminal to play in: the standard input is a script.
-        return RunLevelScript(options, std::cin, std::cout, std::cerr);
+        LevelOptions scripted = options;
+        scripted.colour = options.colour && ColourWanted();
+        return RunLevelScript(scripted, std::cin, std::cout, std::cerr);
     }
 
     plat::Engine engine(plat::EngineOptions::Realtime());
@@ -144,7 +158,7 @@ int RunLevel(const LevelOptions& options) {
         }
         TtyInput input(tty);
         TerminalPlay::Options view;
-        view.colour = options.colour;
+        view.colour = options.colour && ColourWanted();
         code = RunTerminalPlay(engine, p.session, input, std::cout, view);
         if (code != 3) {
             // The end line stays readable for a moment before the screen goes back.

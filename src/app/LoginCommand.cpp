@@ -67,9 +67,10 @@ int RunLogin(const LoginOptions& options) {
     plat::Prefs::Install(std::move(prefs));
 
     if (!options.attribution.empty()) {
-        auto text = plat::ReadFile(options.attribution, 1u << 20);
+        auto text = ReadNamedFile("tapblast login", "attribution settings", options.attribution, 1u << 20);
+        if (!text) return 1;
         std::string error;
-        auto settings = text ? plat::AttributionSimSettings::FromJson(*text, &error) : std::nullopt;
+        auto settings = plat::AttributionSimSettings::FromJson(*text, &error);
         if (!settings) {
             std::cerr << "tapblast login: attribution settings " << options.attribution << " refused"
                       << (error.empty() ? "" : ": " + error) << "\n";

@@ -24,9 +24,10 @@ struct PlayOptions {
 
 bool ConfigureFacebook(const std::string& path, const char* who) {
     if (path.empty()) return true;
-    auto text = plat::ReadFile(path, 1u << 20);
+    auto text = ReadNamedFile(who, "Facebook settings", path, 1u << 20);
+    if (!text) return false;
     std::string error;
-    auto settings = text ? plat::FacebookSimSettings::FromJson(*text, &error) : std::nullopt;
+    auto settings = plat::FacebookSimSettings::FromJson(*text, &error);
     if (!settings) {
         std::cerr << who << ": Facebook settings " << path << " refused" << (error.empty() ? "" : ": " + error) << "\n";
         return false;
@@ -39,11 +40,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
     plat::Log::SetEcho(options.verbose);
     std::optional<std::string> text =
         options.script == "-" ? std::optional<std::string>(std::string(std::istreambuf_iterator<char>(std::cin), {}))
-                              : plat::ReadFile(options.script, kMaxScriptBytes);
-    if (!text) {
-        std::cerr << "tapblast play: cannot read " << options.script << "\n";
-        return 2;
-    }
+                              : ReadNamedFile("tapblast play", "script", options.script, kMaxScriptBytes);
+    if (!text) return 2;
     std::string error;
     auto script = ParsePlayScript(*text, error);
     if (!script) {

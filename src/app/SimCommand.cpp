@@ -4,14 +4,16 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace game {
+
+namespace {
+constexpr size_t kMaxDocumentBytes = 64u << 20;
+}
 
 Command SimCommand() {
     auto file = std::make_shared<std::string>();
@@ -25,14 +27,9 @@ Command SimCommand() {
             if (*file == "-") {
                 text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
             } else {
-                std::ifstream in(*file, std::ios::binary);
-                if (!in) {
-                    std::cerr << "sim: cannot read " << *file << "\n";
-                    return 2;
-                }
-                std::ostringstream buffer;
-                buffer << in.rdbuf();
-                text = buffer.str();
+                auto read = ReadNamedFile("tapblast sim", "document", *file, kMaxDocumentBytes);
+                if (!read) return 2;
+                text = std::move(*read);
             }
             return RunSimulation(text, std::cout, std::cerr);
         },

@@ -126,7 +126,8 @@ TEST_F(LevelCommandTest, AShovelRemovesTheCellItIsAimedAt) {
     GameData::AddPropAmount(PropType::Shovel, 1, true);
     // The shovel takes one green piece; the green goal counts it once its icon has flown.
     const Session s = Play(3, "s\nd3\nq\n");
-    EXPECT_NE(s.out.find("Shovel ready: type the cell it works on."), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("Shovel armed: type a cell."), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("ready"), std::string::npos) << "one message for an armed prop:\n" << s.out;
     EXPECT_NE(s.out.find("G green 5 left"), std::string::npos) << s.out;
 }
 

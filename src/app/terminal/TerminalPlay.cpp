@@ -75,6 +75,13 @@ std::string GoalName(const Goal& g) {
     return "ice";
 }
 
+// The keys, under the board until the first action and again after "help" or "?".
+constexpr const char* kKeysHelp =
+    "Keys: a cell (c4) and Enter, or a click, taps it | s r m b, then a cell: shovel, rake, lawn mower, basket\n"
+    "      a + after a prop: none left, its key offers more for a video | restart | q quit | help or ?";
+
+constexpr const char* kBoardMoving = "The board is still moving: type it again once it settles.";
+
 std::optional<PropType> PropOfKey(std::string_view key) {
     if (key == "s" || key == "shovel") return PropType::Shovel;
     if (key == "r" || key == "rake") return PropType::Rake;
@@ -193,6 +200,12 @@ void TerminalPlay::Command(std::string line) {
         return;
     }
     if (!scene) return;
+    if (cmd == "help" || cmd == "?") {
+        m_showKeys = true;
+        Message("");
+        return;
+    }
+    m_showKeys = false;
     if (cmd == "restart") {
         m_session.Restart();
         Message("Level restarted.");
@@ -209,25 +222,35 @@ void TerminalPlay::Command(std::string line) {
     }
     if (const auto prop = PropOfKey(cmd)) {
         m_offer.reset();
-        if (!Ready()) return;
-        const int before = m_session.props().Count(*prop);
+        if (!Ready()) {
+            Message(kBoardMoving);
+            return;
+        }
+        // An armed prop shows under the board ("... armed: type a cell"); no stock offers its video.
+        Message("");
         m_session.props().OnPropBtnclick(*prop, *scene);
-        if (before > 0 && scene->propMode)
-            Message(std::string(PropTypeName(*prop)) + " ready: type the cell it works on.");
         return;
     }
     if (const auto cell = ParseCell(cmd)) {
         Tap(*cell);
         return;
     }
-    Message("Unknown command \"" + cmd + "\": type a cell like c4, a prop key (s r m b), restart or q.");
+    Message("Unknown command \"" + cmd + "\": type a cell like c4, a prop key (s r m b), restart, q, or help.");
 }
 
 void TerminalPlay::Tap(int cell) {
     GameScene* scene = m_session.scene();
-    if (!scene || !Ready()) return;
-    m_message.clear();
-    m_lastFrame.clear();
+    if (!scene) return;
+    m_showKeys = false;
+    if (!Ready()) {
+        Message(kBoardMoving);
+        return;
+    }
+    const Piece& piece = scene->Core().board.At(cell);
+    if (!scene->propMode && piece && piece.IsColorBlock() && scene->Core().FindGroup(cell).empty())
+        Message("A lone piece does not burst: tap a group of two or more touching pieces of one colour.");
+    else
+        Message("");
     plat::Input::QueueTap(scene->CellScreenPoint(cell));
 }
 
@@ -374,6 +397,7 @@ std::string TerminalPlay::Render(double now) {
     if (scene->propMode && scene->currentPropButton)
         o << std::string(PropTypeName(*scene->currentPropButton)) << " armed: type a cell.\n";
     if (!m_message.empty()) o << m_message << "\n";
+    if (m_showKeys) o << kKeysHelp << "\n";
     o << "> " << m_line;
     return o.str();
 }

@@ -81,6 +81,7 @@ private:
     int m_lastChanges = -1;
     std::string m_lastFrame;
     bool m_done = false;
+    bool m_showKeys = true; // the keys line: from the first frame until the first action, and after "help"
     int m_exitCode = 3;
     // The screen row (1-based) each board row was drawn on, for mouse clicks; cells start at column 6 and take
     // four columns each (three of content, then a frame column).
