@@ -96,14 +96,14 @@ struct MicroWithdrawInfo {
 };
 TW_RECORD_JSON(MicroWithdrawInfo, cost, times, few_flag, status, total, zhifufangshi)
 
-struct StrategyFiled {
+struct StrategyField {
     OptString fkey, fvalue;
 };
-TW_RECORD_JSON(StrategyFiled, fkey, fvalue)
+TW_RECORD_JSON(StrategyField, fkey, fvalue)
 
 struct StrategyData {
     OptString vid, biz;
-    std::optional<std::vector<StrategyFiled>> fields;
+    std::optional<std::vector<StrategyField>> fields;
 };
 TW_RECORD_JSON(StrategyData, vid, biz, fields)
 

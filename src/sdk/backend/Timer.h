@@ -28,7 +28,7 @@ public:
     void Stop() { running = false; }
     // Stops and unregisters.
     void Destroy();
-    bool IsRuning() const { return running; }
+    bool IsRunning() const { return running; }
     // The per-frame step.
     void Run(float deltaTime, float unscaledDeltaTime);
 

@@ -118,18 +118,18 @@ Oriel::BalanceInfo SDK::FetchBalance(int type, int id) {
     return Oriel::ServerMgr::GetBalance(type, id);
 }
 
-void SDK::ModuleBegin(const std::string& moudleName, const Oriel::OnFetchCompleted& onFetchComplete,
+void SDK::ModuleBegin(const std::string& moduleName, const Oriel::OnFetchCompleted& onFetchComplete,
                       const Oriel::ModuleArgs& args) {
-    Oriel::ServerMgr::Fetch(moudleName, onFetchComplete, args);
+    Oriel::ServerMgr::Fetch(moduleName, onFetchComplete, args);
 }
 
-void SDK::ModuleCancel(const std::string& moudleName, const std::optional<Oriel::RewardList>& withholdings) {
-    Oriel::ServerMgr::CleanWithholding(moudleName, withholdings);
+void SDK::ModuleCancel(const std::string& moduleName, const std::optional<Oriel::RewardList>& withholdings) {
+    Oriel::ServerMgr::CleanWithholding(moduleName, withholdings);
 }
 
-void SDK::ModuleSettle(const std::string& moudleName, const Oriel::OnSettleCompleted& onSettleCompleted,
+void SDK::ModuleSettle(const std::string& moduleName, const Oriel::OnSettleCompleted& onSettleCompleted,
                        const Oriel::ModuleArgs& args) {
-    Oriel::ServerMgr::Settle(moudleName, onSettleCompleted, args);
+    Oriel::ServerMgr::Settle(moduleName, onSettleCompleted, args);
 }
 
 void SDK::Increase(int type, int id, double amount, const Oriel::OnSettleCompleted& onSettleCompleted) {

@@ -50,10 +50,10 @@ public:
 
     static std::vector<Oriel::BalanceInfo> FetchBalances();
     static Oriel::BalanceInfo FetchBalance(int type, int id);
-    static void ModuleBegin(const std::string& moudleName, const Oriel::OnFetchCompleted& onFetchComplete,
+    static void ModuleBegin(const std::string& moduleName, const Oriel::OnFetchCompleted& onFetchComplete,
                             const Oriel::ModuleArgs& args = {});
-    static void ModuleCancel(const std::string& moudleName, const std::optional<Oriel::RewardList>& withholdings);
-    static void ModuleSettle(const std::string& moudleName, const Oriel::OnSettleCompleted& onSettleCompleted,
+    static void ModuleCancel(const std::string& moduleName, const std::optional<Oriel::RewardList>& withholdings);
+    static void ModuleSettle(const std::string& moduleName, const Oriel::OnSettleCompleted& onSettleCompleted,
                              const Oriel::ModuleArgs& args = {});
     static void Increase(int type, int id, double amount, const Oriel::OnSettleCompleted& onSettleCompleted);
     static Oriel::CountryExchange GetCountryExchange();

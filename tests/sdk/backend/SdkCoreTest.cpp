@@ -115,7 +115,7 @@ TEST_F(SdkCoreTest, TimersFireOncePerDuePointAndStopAfterTheirRepeats) {
             TimerManager::Instance().Tick(c.frames[i], 0.0f);
             EXPECT_EQ(fires, c.firesAfterEachFrame[i]) << "frame " << i;
         }
-        EXPECT_EQ(timer->IsRuning(), c.runningAtEnd);
+        EXPECT_EQ(timer->IsRunning(), c.runningAtEnd);
         timer->Destroy();
     }
     EXPECT_EQ(TimerManager::Instance().Count(), 0u);
@@ -164,7 +164,7 @@ TEST_F(SdkCoreTest, ATimerDestroyedByAnEarlierOneMissesThatPassAndResetInsideAnA
     self->Start();
     TimerManager::Instance().Tick(1.0f, 1.0f);
     EXPECT_EQ(resets, 1);
-    EXPECT_FALSE(self->IsRuning());
+    EXPECT_FALSE(self->IsRunning());
 }
 
 TEST_F(SdkCoreTest, TheEngineDrivesTimersThroughTheManagersOwnObject) {
@@ -178,7 +178,7 @@ TEST_F(SdkCoreTest, TheEngineDrivesTimersThroughTheManagersOwnObject) {
     timer->Start();
     engine.RunFor(5.0);
     EXPECT_EQ(fires, 3);
-    EXPECT_FALSE(timer->IsRuning());
+    EXPECT_FALSE(timer->IsRunning());
     timer->Destroy();
     plat::Engine::Reset();
 }
