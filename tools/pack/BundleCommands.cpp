@@ -14,6 +14,8 @@ int RunBundles(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: tapblast-pack bundles CONTENT_DIR OUT_DIR\n");
         return 2;
     }
+    // A mistyped content folder would otherwise pack empty bundles and report success.
+    if (!FolderFound(args[0])) return 1;
     plat::PackReport report;
     std::string error;
     if (!plat::PackBundles(args[0], args[1], report, error)) {

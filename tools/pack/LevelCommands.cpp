@@ -18,6 +18,7 @@ int Levels(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tapblast-pack: expected CONTENT_DIR and OUT_FILE\n");
         return 1;
     }
+    if (!FolderFound(args[0])) return 1;
     std::string error;
     const auto module = game::BuildLevelModule(args[0], error);
     if (!module) {

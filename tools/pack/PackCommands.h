@@ -15,6 +15,9 @@ struct Subcommand {
     std::function<int(const std::vector<std::string>& args)> run;
 };
 
+// True when `path` is a folder; otherwise says "tapblast-pack: folder PATH not found" on standard error.
+bool FolderFound(const std::string& path);
+
 // The value configuration commands (ValueCommands.cpp).
 std::vector<Subcommand> ValueCommands();
 // The bundle packing command (BundleCommands.cpp).

@@ -5,7 +5,19 @@
 #include "pack/PackCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+
+namespace pack {
+
+bool FolderFound(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return true;
+    std::fprintf(stderr, "tapblast-pack: folder %s not found\n", path.c_str());
+    return false;
+}
+
+} // namespace pack
 
 namespace {
 
