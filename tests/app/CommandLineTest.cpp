@@ -61,6 +61,7 @@ TEST_F(CommandLineTest, HelpUsageErrorsAndMissingFilesAnswerTheirStatusAndMessag
         {"help", &kTapblast, {"--help"}, "", 0, "paths", ""},
         {"subcommand help", &kTapblast, {"level", "--help"}, "", 0, "number", ""},
         {"packer help", &kPack, {"--help"}, "", 0, "usage: tapblast-pack", ""},
+        {"packer command help", &kPack, {"value", "decode", "--help"}, "", 0, "value decode FILE", ""},
         {"backend help", &kBackend, {"--help"}, "", 0, "--port", ""},
         // A command line that cannot be run: status 2, and a line saying why.
         {"unknown option", &kTapblast, {"--bogus"}, "", 2, "", "--bogus"},

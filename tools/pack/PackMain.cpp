@@ -4,6 +4,7 @@
 
 #include "pack/PackCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -53,7 +54,8 @@ size_t OperandCount(const pack::Subcommand& c) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto table = Table();
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    const auto asksHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    if ((!args.empty() && args[0] == "help") || std::any_of(args.begin(), args.end(), asksHelp)) {
         Usage(table, stdout);
         return 0;
     }
