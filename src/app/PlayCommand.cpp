@@ -37,7 +37,8 @@ bool ConfigureFacebook(const std::string& path, const char* who) {
 }
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
-    plat::Log::SetEcho(options.verbose);
+    // Warnings and errors reach standard error anyway; --verbose adds every other line of the log.
+    if (options.verbose) plat::Log::SetEcho(true);
     std::optional<std::string> text =
         options.script == "-" ? std::optional<std::string>(std::string(std::istreambuf_iterator<char>(std::cin), {}))
                               : ReadNamedFile("tapblast play", "script", options.script, kMaxScriptBytes);
