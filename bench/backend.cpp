@@ -4,6 +4,9 @@
 //   2. The local backend's throughput: 8 keep-alive clients on 127.0.0.1 sending encrypted strategy and
 //      configuration requests (replies at most 4 KB); the target is 5,000 requests per second. Bounded in count
 //      and in time; loopback only.
+//   3. Logins against the store on disk with 1, 8 and 64 keep-alive clients: logins per second, p50 and p99
+//      latency, and how many clients got an answer in every second of the run. Targets: at least 10,000 logins
+//      per second with 8 clients, p99 under 100 ms, and all 64 clients served in each second.
 
 #include "platform/codec/Codec.h"
 #include "platform/sys/Log.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -198,6 +202,92 @@ void BM_Server_EightKeepAliveClients(benchmark::State& state) {
     server.Stop();
 }
 BENCHMARK(BM_Server_EightKeepAliveClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Logins ----
+
+void BM_Server_Logins(benchmark::State& state) {
+    plat::Log::SetEcho(false);
+    const int clientCount = static_cast<int>(state.range(0));
+    const std::string dir = "/tmp/tapblast-bench-logins";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    tapblast::server::BackendSettings settings;
+    settings.dbPath = dir + "/backend.sqlite";
+    tapblast::server::BackendServer server(settings);
+    if (!server.Start()) {
+        state.SkipWithError("backend did not start");
+        return;
+    }
+    const auto& decoder = server.GetBackend()->Decoder();
+    const std::string auth = tapblast::server::RequestDecoder::AuthorizationFor(tapblast::server::kDefaultAppKey,
+                                                                                tapblast::server::kDefaultAppSecret);
+    constexpr auto kRunTime = std::chrono::seconds(4); // bound in time
+    constexpr int kPerClient = 200000;                 // and in count
+    using Clock = std::chrono::steady_clock;
+
+    for (auto _ : state) {
+        std::vector<std::vector<float>> latencies(static_cast<size_t>(clientCount));
+        std::vector<std::vector<int>> perSecond(static_cast<size_t>(clientCount),
+                                                std::vector<int>(kRunTime.count() + 1, 0));
+        std::atomic<long> failed{0};
+        const auto start = Clock::now();
+        std::vector<std::thread> clients;
+        for (int c = 0; c < clientCount; ++c) {
+            clients.emplace_back([&, c] {
+                LoginRequestBean login;
+                login.bid = "bench-device-" + std::to_string(c);
+                login.country = "BR";
+                const std::string json = RecordText(login);
+                const std::string body = decoder.Encrypt(json);
+                const httplib::Headers headers = {{"sign", StringCategory::MD5(json)}, {"Authorization", auth}};
+                httplib::Client client("127.0.0.1", server.Port());
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                auto& mine = latencies[static_cast<size_t>(c)];
+                mine.reserve(1 << 16);
+                for (int i = 0; i < kPerClient; ++i) {
+                    const auto sent = Clock::now();
+                    if (sent - start >= kRunTime) break;
+                    auto res = client.Post("/user/login", headers, body, "text/plain");
+                    const auto got = Clock::now();
+                    if (!res || res->status != 200) {
+                        ++failed;
+                        continue;
+                    }
+                    mine.push_back(std::chrono::duration<float, std::milli>(got - sent).count());
+                    const auto second = std::chrono::duration_cast<std::chrono::seconds>(got - start).count();
+                    if (second < static_cast<long>(perSecond[static_cast<size_t>(c)].size()))
+                        ++perSecond[static_cast<size_t>(c)][static_cast<size_t>(second)];
+                }
+            });
+        }
+        for (auto& t : clients) t.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<float> all;
+        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+        std::sort(all.begin(), all.end());
+        auto percentile = [&](double p) {
+            return all.empty() ? 0.0 : static_cast<double>(all[static_cast<size_t>(p * (all.size() - 1))]);
+        };
+        // Clients answered at least once in every whole second of the run.
+        int servedEverySecond = 0;
+        for (const auto& counts : perSecond)
+            servedEverySecond += std::all_of(counts.begin(), counts.begin() + kRunTime.count(),
+                                             [](int n) { return n > 0; })
+                                     ? 1
+                                     : 0;
+        state.SetIterationTime(seconds);
+        state.counters["logins_per_s"] = static_cast<double>(all.size()) / seconds;
+        state.counters["p50_ms"] = percentile(0.50);
+        state.counters["p99_ms"] = percentile(0.99);
+        state.counters["max_ms"] = all.empty() ? 0.0 : static_cast<double>(all.back());
+        state.counters["failed"] = static_cast<double>(failed.load());
+        state.counters["clients_served_every_second"] = servedEverySecond;
+    }
+    server.Stop();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Server_Logins)->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,14 @@
 #pragma once
-// BackendServer: the local backend on HTTP: cpp-httplib on a loopback address, TCP_NODELAY on, keep-alive limited
-// by the settings, every path handed to Backend. Start listens on its own thread; Stop ends it and waits.
+// BackendServer: the local backend on HTTP: cpp-httplib on a loopback address, TCP_NODELAY on, every path handed
+// to Backend. Each connection is served by a thread of its own from a pool that grows to the settings' size; a
+// request must arrive whole within its deadline, a kept-alive connection may idle only briefly, a body is read
+// only up to the cap, and one peer may hold only so many connections. Start listens on its own thread; Stop ends
+// it and waits.
 
 #include "Backend.h"
 #include "BackendSettings.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +38,8 @@ public:
     // "http://<public host>:<port>", what a client puts in its serverUrl.
     std::string BaseUrl() const;
     Backend* GetBackend() { return m_backend.get(); }
+    // Bytes read from every connection so far (what a refused body cost).
+    uint64_t BytesReceived() const;
 
     // The game's one ad-conversion request of a launch (POST kConversionPath with its fields in the query) is
     // answered here as the conversion endpoint would, and recorded: each request's fields, decoded, in order.

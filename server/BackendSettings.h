@@ -28,11 +28,22 @@ struct BackendSettings {
     bool encryptReplies = true;
     // Delay before each reply, in milliseconds (tests of the client's time-out); 0 in use.
     int replyDelayMs = 0;
-    int threads = 8;
+    // Handler threads, made as connections need them: each open connection holds one.
+    int threads = 128;
+    // A body above this is refused (413) after at most this much of it is read, whatever its transfer encoding.
     size_t maxBodyBytes = 1u << 20;
-    size_t keepAliveMaxCount = 10000;
-    int keepAliveTimeoutSeconds = 5;
-    int readTimeoutSeconds = 5;
+    // Requests on one connection before it closes, so waiting connections get their turn.
+    size_t keepAliveMaxCount = 1000;
+    // Time a kept-alive connection may stay silent between requests.
+    int keepAliveTimeoutSeconds = 2;
+    // Time a whole request (header lines and body) may take to arrive, however slowly its bytes come.
+    int requestDeadlineMs = 5000;
+    // Time one write of a reply may wait for the peer.
+    int writeTimeoutSeconds = 5;
+    // Open connections one peer address may hold at once (every local client shares 127.0.0.1).
+    int maxConnectionsPerPeer = 100;
+    // Connections the system may queue before they are accepted.
+    int listenBacklog = 512;
     // A single credit above maxCredit, or one that takes a balance above maxBalance, is refused.
     double maxCredit = 1e7;
     double maxBalance = 1e9;

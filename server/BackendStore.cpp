@@ -143,12 +143,43 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
         // A commit reaches the operating system before its reply is sent, so a killed process loses nothing
         // acknowledged; only a power cut can take the last commits.
         store->Exec("PRAGMA synchronous=NORMAL;");
+        // Checkpoints (the only step that waits for the disk) run on a thread of their own, never inside a call.
+        store->Exec("PRAGMA wal_autocheckpoint=0;");
     }
     if (!store->Exec(kSchema)) return nullptr;
+    if (!inMemory) store->m_checkpointer = std::thread([s = store.get(), path] { s->Checkpoints(path); });
     return store;
 }
 
+void BackendStore::Checkpoints(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        plat::Log::Error("BackendStore: no checkpoint connection; the log is folded in at close only");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 100);
+    std::unique_lock lock(m_checkpointLock);
+    while (!m_stopCheckpoints) {
+        m_checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
+        if (m_stopCheckpoints) break;
+        lock.unlock();
+        // Passive: copies what no reader still needs and never holds up a writer.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    sqlite3_close(db);
+}
+
 BackendStore::~BackendStore() {
+    if (m_checkpointer.joinable()) {
+        {
+            std::lock_guard guard(m_checkpointLock);
+            m_stopCheckpoints = true;
+        }
+        m_checkpointWake.notify_all();
+        m_checkpointer.join();
+    }
     for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     sqlite3_close(m_db);
 }
@@ -161,6 +192,13 @@ bool BackendStore::Exec(const char* sql) {
         return false;
     }
     return true;
+}
+
+bool BackendStore::Step(const char* sql) {
+    Stmt s(Prepared(sql));
+    if (s.Run()) return true;
+    plat::Log::Error(std::string("BackendStore: ") + sql + " failed: " + sqlite3_errmsg(m_db));
+    return false;
 }
 
 sqlite3_stmt* BackendStore::Prepared(const std::string& sql) {
@@ -219,6 +257,18 @@ std::optional<Account> BackendStore::FindLocked(const char* column, const std::s
 std::optional<Account> BackendStore::Login(const std::string& deviceKey, const std::string& country,
                                            int64_t nowSeconds) {
     std::lock_guard guard(m_lock);
+    // One write transaction for the look-up and the change (cheaper than two, and no other writer between them).
+    if (!Step("BEGIN IMMEDIATE")) return std::nullopt;
+    auto result = LoginLocked(deviceKey, country, nowSeconds);
+    if (!Exec(result ? "COMMIT" : "ROLLBACK") && result) {
+        Step("ROLLBACK");
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<Account> BackendStore::LoginLocked(const std::string& deviceKey, const std::string& country,
+                                                 int64_t nowSeconds) {
     const int64_t today = DayOf(nowSeconds);
     auto account = FindLocked("device_key", deviceKey);
     // 128 bits: nothing about one token tells another.
@@ -324,7 +374,7 @@ std::optional<double> BackendStore::Withdraw(const std::string& uk, int asset, c
     const double balance = BalanceLocked(uk, asset).value_or(0.0);
     if (!(balance >= total)) return std::nullopt;
     // A savepoint, so a withdrawal also runs inside RunOnce's transaction.
-    if (!Exec("SAVEPOINT withdraw")) return std::nullopt;
+    if (!Step("SAVEPOINT withdraw")) return std::nullopt;
     bool ok = false;
     {
         Stmt update(Prepared("UPDATE balances SET total = ? WHERE uk = ? AND asset = ?"));
@@ -333,8 +383,8 @@ std::optional<double> BackendStore::Withdraw(const std::string& uk, int asset, c
         ok = update.Bind(balance - total).Bind(uk).Bind(asset).Run() &&
              insert.Bind(uk).Bind(asset).Bind(method).Bind(payeeAccount).Bind(withdrawType).Bind(total).Bind(now).Run();
     }
-    if (!ok) Exec("ROLLBACK TO withdraw");
-    Exec("RELEASE withdraw");
+    if (!ok) Step("ROLLBACK TO withdraw");
+    Step("RELEASE withdraw");
     if (!ok) return std::nullopt;
     return balance - total;
 }
@@ -364,7 +414,7 @@ std::optional<std::string> BackendStore::RunOnce(const std::string& uk, const st
                                                  const std::function<std::string()>& apply) {
     if (requestId.empty()) return apply();
     std::lock_guard guard(m_lock);
-    if (!Exec("BEGIN IMMEDIATE")) return std::nullopt;
+    if (!Step("BEGIN IMMEDIATE")) return std::nullopt;
     bool committed = false;
     try {
         {
@@ -372,8 +422,8 @@ std::optional<std::string> BackendStore::RunOnce(const std::string& uk, const st
             s.Bind(uk).Bind(requestId).Bind(sign).Bind(now - windowSeconds);
             if (s.Row()) {
                 std::string first = s.Text(0);
-                committed = Exec("COMMIT");
-                if (!committed) Exec("ROLLBACK");
+                committed = Step("COMMIT");
+                if (!committed) Step("ROLLBACK");
                 return first;
             }
         }
@@ -389,15 +439,15 @@ std::optional<std::string> BackendStore::RunOnce(const std::string& uk, const st
             Stmt s(Prepared("DELETE FROM once_replies WHERE at < ?"));
             s.Bind(now - std::max<int64_t>(windowSeconds, kOnceKeepSeconds)).Run();
         }
-        committed = ok && Exec("COMMIT");
+        committed = ok && Step("COMMIT");
         if (!committed) {
-            Exec("ROLLBACK");
+            Step("ROLLBACK");
             plat::Log::Error("BackendStore: a call's reply could not be kept; nothing of it was stored");
             return std::nullopt;
         }
         return reply;
     } catch (...) {
-        if (!committed) Exec("ROLLBACK");
+        if (!committed) Step("ROLLBACK");
         throw;
     }
 }

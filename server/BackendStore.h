@@ -4,6 +4,7 @@
 // invitations and the replies of calls that must run once per request id. Every call takes the store's lock, so
 // the server's handler threads may call it at once; statements are prepared once and kept.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -117,11 +119,16 @@ public:
 private:
     BackendStore() = default;
     bool Exec(const char* sql);
+    // One statement without rows, prepared once (transaction control on the hot paths).
+    bool Step(const char* sql);
     sqlite3_stmt* Prepared(const std::string& sql);
     std::string RandomHexLocked(size_t length);
     std::string RandomCodeLocked(size_t length);
     std::optional<Account> FindLocked(const char* column, const std::string& value);
     std::optional<double> BalanceLocked(const std::string& uk, int asset);
+    std::optional<Account> LoginLocked(const std::string& deviceKey, const std::string& country, int64_t nowSeconds);
+    // The checkpoint thread's loop, on a connection of its own.
+    void Checkpoints(const std::string& path);
 
     sqlite3* m_db = nullptr;
     // Recursive: RunOnce holds it while `apply` calls the other members.
@@ -129,6 +136,10 @@ private:
     RandomBytes m_random;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements; // prepared once, reset after each use
     int64_t m_onceWrites = 0;                                     // since the last sweep of old replies
+    std::thread m_checkpointer;
+    std::mutex m_checkpointLock;
+    std::condition_variable m_checkpointWake;
+    bool m_stopCheckpoints = false;
 };
 
 } // namespace tapblast::server
