@@ -112,6 +112,15 @@ public:
     static const std::vector<ThrottleConfig>& throttleConfigs() { return m_throttleConfigs; }
     static Ad* instance() { return _instance; }
     const std::vector<ThrottleConfig>& mediations() const { return m_mediations; }
+    // Appends a unit to a list as the start-up answers do (tests and benchmarks).
+    static void Append(std::shared_ptr<iRewarVideoAd> unit) { m_rewarVideoAds.push_back(std::move(unit)); }
+    static void Append(std::shared_ptr<iInterstitialAd> unit) { m_interstitialAds.push_back(std::move(unit)); }
+    static void SetCurrent(std::shared_ptr<iRewarVideoAd> video, std::shared_ptr<iInterstitialAd> ins) {
+        _rewardVideoAd = std::move(video);
+        _interstitialAd = std::move(ins);
+    }
+    // Uses `thresholds` as the lifetime-value ladder instead of the login strategy's (tests).
+    static void UseLTVThresholds(std::vector<double> thresholds);
     // Forgets every unit, list, flag and cached threshold (tests, and the login command between runs).
     static void Reset();
 

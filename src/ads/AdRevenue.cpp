@@ -85,6 +85,10 @@ std::string Invariant(double v) {
 
 } // namespace
 
+void Ad::UseLTVThresholds(std::vector<double> thresholds) {
+    Thresholds() = std::move(thresholds);
+}
+
 void Ad::ResetRevenueState() {
     Thresholds().reset();
 }

@@ -74,9 +74,9 @@ std::string NMUnit::UnitIdOf(const ThrottleConfig& config) const {
 void NMUnit::NetLoad(uint64_t load) {
     m_listener = std::make_shared<Listener>(weak_from_this(), load);
     if (m_rewarded)
-        nmAd = std::make_unique<netmarvel::NetMarvelRewardVideoAd>(m_adInfo.unitID, m_listener);
+        nmAd = std::make_shared<netmarvel::NetMarvelRewardVideoAd>(m_adInfo.unitID, m_listener);
     else
-        nmAd = std::make_unique<netmarvel::NetMarvelInterstitiaAd>(m_adInfo.unitID, m_listener);
+        nmAd = std::make_shared<netmarvel::NetMarvelInterstitiaAd>(m_adInfo.unitID, m_listener);
     nmAd->Load();
 }
 
@@ -86,6 +86,7 @@ bool NMUnit::NetReady() {
 
 void NMUnit::NetShow(uint64_t showId) {
     if (m_listener) m_listener->showId = showId;
+    m_shownAd = nmAd;
     if (nmAd) nmAd->Show();
 }
 

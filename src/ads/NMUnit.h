@@ -19,12 +19,14 @@ protected:
     bool NetReady() override;
     void NetShow(uint64_t showId) override;
 
-    std::unique_ptr<netmarvel::NetMarvelAdapter> nmAd; // the adapter of the latest load
+    std::shared_ptr<netmarvel::NetMarvelAdapter> nmAd; // the adapter of the latest load
 
 private:
     class Listener;
     bool m_rewarded;
     std::shared_ptr<Listener> m_listener;
+    // The adapter of the ad on screen, kept until the next show so a reward after its close still arrives.
+    std::shared_ptr<netmarvel::NetMarvelAdapter> m_shownAd;
 };
 
 } // namespace Tarnwick
