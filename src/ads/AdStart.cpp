@@ -1,6 +1,12 @@
 #include "ads/AdStart.h"
 
 #include "ads/Ad.h"
+#include "ads/AnalyticsAdReport.h"
+#include "ads/ports/AdHelpShowPort.h"
+#include "platform/vendor/BigoAdsSdk.h"
+#include "platform/vendor/JavaBridge.h"
+#include "platform/vendor/MaxSdk.h"
+#include "platform/vendor/NetMarvelSdk.h"
 
 #include <memory>
 
@@ -16,6 +22,21 @@ void AdStart::StartThrottle(const std::optional<std::string>& throttleConfig) {
 
 void InstallAdPorts() {
     AdStartSlot::Install(std::make_shared<AdStart>());
+    AdReportSlot::Install(std::make_shared<AnalyticsAdReport>());
+    plat::NetMarvelSdk::Shared().InstallJavaClasses(plat::JavaBridge::Shared());
+}
+
+void ResetAdPorts() {
+    AdStartSlot::Reset();
+    AdReportSlot::Reset();
+    AdHelpShowSlot::Reset();
+}
+
+void ForgetAdState() {
+    Ad::Reset();
+    plat::MaxSdk::ResetShared();
+    plat::BigoAdsSdk::ResetShared();
+    plat::NetMarvelSdk::ResetShared();
 }
 
 } // namespace Tarnwick

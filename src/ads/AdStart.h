@@ -13,7 +13,12 @@ public:
     void StartThrottle(const std::optional<std::string>& throttleConfig) override;
 };
 
-// Installs the ad layer's start-up port.
+// Installs the ad layer's ports it fills itself (the start-up port and the reports over the analytics facade)
+// and the simulated Android side of NetMarvel on the Java bridge.
 void InstallAdPorts();
+// Empties those ports again.
+void ResetAdPorts();
+// Forgets every unit, network and counter in memory (a run that ends, tests).
+void ForgetAdState();
 
 } // namespace Tarnwick

@@ -1,4 +1,5 @@
 #include "app/GameBoot.h"
+#include "ads/AdStart.h"
 
 #include "app/Wiring.h"
 #include "framework/AssetBundleMgr.h"
@@ -89,6 +90,7 @@ void CreateRootCanvas() {
 void ForgetGameState() {
     plat::HttpClient::Shutdown();
     Wiring::ResetPorts();
+    Tarnwick::ForgetAdState();
     PanelManager::Reset();
     LoadingPanel::Reset();
     AudioManager::Reset();

@@ -1,4 +1,5 @@
 #include "app/LoginCommand.h"
+#include "ads/AdStart.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
@@ -7,6 +8,9 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Prefs.h"
 #include "platform/vendor/AttributionSdk.h"
+#include "platform/vendor/BigoAdsSdk.h"
+#include "platform/vendor/MaxSdk.h"
+#include "platform/vendor/NetMarvelSdk.h"
 #include "rewards/ServerMgr.h"
 #include "sdk/backend/Events.h"
 #include "sdk/backend/RecordJson.h"
@@ -34,6 +38,7 @@ constexpr double kMaxSeconds = 120.0;
 struct LoginOptions {
     std::string server;
     std::string attribution;
+    std::string ads;
 };
 
 Tarnwick::Json Text(const std::optional<std::string>& text) {
@@ -42,6 +47,8 @@ Tarnwick::Json Text(const std::optional<std::string>& text) {
 
 // The SDK keeps process-wide state; a second run in the same process starts from nothing again.
 void ForgetSdkState() {
+    Tarnwick::ResetAdPorts();
+    Tarnwick::ForgetAdState();
     Tarnwick::TWBase::Reset();
     Tarnwick::SDK::Reset();
     Tarnwick::PhoneInfoWrapper::Reset();
@@ -78,6 +85,19 @@ int RunLogin(const LoginOptions& options) {
         }
         plat::AttributionSdk::Shared().Configure(*settings);
     }
+    if (!options.ads.empty()) {
+        auto text = plat::ReadFile(options.ads, 1u << 20);
+        std::string error;
+        auto settings = text ? plat::AdSimSettings::FromJson(*text, &error) : std::nullopt;
+        if (!settings) {
+            std::cerr << "tapblast login: ad network settings " << options.ads << " refused"
+                      << (error.empty() ? "" : ": " + error) << "\n";
+            return 1;
+        }
+        plat::MaxSdk::Shared().network().Configure(settings->max);
+        plat::BigoAdsSdk::Shared().network().Configure(settings->bigo);
+        plat::NetMarvelSdk::Shared().network().Configure(settings->netmarvel);
+    }
 
     plat::Engine engine(plat::EngineOptions::Realtime());
     auto config = std::make_shared<Tarnwick::TWConfig>(Tarnwick::TWConfig::Instance());
@@ -99,6 +119,7 @@ int RunLogin(const LoginOptions& options) {
     }
     Tarnwick::TWConfig::SetInstance(config);
     Tarnwick::PhoneInfoWrapper::InstallPorts();
+    Tarnwick::InstallAdPorts();
 
     std::optional<std::string> line;
     bool failed = false;
@@ -162,6 +183,8 @@ Command LoginCommand() {
             sub.add_option("--server", options->server, "Backend base URL (default: the embedded local backend)");
             sub.add_option("--attribution", options->attribution,
                            "Settings file of the simulated attribution SDK (default: an organic install at once)");
+            sub.add_option("--ads", options->ads,
+                           "Settings file of the simulated ad networks (fill, revenue, timing, failures, scripts)");
         },
         [options](const GlobalOptions&) { return RunLogin(*options); },
     };

@@ -1,5 +1,8 @@
 #include "app/Wiring.h"
 
+#include "ads/AdStart.h"
+#include "ads/ports/AdHelpShowPort.h"
+#include "ads/ports/AdReportPort.h"
 #include "ads/ports/AdScreensPort.h"
 #include "cash/CashPorts.h"
 #include "cash/ports/WithdrawServicesPort.h"
@@ -128,6 +131,8 @@ void Wiring::InstallPorts() {
     Toast::Install(std::make_shared<CommonTipsToast>());
     // SDK: device facts, attribution and device information
     Tarnwick::PhoneInfoWrapper::InstallPorts();
+    // Ads: the mediation's start-up and its reports
+    Tarnwick::InstallAdPorts();
     // Game data and the level's ends
     Held& held = Owned();
     held.extraJson = std::make_shared<SdkExtraJson>();
@@ -155,6 +160,7 @@ void Wiring::ResetPorts() {
     Tarnwick::AdHelpDialogSlot::Reset();
     Tarnwick::AntiCheatSlot::Reset();
     Tarnwick::AdStartSlot::Reset();
+    Tarnwick::ResetAdPorts();
     CashScreens::Reset();
     AdScreens::Reset();
     WebScreens::Reset();
@@ -200,6 +206,8 @@ std::vector<PortState> Wiring::Report() {
         State<Tarnwick::AdHelpDialogSlot>("AdHelpDialog", "AdHelpDialog", kNotBuilt),
         State<Tarnwick::AntiCheatSlot>("AntiCheat", "AntiCheat", kNotBuilt),
         State<Tarnwick::AdStartSlot>("AdStart", "Ad", kNotBuilt),
+        State<Tarnwick::AdReportSlot>("AdReport", "AnalyticsAdReport", kNotBuilt),
+        State<Tarnwick::AdHelpShowSlot>("AdHelpShow", "AdHelpDialog", kNotBuilt),
         State<CashScreens>("CashScreens", "WithdrawMgr and the cash screens", kNotBuilt),
         State<AdScreens>("AdScreens", "AdManager and the ad placements", kNotBuilt),
         State<WebScreens>("WebScreens", "H5 managers and entrances", kNotBuilt),
