@@ -150,6 +150,10 @@ void AdUnit::ScheduleRetry() {
     });
 }
 
+void AdUnit::TrackFail() {
+    ADEventTracker::OnTriggeredFail(mAdType, mRequestCode, mCacheSceneType, "No Available");
+}
+
 bool AdUnit::IsAvailable() {
     return NetReady();
 }

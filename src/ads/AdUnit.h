@@ -58,6 +58,9 @@ public:
     const TWAdInfo* GetAdInfo() override { return &m_adInfo; }
     void OnAppPause(bool isPause) override;
 
+    // Reports a show that found nothing to show ("No Available"); nothing in the game calls it.
+    void TrackFail();
+
     // Diagnostics and tests.
     const Traits& traits() const { return m_traits; }
     bool loading() const { return mLoading; }
