@@ -81,7 +81,7 @@ class AdMediationTest : public AdHarness {};
 StrategyNet::StrategyList Mediation(const std::string& configsJson) {
     StrategyData data;
     data.biz = "Mediation";
-    data.fields = std::vector<StrategyFiled>{{std::string("Mediation"), configsJson}};
+    data.fields = std::vector<StrategyField>{{std::string("Mediation"), configsJson}};
     return std::vector<StrategyData>{data};
 }
 

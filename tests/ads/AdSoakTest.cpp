@@ -41,7 +41,7 @@ TEST_F(AdSoakTest, TenThousandShowsAnswerOnceAndPayEveryReportedRewardOnce) {
     Ad::Init();
     ASSERT_NE(Ad::instance(), nullptr);
     StrategyData data;
-    data.fields = std::vector<StrategyFiled>{
+    data.fields = std::vector<StrategyField>{
         {std::string("Mediation"),
          std::string(R"({"configs":[{"networkNameStr":"NetMarvel","videoID":"nm-v","insID":"nm-i","floor":0.02},
                                    {"networkNameStr":"bigo","appkey":"bigo-app","videoID":"b-v","insID":"b-i",
