@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -241,6 +242,7 @@ void UiTerminalView::Layout() {
         // A control that takes a press now: interactable, on screen, and on top where its centre is.
         plat::Selectable* sel = p.object->GetComponent<plat::Button>();
         if (sel == nullptr) sel = p.object->GetComponent<plat::Toggle>();
+        if (sel == nullptr) sel = p.object->GetComponent<plat::InputField>();
         if (sel != nullptr && sel->IsActive() && sel->IsInteractable()) {
             const float cx = p.rect.x + p.rect.width / 2.0f, cy = p.rect.y + p.rect.height / 2.0f;
             plat::GameObject* hit = plat::EventSystem::current().RaycastTop(plat::Vector2{cx, cy});
@@ -263,6 +265,7 @@ void UiTerminalView::Layout() {
 
 std::string UiTerminalView::KeysLine() const {
     std::string keys = "Tab/arrows move  Enter press  click a control";
+    if (const_cast<UiTerminalView*>(this)->EditedField()) keys = "typing into the field: Enter or Tab ends it";
     if (CurrentSession()) keys += "  type a cell (c4) + Enter to tap, s r m b props";
     keys += "  q quit";
     if (!m_line.empty()) keys = "> " + m_line + "   " + keys;
@@ -346,11 +349,33 @@ void UiTerminalView::Submit() {
     m_message = "Nothing to type here: use Tab and Enter, or click.";
 }
 
+plat::InputField* UiTerminalView::EditedField() {
+    if (m_focus < 0 || m_focus >= static_cast<int>(m_controls.size())) return nullptr;
+    plat::GameObject* obj = m_controls[static_cast<size_t>(m_focus)].object;
+    auto* field = obj ? obj->GetComponent<plat::InputField>() : nullptr;
+    return field != nullptr && field->isFocused() ? field : nullptr;
+}
+
 bool UiTerminalView::Feed(std::string_view bytes) {
     std::string data = m_pending + std::string(bytes);
     m_pending.clear();
     for (size_t i = 0; i < data.size(); ++i) {
         const char ch = data[i];
+        // An input field being edited takes the typed text; Enter or Tab ends the edit.
+        if (plat::InputField* field = EditedField(); field != nullptr && ch != '\x1b' && ch != 3 && ch != 4) {
+            if (ch == '\r' || ch == '\n' || ch == '\t') {
+                field->DeactivateInputField();
+                if (ch == '\t') Key("next");
+            } else if (ch == 127 || ch == 8) {
+                field->Backspace();
+            } else if (static_cast<unsigned char>(ch) >= 0x20) {
+                size_t n = 1; // a whole UTF-8 character
+                while (i + n < data.size() && (static_cast<unsigned char>(data[i + n]) & 0xC0) == 0x80) ++n;
+                field->Type(data.substr(i, n));
+                i += n - 1;
+            }
+            continue;
+        }
         if (ch == '\x1b') {
             if (i + 1 >= data.size() || (data[i + 1] == '[' && i + 2 >= data.size())) {
                 if (data.size() - i <= kMaxPending) m_pending = data.substr(i);

@@ -3,7 +3,8 @@
 // images as coloured boxes and its texts in place, scaled from the screen's pixels to the terminal's cells and
 // drawn again when the terminal is resized, popups over what is beneath them (canvas order, then hierarchy
 // order); inside the in-level screen the board is drawn by the renderer of `tapblast level`. Buttons and toggles
-// take mouse clicks and are reachable with Tab, the arrow keys and Enter; a board cell is typed ("c4", Enter) or
+// and input fields take mouse clicks and are reachable with Tab, the arrow keys and Enter (a pressed field takes
+// the typed text until Enter or Tab); a board cell is typed ("c4", Enter) or
 // clicked. The keys are shown on the last line from the first frame. It works on strings: the command gives it
 // the terminal, tests feed bytes and read frames.
 
@@ -16,7 +17,8 @@
 
 namespace plat {
 class GameObject;
-}
+class InputField;
+} // namespace plat
 
 namespace game {
 
@@ -61,6 +63,8 @@ private:
     void Key(const std::string& key);
     void Submit();
     std::string KeysLine() const;
+    // The input field of the focused control while it is being edited, or null.
+    plat::InputField* EditedField();
 
     int m_cols, m_rows;
     bool m_colour;
