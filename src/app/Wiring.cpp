@@ -5,6 +5,8 @@
 #include "ads/ports/AdReportPort.h"
 #include "ads/ports/AdScreensPort.h"
 #include "cash/CashPorts.h"
+#include "cash/FlyReward.h"
+#include "cash/WithdrawMgr.h"
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/ports/CashScreensPort.h"
 #include "framework/DelayCallMgr.h"
@@ -68,6 +70,21 @@ public:
     bool IsEmail(std::string_view text) const override { return Tarnwick::StringCategory::IsEmail(text); }
 };
 
+// What the boot, the main view and the Facebook reward call of the cash subsystem, over WithdrawMgr and the reward
+// flight. The withdrawal screen and the main view's cash cards are the cash screens' and not built yet.
+class WithdrawMgrScreens final : public CashScreensPort {
+public:
+    void CheckWithdrawItemStatue() override { WithdrawMgr::CheckWithdrawItemStatue(); }
+    void CheckCashTodayStatus() override { WithdrawMgr::CheckCashTodayStatus(); }
+    void AddNotification() override { WithdrawMgr::AddNotification(); }
+    void AddCash(double cash) override { WithdrawMgr::AddCash(cash); }
+    void FlyReward(int type, double amount) override {
+        game::FlyReward::Fly(static_cast<RewardType>(type), plat::Vector3{0.0f, 0.0f, 0.0f}, amount, {});
+    }
+    void OpenWithdrawView() override {}
+    void ShowMainViewCash(BasePanel&, bool, bool) override {}
+};
+
 class SdkUIRootEvents final : public UIRootEventsPort {
 public:
     void OnUIRootUpdate(const std::string& rootName, int viewCount) override {
@@ -129,6 +146,7 @@ void Wiring::InstallPorts() {
     EmailCheck::Install(std::make_shared<SdkEmailCheck>());
     CashPorts::Install(); // the country exchange entry and the withdrawal models' SDK services
     Toast::Install(std::make_shared<CommonTipsToast>());
+    CashScreens::Install(std::make_shared<WithdrawMgrScreens>());
     // SDK: device facts, attribution and device information
     Tarnwick::PhoneInfoWrapper::InstallPorts();
     // Ads: the mediation's start-up and its reports
@@ -208,7 +226,7 @@ std::vector<PortState> Wiring::Report() {
         State<Tarnwick::AdStartSlot>("AdStart", "Ad", kNotBuilt),
         State<Tarnwick::AdReportSlot>("AdReport", "AnalyticsAdReport", kNotBuilt),
         State<Tarnwick::AdHelpShowSlot>("AdHelpShow", "AdHelpDialog", kNotBuilt),
-        State<CashScreens>("CashScreens", "WithdrawMgr and the cash screens", kNotBuilt),
+        State<CashScreens>("CashScreens", "WithdrawMgr and the reward flight (no withdrawal screen yet)", kNotBuilt),
         State<AdScreens>("AdScreens", "AdManager and the ad placements", kNotBuilt),
         State<WebScreens>("WebScreens", "H5 managers and entrances", kNotBuilt),
         State<ScreenFlow>("ScreenFlow", "level-flow popups and guides", kNotBuilt),

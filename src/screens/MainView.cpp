@@ -6,6 +6,8 @@
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
+#include "framework/ResourceManager.h"
+#include "cash/ShowCurrencyItem.h"
 #include "framework/util/Util.h"
 #include "match3/data/GameData.h"
 #include "platform/sys/Localization.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int kCashType = 8;
 constexpr int kCoinType = 0;
+constexpr int kBalanceWidgetResId = 47;
 
 bool HasFacebookToken() {
     return plat::FacebookSdk::Shared().CurrentAccessToken().has_value();
@@ -94,13 +97,17 @@ void MainView::OnShow(plat::GameObject*) {
     RefreshFBUI();
     CheckFbLogin();
 
+    // The balance widget: its template (resource 47) placed on the "Currency" node, one order above this panel.
     if (plat::GameObject* currency = binder->GetGameObject("Currency")) {
-        if (auto* canvas = currency->GetComponent<plat::Canvas>()) {
-            const int order = this->canvas ? this->canvas->sortingOrder() : 0;
-            canvas->SetOverrideSorting(true);
-            canvas->SetSortingOrder(order + 1);
+        plat::GameObject* widget = ResourceManager::instance().InstantiateGameObject(kBalanceWidgetResId, currency->transform());
+        auto* item = widget ? widget->GetComponent<ShowCurrencyItem>() : nullptr;
+        if (item != nullptr) {
+            m_currency = plat::Ref<ShowCurrencyItem>(item);
+            item->SetSortingOrder((this->canvas ? this->canvas->sortingOrder() : 0) + 1);
+            if (isReward) item->RegisterOnClick(guard(&MainView::OnCurrencyBtn));
+        } else {
+            GameLogger::LogError("MainView: no balance widget (resource 47)");
         }
-        if (isReward) binder->SetBtnClick("CurrencyBtn", guard(&MainView::OnCurrencyBtn));
     }
     if (auto* play = binder->GetObj<plat::Button>("playBtn")) {
         if (auto* label = play->gameObject()->GetComponentInChildren<plat::Text>())
@@ -151,10 +158,7 @@ void MainView::UnRegistEvent() {
 }
 
 void MainView::DrawBalance() {
-    PrefabBinder* binder = screens::Binder(*this);
-    if (binder == nullptr || binder->GetObj("CurrencyText") == nullptr) return;
-    const double amount = Tarnwick::SDK::FetchBalance(isReward ? kCashType : kCoinType, 0).amount;
-    binder->SetText("CurrencyText", Util::CurrencyFormat(isReward, amount, 2));
+    if (ShowCurrencyItem* item = m_currency.Get()) item->UpdateCurrency();
 }
 
 void MainView::RefreshFBUI() {

@@ -7,11 +7,14 @@
 
 #include "framework/BasePanel.h"
 #include "framework/EventDispatcher.h"
+#include "platform/engine/Ref.h"
 #include "rewards/Records.h"
 
 #include <string>
 
 namespace game {
+
+class ShowCurrencyItem;
 
 class MainView final : public BasePanel {
 public:
@@ -54,8 +57,9 @@ public:
     Oriel::CountryExchange countryExchange;
 
 private:
-    // The balance text of the "Currency" widget in the player's currency.
+    // The balance widget reads the balance again.
     void DrawBalance();
+    plat::Ref<ShowCurrencyItem> m_currency;
 };
 
 } // namespace game

@@ -26,7 +26,7 @@ const std::set<std::string> kBuilt = {
     "SdkSettings", "UiSound",     "UIRootEvents",       "EmailCheck",          "CountryExchangeSource",
     "Toast",       "ConfigBundle", "DeviceInfo",        "Attribution",         "DeviceFacts",
     "GameData ExtraJson",         "UserRecord",         "SpinWheelSettlement", "GameLoseView",
-    "WithdrawHooks",      "AdStart",            "AdReport",
+    "WithdrawHooks",      "AdStart",            "AdReport",           "CashScreens",
 };
 
 } // namespace
