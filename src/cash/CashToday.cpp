@@ -1,8 +1,5 @@
 #include "cash/CashToday.h"
 
-#include "cash/WithdrawConfigOps.h"
-#include "cash/WithdrawMgr.h"
-#include "framework/TimeUtil.h"
 #include "match3/data/ModuleJson.h"
 
 #include <nlohmann/json.hpp>
@@ -43,12 +40,6 @@ nlohmann::ordered_json CfgJson(const WithdrawNextDayCfg& c) {
 }
 
 } // namespace
-
-void CashToday::SetQueueBegin() {
-    people = RamdomPeopleCount(cfg);
-    queueBeginTime = TimeUtil::GetRealTimeStamp();
-    WithdrawMgr::SetShowRedPoint(true);
-}
 
 std::string WriteCashTodayList(const std::vector<CashToday>& list) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();

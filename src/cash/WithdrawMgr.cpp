@@ -102,6 +102,12 @@ int64_t PeriodEnd(const CashToday& p) {
 
 } // namespace
 
+void CashToday::SetQueueBegin() {
+    people = RamdomPeopleCount(cfg);
+    queueBeginTime = WithdrawMgr::NowUnixSeconds();
+    WithdrawMgr::SetShowRedPoint(true);
+}
+
 // ---- 1. Shared settings ----------------------------------------------------------------------------------------
 
 std::string WithdrawMgr::GetAccount(WithDrawTypes way) {

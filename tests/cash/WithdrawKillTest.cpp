@@ -1,0 +1,163 @@
+// The withdrawal state survives being killed from outside: a child process advances both models with won levels
+// and watched ads, acknowledging each step once it returned, and is killed with SIGKILL at random moments, 300
+// times. After every kill the stored state still reads, and every counter holds each acknowledged step exactly
+// once (the step in flight may or may not have landed).
+
+#include "CashTestSupport.h"
+
+#include "cash/WithdrawSettings.h"
+#include "support/TestSupport.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace game;
+using namespace game::cashtest;
+
+namespace {
+
+constexpr int kKills = 300;
+constexpr char kAd = 'A';
+constexpr char kLevel = 'L';
+
+struct Counters {
+    int ads = 0;           // the Ads task's count
+    int dailyLevels = 0;   // the Levels task's count
+    int tierLevels = 0;    // the per-tier queue's level reduction (1 per won level)
+};
+
+WithdrawInfo KillTier() {
+    return PayoutTier(10, 1, 1, 0, 1e9, 1000000, "1000000000,1,1000000000", 1e-9f);
+}
+
+WithdrawConfig KillConfig() {
+    WithdrawConfig c;
+    c.newWithdrawSwitch = 1;
+    c.withdrawList = {KillTier()};
+    return c;
+}
+
+// Reads the stored state as a new process would; false (with the reason) when it does not read.
+bool ReadCounters(const std::string& path, Counters& out, std::string& why) {
+    auto prefs = plat::Prefs::OpenFile(path);
+    if (!prefs) {
+        why = "the store does not open";
+        return false;
+    }
+    std::string error;
+    const auto list = ReadCashTodayList(prefs->GetString(WithdrawSettings::kEveryDayCash, "[]"), error);
+    if (!list || !error.empty() || list->size() != 2) {
+        why = "the period list does not read: " + error;
+        return false;
+    }
+    out.ads = (*list)[0].showAd;
+    out.dailyLevels = (*list)[1].passLevel;
+    out.tierLevels = prefs->GetInt(std::string(WithdrawSettings::kPassLevelsSubPeople) + WithdrawMgr::TierKey(KillTier()), 0);
+    return true;
+}
+
+// The child: steps until it is killed (or, bounded, after many steps).
+[[noreturn]] void RunChild(const std::string& path, int ackFd) {
+    plat::Prefs::Install(plat::Prefs::OpenFile(path));
+    WithdrawMgr::Reset();
+    for (int i = 0; i < 200000; ++i) {
+        char kind = kAd;
+        if (i % 2 == 0) {
+            WithdrawMgr::AddAd();
+        } else {
+            kind = kLevel;
+            WithdrawMgr::CheckWithdrawItemStatue();
+            WithdrawMgr::SetAllPassLevelSubPeople();
+            WithdrawMgr::AddLevel();
+            WithdrawMgr::PassLevelCheckCashTodayStatus();
+        }
+        if (::write(ackFd, &kind, 1) != 1) break;
+    }
+    ::_exit(0);
+}
+
+class WithdrawKill : public CashTest {};
+
+TEST_F(WithdrawKill, NoAcknowledgedStepIsLostOrAppliedTwiceWhenTheProcessIsKilled) {
+    testing_support::TempDir dir;
+    const std::string path = dir.Path() + "/prefs.sqlite";
+    config() = KillConfig();
+    {
+        plat::Prefs::Install(plat::Prefs::OpenFile(path));
+        plat::Prefs::Current().SetInt("next_level", 5);
+        services->balance = 100;
+        ASSERT_TRUE(WithdrawMgr::CashOut(KillTier())); // queued at once: its task level 0 is passed
+        CashToday ads, levels;
+        ads.ticks = 1;
+        ads.taskType = CashTodayTaskType::Ads;
+        ads.showAd = 0;
+        ads.targetShowAd = 1000000000;
+        levels.ticks = 2;
+        levels.taskType = CashTodayTaskType::Levels;
+        levels.passLevel = 0;
+        levels.targetPassLevel = 1000000000;
+        WithdrawMgr::SetCashDayData({ads, levels});
+        WithdrawMgr::Reset();
+        plat::Prefs::Install(plat::Prefs::InMemory());
+    }
+    // The child reaches the SDK only through the fake, which the fork copies.
+    VelmothManager::instance = nullptr;
+
+    plat::SeededSource random(42);
+    Counters known;
+    int acked[2] = {0, 0};
+    for (int kill = 0; kill < kKills; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            RunChild(path, fds[1]);
+        }
+        ::close(fds[1]);
+        // Wait for a few acknowledgements (or none), then kill at a random moment.
+        const int wanted = random.Range(0, 3);
+        int got[2] = {0, 0};
+        auto take = [&](char c) { ++got[c == kAd ? 0 : 1]; };
+        for (int n = 0; n < wanted; ++n) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) break;
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1) break;
+            take(c);
+        }
+        ::usleep(static_cast<useconds_t>(random.Range(0, 1500)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // Acknowledgements written before the kill still count.
+        char buffer[256];
+        ssize_t r;
+        while ((r = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            for (ssize_t i = 0; i < r; ++i) take(buffer[i]);
+        ::close(fds[0]);
+
+        Counters now;
+        std::string why;
+        ASSERT_TRUE(ReadCounters(path, now, why)) << "after kill " << kill << ": " << why;
+        acked[0] += got[0];
+        acked[1] += got[1];
+        // Each counter holds every acknowledged step once, plus at most the one in flight.
+        ASSERT_GE(now.ads, known.ads + got[0]) << "kill " << kill;
+        ASSERT_LE(now.ads, known.ads + got[0] + 1) << "kill " << kill;
+        ASSERT_GE(now.dailyLevels, known.dailyLevels + got[1]) << "kill " << kill;
+        ASSERT_LE(now.dailyLevels, known.dailyLevels + got[1] + 1) << "kill " << kill;
+        ASSERT_GE(now.tierLevels, known.tierLevels + got[1]) << "kill " << kill;
+        ASSERT_LE(now.tierLevels, known.tierLevels + got[1] + 1) << "kill " << kill;
+        known = now;
+    }
+    EXPECT_GT(acked[0] + acked[1], kKills / 2) << "the children made progress";
+}
+
+} // namespace
