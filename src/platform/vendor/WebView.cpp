@@ -185,7 +185,11 @@ void WebView::Finish(unsigned generation, const std::string& url, int status, st
     m_status = status;
     m_content = std::move(body);
     if (status == 200 && !url.empty()) m_cache[url] = m_content;
-    if ((status == 0 || status >= 400) && m_onPageError) m_onPageError(this, status, error);
+    if (status == 0) {
+        // No page at all (no address, no connection, refused): an error, never a finished page.
+        if (m_onPageError) m_onPageError(this, status, error);
+        return;
+    }
     if (m_onPageFinished) {
         // A copy: the handler may detach itself.
         const PageFinished handler = m_onPageFinished;

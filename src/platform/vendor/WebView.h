@@ -66,8 +66,9 @@ public:
     static void ResetGlobals();
 
     // ---- 3. The view --------------------------------------------------------------------------------------------
-    // Loads `url` (http, https or file). A URL of a registered scheme is a message instead; an empty URL loads
-    // nothing and finishes with status 0.
+    // Loads `url` (http, https or file) and reports page-finished with the status (404 for a missing file). A URL
+    // of a registered scheme is a message instead. No page at all (empty or unsupported address, no connection)
+    // is a page error, not a finished page.
     void Load(const std::string& url);
     // Follows a link inside the page: to the device's browser when external links are on, else a Load.
     void OpenLink(const std::string& url);

@@ -51,13 +51,22 @@ TEST_F(WebViewTest, ReportsPageFinishedWithTheStatusInALaterFrame) {
     ASSERT_EQ(finished, std::vector<std::string>{"200 " + ok});
     EXPECT_EQ(view->content(), "<html>hello</html>");
 
-    view->Load("file://" + dir.Path() + "/missing.html");
+    const std::string missing = "file://" + dir.Path() + "/missing.html";
     view->Load("ftp://example/x");
-    view->Load("");
+    view->Load(missing);
     engine->Tick();
-    // Each newer load replaces the one before it: only the last one finishes.
+    // The newer load replaces the one before it; a missing file is a finished page with its status.
     ASSERT_EQ(finished.size(), 2u);
-    EXPECT_EQ(finished[1], "0 ");
+    EXPECT_EQ(finished[1], "404 " + missing);
+
+    // No page at all is an error, not a finished page.
+    std::vector<int> errors;
+    view->OnPageErrorReceived([&](plat::WebView*, int code, const std::string&) { errors.push_back(code); });
+    view->Load("");
+    view->Load("ftp://example/x");
+    engine->Tick();
+    EXPECT_EQ(finished.size(), 2u);
+    EXPECT_EQ(errors, std::vector<int>{0});
 }
 
 TEST_F(WebViewTest, ANavigationToARegisteredSchemeIsAMessageNotALoad) {

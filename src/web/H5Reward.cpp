@@ -1,0 +1,46 @@
+#include "web/H5Reward.h"
+
+#include "framework/EventDispatcher.h"
+#include "framework/RewardTypes.h"
+#include "framework/util/Util.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/sys/Localization.h"
+#include "sdk/device/SDK.h"
+#include "web/WebConstants.h"
+#include "web/ports/CashBookingPort.h"
+
+namespace game {
+
+bool BookH5Cash(float amount) {
+    if (!(amount > 0.0f)) return false;
+    Tarnwick::SDK::Increase(8, 0, static_cast<double>(amount), [amount](const auto&) {
+        if (auto* port = CashBooking::Get()) {
+            port->FlyCash(amount);
+            port->AddCash(amount);
+        }
+        EventDispatcher::instance().DispatchEvent(kEvtRefreshBalance);
+        EventDispatcher::instance().DispatchEvent(kEvtRefreshWithdrawStatus);
+    });
+    return true;
+}
+
+std::string H5RewardLabel(float amount) {
+    if (amount > 0.0f) return Util::CurrencyFormat(true, amount, 2);
+    return plat::Localization::Translate(kTermOpen);
+}
+
+plat::GameObject* FindDescendant(plat::Transform* root, const std::string& name) {
+    if (root == nullptr) return nullptr;
+    if (root->gameObject()->name() == name) return root->gameObject();
+    for (int i = 0; i < root->childCount(); ++i)
+        if (auto* found = FindDescendant(root->GetChild(i), name)) return found;
+    return nullptr;
+}
+
+float H5ExchangeRate() {
+    const auto exchange = Tarnwick::SDK::GetCountryExchange();
+    return exchange.exchangeRate;
+}
+
+} // namespace game

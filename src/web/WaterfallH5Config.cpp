@@ -1,0 +1,292 @@
+#include "web/WaterfallH5Config.h"
+
+#include "framework/GameLogger.h"
+#include "platform/sys/Random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace game {
+
+using nlohmann::json;
+
+const char* WaterfallTypeName(WaterfallType type) {
+    switch (type) {
+    case WaterfallType::MaxReplace: return "MaxReplace";
+    case WaterfallType::Enter: return "Enter";
+    case WaterfallType::EnterH5Game: return "EnterH5Game";
+    case WaterfallType::Pop: return "Pop";
+    }
+    return "MaxReplace";
+}
+
+// ---- Texts ------------------------------------------------------------------------------------------------------
+
+namespace h5text {
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (true) {
+        const auto at = text.find(sep, pos);
+        parts.push_back(text.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+        if (at == std::string::npos) break;
+        pos = at + 1;
+    }
+    return parts;
+}
+
+std::optional<int> ToIntStrict(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return std::nullopt;
+    const std::string t = text.substr(b, e - b);
+    errno = 0;
+    char* stop = nullptr;
+    const long v = std::strtol(t.c_str(), &stop, 10);
+    if (*stop != '\0' || errno == ERANGE || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+int ToIntTolerant(const std::string& text) { return ToIntStrict(text).value_or(0); }
+
+namespace {
+std::optional<double> ToDouble(const std::string& text) {
+    const std::string t = text;
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(t.c_str(), &stop);
+    while (*stop != '\0' && std::isspace(static_cast<unsigned char>(*stop))) ++stop;
+    if (stop == t.c_str() || *stop != '\0' || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+} // namespace
+
+float DrawReward(const std::string& range) {
+    if (range.empty()) return 0.0f;
+    const auto parts = Split(range, ',');
+    const auto lo = ToDouble(parts[0]);
+    const auto hi = parts.size() > 1 ? ToDouble(parts[1]) : lo;
+    if (!lo || !hi) {
+        GameLogger::LogError("H5 reward range is not two numbers: " + range);
+        return 0.0f;
+    }
+    const float v = plat::Random::Shared().Default().Range(static_cast<float>(*lo), static_cast<float>(*hi));
+    // Two decimals, halves to even.
+    return static_cast<float>(std::nearbyint(static_cast<double>(v) * 100.0) / 100.0);
+}
+
+int DrawCount(const std::string& range) {
+    const auto parts = Split(range, ',');
+    const auto lo = ToIntStrict(parts[0]);
+    if (!lo) {
+        if (!range.empty()) GameLogger::LogError("H5 count is not a number: " + range);
+        return 0;
+    }
+    if (parts.size() < 2) return *lo;
+    const auto hi = ToIntStrict(parts[1]);
+    if (!hi) {
+        GameLogger::LogError("H5 count range is not two numbers: " + range);
+        return 0;
+    }
+    if (*hi <= *lo) return *lo;
+    return plat::Random::Shared().Range(*lo, *hi);
+}
+
+} // namespace h5text
+
+// ---- Records --------------------------------------------------------------------------------------------------
+
+void UrlsOrderConfig::SetSort(const std::string& sort) {
+    if (sort.empty()) return;
+    sortOrder.clear();
+    for (const auto& part : h5text::Split(sort, ',')) sortOrder.push_back(h5text::ToIntTolerant(part));
+}
+
+bool H5UrlConfig::SetRangeStr(const std::string& rangeStr) {
+    if (rangeStr.empty()) return true;
+    std::vector<std::vector<int>> parsed;
+    for (const auto& piece : h5text::Split(rangeStr, '&')) {
+        std::vector<int> entry;
+        for (const auto& part : h5text::Split(piece, '#')) {
+            const auto v = h5text::ToIntStrict(part);
+            if (!v) return false;
+            entry.push_back(*v);
+        }
+        parsed.push_back(std::move(entry));
+    }
+    ranges = std::move(parsed);
+    return true;
+}
+
+int H5UrlConfig::GetRandomIconType() const {
+    if (iconType.empty()) return -1;
+    const auto parts = h5text::Split(iconType, ',');
+    const int i = plat::Random::Shared().Range(0, static_cast<int>(parts.size()));
+    return h5text::ToIntTolerant(parts[static_cast<size_t>(i)]);
+}
+
+bool H5UrlConfig::InHour(int hour) const {
+    for (const auto& r : ranges)
+        if (r.size() >= 2 && r[0] <= hour && hour < r[1]) return true;
+    return false;
+}
+
+// ---- Mapping ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+int Int(const json& j, const char* key) {
+    const auto it = j.find(key);
+    if (it == j.end()) return 0;
+    if (it->is_number_integer()) {
+        const auto v = it->get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
+        return static_cast<int>(v);
+    }
+    if (it->is_number_float()) {
+        const double v = it->get<double>();
+        return std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : 0;
+    }
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    return 0;
+}
+
+std::string Str(const json& j, const char* key) {
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return it->dump();
+    return {};
+}
+
+const json& Obj(const json& j, const char* key) {
+    static const json empty = json::object();
+    const auto it = j.find(key);
+    return it != j.end() && it->is_object() ? *it : empty;
+}
+
+template <class F> void EachObject(const json& j, const char* key, const char* what, F&& f) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return;
+    for (const auto& e : *it) {
+        if (!e.is_object()) {
+            GameLogger::LogError(std::string("H5adNewControl: skipped an entry of ") + what + " that is not a record");
+            continue;
+        }
+        f(e);
+    }
+}
+
+std::vector<UrlsOrderConfig> Orders(const json& j, const char* key) {
+    std::vector<UrlsOrderConfig> out;
+    EachObject(j, key, key, [&](const json& e) {
+        UrlsOrderConfig o;
+        o.sortType = Str(e, "sortType");
+        o.SetSort(Str(e, "sort"));
+        out.push_back(std::move(o));
+    });
+    return out;
+}
+
+EnterH5Control Enter(const json& j, const char* ordersKey, WaterfallType type) {
+    EnterH5Control c;
+    c.beginDay = Int(j, "beginDay");
+    c.beginLevel = Int(j, "beginLevel");
+    c.interval = Int(j, "interval");
+    c.dailyLimit = Int(j, "dailyLimit");
+    c.preLoadSwitch = Int(j, "preLoadSwitch");
+    c.reward = Str(j, "reward");
+    c.showAd = Int(j, "showAd");
+    c.showAdType = Str(j, "showAdType");
+    c.newSwitch = Int(j, "newSwitch");
+    c.urlsOrder = Orders(j, ordersKey);
+    c.type = type;
+    return c;
+}
+
+} // namespace
+
+std::optional<WaterfallH5Config> WaterfallH5Config::FromJson(const std::string& text, std::string& error) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = root.is_discarded() ? "not JSON" : "not a record";
+        return std::nullopt;
+    }
+    WaterfallH5Config cfg;
+    {
+        const json& m = Obj(root, "maxReplaceConfig");
+        auto& c = cfg.maxReplaceConfig;
+        c.beginDay = Int(m, "beginDay");
+        c.beginLevel = Int(m, "beginLevel");
+        c.beginCount = Int(m, "beginCount");
+        c.dailyLimit = Int(m, "dailyLimit");
+        c.replaceType = Int(m, "replaceType");
+        c.firstinterval = Int(m, "firstinterval");
+        c.interval = Int(m, "interval");
+        c.newSwitch = Int(m, "newSwitch");
+        c.maxReplaceControlUrlsOrder = Orders(m, "maxReplaceControlUrlsOrder");
+    }
+    cfg.enterH5Config = Enter(Obj(root, "enterH5Config"), "enterUrlsOrder", WaterfallType::Enter);
+    cfg.enterH5GameConfig = Enter(Obj(root, "enterH5GameConfig"), "enterH5GameOrder", WaterfallType::EnterH5Game);
+    {
+        const json& p = Obj(root, "popH5Config");
+        auto& c = cfg.popH5Config;
+        c.beginDay = Int(p, "beginDay");
+        c.beginLevel = Int(p, "beginLevel");
+        c.interval = Str(p, "interval");
+        c.newDailyLimit = Int(p, "newDailyLimit");
+        c.newCount = Str(p, "newCount");
+        c.oldDailyLimit = Int(p, "oldDailyLimit");
+        c.oldCount = Str(p, "oldCount");
+        c.oldFunc.collideTimes = Int(Obj(p, "oldFunc"), "collideTimes");
+        c.oldFunc.addRewardNum = Str(Obj(p, "oldFunc"), "addRewardNum");
+        c.reward = Str(p, "reward");
+        c.showAd = Int(p, "showAd");
+        c.showAdType = Str(p, "showAdType");
+        c.newSwitch = Int(p, "newSwitch");
+        c.popUrlsOrder = Orders(p, "popUrlsOrder");
+    }
+    EachObject(root, "Urls", "Urls", [&](const json& e) {
+        H5UrlConfig u;
+        u.h5id = Int(e, "h5id");
+        u.adType = Str(e, "adType");
+        u.url = Str(e, "url");
+        u.iconType = Str(e, "iconType");
+        u.rewardTime = Int(e, "rewardTime");
+        u.rewardSwitch = Int(e, "rewardSwitch");
+        if (const auto it = e.find("ranges"); it != e.end() && it->is_array()) {
+            for (const auto& pair : *it) {
+                if (!pair.is_array()) continue;
+                std::vector<int> entry;
+                for (const auto& v : pair)
+                    if (v.is_number_integer()) entry.push_back(static_cast<int>(v.get<long long>()));
+                u.ranges.push_back(std::move(entry));
+            }
+        }
+        if (!u.SetRangeStr(Str(e, "rangeStr"))) {
+            // An entry whose windows cannot be read is never usable rather than usable at the wrong hours.
+            GameLogger::LogError("H5adNewControl: URL " + std::to_string(u.h5id) + " has an unreadable rangeStr");
+            u.ranges.clear();
+        }
+        cfg.Urls.push_back(std::move(u));
+    });
+    EachObject(root, "adTypeConfig", "adTypeConfig", [&](const json& e) {
+        cfg.adTypeConfig.push_back(
+            {Str(e, "adType"), Int(e, "openLinksInExternalBrowser"), Int(e, "closeWithoutGAID")});
+    });
+    EachObject(root, "pictures", "pictures", [&](const json& e) { cfg.pictures.push_back({Int(e, "id"), Str(e, "url")}); });
+    EachObject(root, "limit", "limit", [&](const json& e) {
+        cfg.limit.push_back({Str(e, "adType"), Str(e, "country"), Str(e, "channel"), Int(e, "dailyH5Limit"),
+                             Int(e, "lifeTimeH5Limit")});
+    });
+    return cfg;
+}
+
+} // namespace game
