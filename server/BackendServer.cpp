@@ -1,5 +1,6 @@
 #include "BackendServer.h"
 
+#include "H5Pages.h"
 #include "IncomingFromHttp.h"
 #include "platform/sys/Log.h"
 
@@ -438,6 +439,7 @@ bool BackendServer::Start() {
         res.status = 200;
         res.set_content(R"({"ad_events":[]})", "application/json");
     });
+    RegisterH5Pages(*http);
     http->Get(".*", withoutBody);
     http->Post(".*", withBody);
     http->Put(".*", withBody);

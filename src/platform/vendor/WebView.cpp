@@ -20,6 +20,7 @@ struct Globals {
     bool openWindows = false;
     std::map<std::string, std::string> cookies;
     std::vector<std::string> externalOpens;
+    std::string baseUrl;
 };
 
 Globals& G() {
@@ -87,6 +88,12 @@ const std::string& WebView::UserAgent() {
 }
 const std::vector<std::string>& WebView::ExternalOpens() { return G().externalOpens; }
 void WebView::ResetGlobals() { G() = Globals{}; }
+void WebView::SetBaseUrl(const std::string& base) {
+    std::string b = base;
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    G().baseUrl = b;
+}
+const std::string& WebView::BaseUrl() { return G().baseUrl; }
 
 void WebView::AddUrlScheme(const std::string& scheme) {
     const std::string s = AsciiLower(scheme);
@@ -116,7 +123,9 @@ bool WebView::RequestClose() {
     return close;
 }
 
-void WebView::Load(const std::string& url) {
+void WebView::Load(const std::string& address) {
+    // An address from the root ("/h5/page.html") is the game's own backend's.
+    const std::string url = !address.empty() && address[0] == '/' && !G().baseUrl.empty() ? G().baseUrl + address : address;
     const std::string scheme = SchemeOf(url);
     for (const auto& s : m_schemes) {
         if (s != scheme) continue;

@@ -62,6 +62,9 @@ public:
     static constexpr size_t kMaxPageBytes = 4u * 1024u * 1024u;
     // Links the views handed to the device's browser (tests read it).
     static const std::vector<std::string>& ExternalOpens();
+    // Where addresses from the root ("/h5/x.html") go: the game's own backend. Empty: they load nothing.
+    static void SetBaseUrl(const std::string& base);
+    static const std::string& BaseUrl();
     // Back to the defaults (tests).
     static void ResetGlobals();
 
