@@ -4,6 +4,7 @@
 #include "match3/data/VelmothManager.h"
 #include "platform/net/Reachability.h"
 #include "sdk/device/PhoneInfoWrapper.h"
+#include "sdk/device/SDK.h"
 #include "sdk/device/TWBase.h"
 
 namespace game {
@@ -59,6 +60,16 @@ int H5Env::hour() {
 bool H5Env::reachable() {
     if (Installed().reachable) return Installed().reachable();
     return plat::Reachability::IsReachable();
+}
+
+float H5Env::exchangeRate() {
+    if (Installed().exchangeRate) return Installed().exchangeRate();
+    return Tarnwick::SDK::GetCountryExchange().exchangeRate;
+}
+
+std::string H5Env::module(const std::string& name) {
+    if (Installed().module) return Installed().module(name);
+    return Tarnwick::SDK::GetExtraJson(name);
 }
 
 void H5Env::Install(H5EnvValues values) { Installed() = std::move(values); }

@@ -1,3 +1,4 @@
+#include "web/H5Env.h"
 #include "web/H5Manager.h"
 
 #include "framework/GameLogger.h"
@@ -158,7 +159,7 @@ void H5Manager::Reset() {
 void H5Manager::Init() {
     showInsH5Count = 0;
     std::string error;
-    h5Cfg = H5Configuration::FromJson(Tarnwick::SDK::GetExtraJson(kModuleLegacy), error);
+    h5Cfg = H5Configuration::FromJson(H5Env::module(kModuleLegacy), error);
     if (!h5Cfg) GameLogger::LogError(std::string(kModuleLegacy) + " cannot be read: " + error);
 }
 

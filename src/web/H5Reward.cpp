@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/sys/Localization.h"
 #include "sdk/device/SDK.h"
+#include "web/H5Env.h"
 #include "web/WebConstants.h"
 #include "web/ports/CashBookingPort.h"
 
@@ -38,9 +39,6 @@ plat::GameObject* FindDescendant(plat::Transform* root, const std::string& name)
     return nullptr;
 }
 
-float H5ExchangeRate() {
-    const auto exchange = Tarnwick::SDK::GetCountryExchange();
-    return exchange.exchangeRate;
-}
+float H5ExchangeRate() { return H5Env::exchangeRate(); }
 
 } // namespace game

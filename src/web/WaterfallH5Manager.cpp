@@ -46,7 +46,7 @@ WaterfallH5Manager& WaterfallH5Manager::Instance() {
 void WaterfallH5Manager::Reset() { Holder().reset(); }
 
 void WaterfallH5Manager::Init() {
-    const std::string text = Tarnwick::SDK::GetExtraJson(kModuleWaterfall);
+    const std::string text = H5Env::module(kModuleWaterfall);
     GameLogger::Log(text);
     std::string error;
     waterfallH5Cfg = WaterfallH5Config::FromJson(text, error);

@@ -40,7 +40,7 @@ using nlohmann::json;
 namespace {
 
 json Module() {
-    const std::string text = Tarnwick::SDK::GetExtraJson(kModuleAdapter);
+    const std::string text = H5Env::module(kModuleAdapter);
     if (text.empty()) {
         GameLogger::LogError(std::string("the module ") + kModuleAdapter + " is empty");
         return json::object();
@@ -411,7 +411,7 @@ void WebEntrance::Start() {
     const auto exchange = Tarnwick::SDK::GetCountryExchange();
     if (auto* text = GetComponentInChildren<plat::Text>())
         text->SetText(exchange.symbol + TextExtension::NumberToUnit(static_cast<double>(m_config->rewardAmount) *
-                                                                    exchange.exchangeRate));
+                                                                    H5Env::exchangeRate()));
     m_countdown = m_config->begin;
     m_closeWithoutGAID = WebModule::CloseWithoutGAID();
     Check();
@@ -462,9 +462,8 @@ void WebEntrance::OnClicked() {
         "entrance",
         [self, config](ViewStatus status) {
             if (status == ViewStatus::BusinessCompleted) {
-                const auto exchange = Tarnwick::SDK::GetCountryExchange();
                 const double amount =
-                    (Oriel::Decimal::FromFloat(config.rewardAmount) * Oriel::Decimal::FromFloat(exchange.exchangeRate))
+                    (Oriel::Decimal::FromFloat(config.rewardAmount) * Oriel::Decimal::FromFloat(H5Env::exchangeRate()))
                         .ToDouble();
                 Tarnwick::SDK::Increase(8, 0, amount, nullptr);
             }

@@ -73,7 +73,8 @@ void WebImageManager::LoadImage(const std::string& url, ImageCallback callback, 
     Task task;
     task.original = url;
     task.Url = url;
-    if (imageCache.count(url) != 0 || plat::FileExists(PicturePath(url))) task.Url = kFilePrefix + PicturePath(url);
+    // A picture on disk loads from its cache file; one only in memory is answered from memory by the queue.
+    if (plat::FileExists(PicturePath(url))) task.Url = kFilePrefix + PicturePath(url);
     task.callback = std::move(callback);
     task.context = plat::Ref<plat::GameObject>(context);
     task.hasContext = context != nullptr;
@@ -111,6 +112,13 @@ void WebImageManager::StartImageQueue() {
     if (m_working || taskList.empty()) return;
     m_working = true;
     const std::string url = taskList.front().Url;
+    if (imageCache.count(url) != 0) {
+        plat::Ref<WebImageManager> self(this);
+        plat::MainThreadQueue::Enqueue([self, url] {
+            if (auto* me = self.Get()) me->OnImageDownloaded(url, std::nullopt);
+        });
+        return;
+    }
     Fetch(url, [this, url](std::optional<std::string> bytes) { OnImageDownloaded(url, std::move(bytes)); });
 }
 
@@ -129,27 +137,26 @@ void WebImageManager::OnImageDownloaded(const std::string& u, std::optional<std:
     plat::SpritePtr sprite;
     if (const auto it = imageCache.find(u); it != imageCache.end()) {
         sprite = it->second.sprite;
-    } else if (bytes) {
+    } else {
+        const bool cacheFile = u.rfind(std::string(kFilePrefix) + ImageCachePath() + "/", 0) == 0;
         std::string error;
-        auto pixels = plat::DecodePicture(Bytes(*bytes), error);
-        if (!pixels) {
-            GameLogger::LogError("web picture cannot be decoded: " + u + " (" + error + ")");
-            if (u.rfind(kFilePrefix, 0) == 0) {
-                // A damaged cache file: drop it and fetch the original address again for the waiting tasks.
-                std::remove(u.substr(7).c_str());
-                for (auto& t : taskList)
-                    if (t.Url == u) t.Url = t.original;
-                StartImageQueue();
-                return;
-            }
-        } else {
-            const bool fromFile = u.rfind(kFilePrefix, 0) == 0;
+        auto pixels = bytes ? plat::DecodePicture(Bytes(*bytes), error) : std::nullopt;
+        if (bytes && !pixels) GameLogger::LogError("web picture cannot be decoded: " + u + " (" + error + ")");
+        if (!pixels && cacheFile) {
+            // A damaged or vanished cache file: drop it and fetch the original address for the waiting tasks.
+            std::remove(u.substr(7).c_str());
+            for (auto& t : taskList)
+                if (t.Url == u) t.Url = t.original;
+            StartImageQueue();
+            return;
+        }
+        if (pixels) {
             std::vector<uint8_t> png;
-            if (!fromFile) png = plat::EncodePng(*pixels);
+            if (!cacheFile) png = plat::EncodePng(*pixels);
             auto cached = MakeSprite(u, std::move(*pixels));
             sprite = cached.sprite;
             imageCache.emplace(u, cached);
-            if (!fromFile && !png.empty()) {
+            if (!png.empty()) {
                 plat::EnsureDirectory(ImageCachePath());
                 if (!plat::WriteFileAtomic(PicturePath(u), std::string_view(reinterpret_cast<const char*>(png.data()),
                                                                            png.size())))

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ struct Player {
     std::string channel = "organic";
     int hour = 10;
     bool online = true;
+    float exchangeRate = 2.0f;
+    std::map<std::string, std::string> modules;
 };
 
 // A catalogue of two ad types, "a" and "b", reachable by every player all day, and an order [1, 2, 3] for every
@@ -104,7 +107,12 @@ protected:
         game::H5Env::Install({[this] { return player.activeDays; }, [this] { return player.country; },
                               [this] { return player.cash; }, [this] { return player.level; },
                               [this] { return player.gaid; }, [this] { return player.channel; },
-                              [this] { return player.hour; }, [this] { return player.online; }});
+                              [this] { return player.hour; }, [this] { return player.online; },
+                              [this] { return player.exchangeRate; },
+                              [this](const std::string& name) {
+                                  const auto it = player.modules.find(name);
+                                  return it == player.modules.end() ? std::string() : it->second;
+                              }});
         ads = std::make_shared<game::FakeAdFacade>();
         game::AdFacade::Install(ads);
         cash = std::make_shared<game::FakeCashBooking>();
