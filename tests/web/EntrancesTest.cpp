@@ -9,6 +9,7 @@
 #include "web/H5EntranceRoot.h"
 #include "web/H5PopAdIcon.h"
 #include "web/H5Reward.h"
+#include "web/WebConstants.h"
 
 namespace {
 

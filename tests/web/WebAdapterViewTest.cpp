@@ -65,7 +65,7 @@ TEST_F(WebAdapter, TheStayCompletesOnlyAtItsTrigger) {
     for (const auto& c : cases) {
         statuses.clear();
         WebAdapterView::ShowAsRewardVideo("video_ad_x", [this](ViewStatus s) { statuses.push_back(s); }, "");
-        engine->Tick();
+        engine->RunFrames(2); // the view starts, then its page finishes
         auto* view = View();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->opened());
