@@ -42,6 +42,7 @@
 #include "sdk/device/ports/AntiCheatPort.h"
 #include "sdk/device/ports/BIReporterPort.h"
 #include "sdk/device/ports/PushAdapterPort.h"
+#include "web/WebPorts.h"
 #include "web/ports/WebScreensPort.h"
 
 #include <memory>
@@ -151,6 +152,8 @@ void Wiring::InstallPorts() {
     Tarnwick::PhoneInfoWrapper::InstallPorts();
     // Ads: the mediation's start-up and its reports
     Tarnwick::InstallAdPorts();
+    // H5 pages: the ad facade's H5 replacement, the H5 screens' calls and their cash booking
+    InstallWebPorts();
     // Game data and the level's ends
     Held& held = Owned();
     held.extraJson = std::make_shared<SdkExtraJson>();
@@ -182,6 +185,7 @@ void Wiring::ResetPorts() {
     CashScreens::Reset();
     AdScreens::Reset();
     WebScreens::Reset();
+    ResetWebPorts();
     ScreenFlow::Reset();
     GameData::SetPorts(nullptr);
     GameView::ResetLevelPorts();
@@ -229,6 +233,8 @@ std::vector<PortState> Wiring::Report() {
         State<CashScreens>("CashScreens", "WithdrawMgr and the reward flight (no withdrawal screen yet)", kNotBuilt),
         State<AdScreens>("AdScreens", "AdManager and the ad placements", kNotBuilt),
         State<WebScreens>("WebScreens", "H5 managers and entrances", kNotBuilt),
+        State<H5Replace>("H5Replace", "WaterfallH5Manager::CheckNeedReplace", kNotBuilt),
+        State<CashBooking>("CashBooking", "FlyReward and WithdrawMgr::AddCash", kNotBuilt),
         State<ScreenFlow>("ScreenFlow", "level-flow popups and guides", kNotBuilt),
     };
     return out;

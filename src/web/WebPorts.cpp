@@ -1,11 +1,15 @@
 #include "web/WebPorts.h"
 
+#include "cash/FlyReward.h"
+#include "cash/WithdrawMgr.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "sdk/backend/Events.h"
-#include "web/WebAdapterView.h"
-#include "web/WebImage.h"
+#include "web/H5EntranceRoot.h"
+#include "web/H5Manager.h"
+#include "web/H5PopAdIcon.h"
 #include "web/WaterfallH5Manager.h"
 #include "web/WaterfallWebView.h"
+#include "web/WebAdapterView.h"
+#include "web/WebImage.h"
 
 #include <memory>
 
@@ -21,9 +25,17 @@ bool WaterfallH5Replace::TryReplace(H5ReplaceKind kind, const std::string& scene
     return true;
 }
 
-void SdkUIRootEvents::OnUIRootUpdate(const std::string& rootName, int viewCount) {
-    Tarnwick::Events::OnUIRootUpdate(rootName, viewCount);
+void H5WebScreens::H5ManagerInit() { H5Manager::instance().Init(); }
+void H5WebScreens::WaterfallH5ManagerInit() { WaterfallH5Manager::Instance().Init(); }
+void H5WebScreens::H5PopAdIconInit() { H5PopAdIcon::Init(); }
+void H5WebScreens::CreateH5Entrance(plat::GameObject* node) { H5EntranceRoot::CreateIcon(node); }
+void H5WebScreens::CreateH5GameEntrance(plat::GameObject* node) { EnterH5GameRoot::CreateIcon(node); }
+
+void CashLibraryBooking::FlyCash(float amount) {
+    FlyReward::Fly(RewardType::Cash, plat::Vector3{0.0f, 0.0f, 0.0f}, static_cast<double>(amount), nullptr);
 }
+
+void CashLibraryBooking::AddCash(float amount) { WithdrawMgr::AddCash(static_cast<double>(amount)); }
 
 void RegisterWebComponents() {
     plat::ComponentRegistry::Register<WebAdapterView>("WebAdapterView", {});
@@ -34,7 +46,14 @@ void RegisterWebComponents() {
 void InstallWebPorts() {
     RegisterWebComponents();
     H5Replace::Install(std::make_shared<WaterfallH5Replace>());
-    UIRootEvents::Install(std::make_shared<SdkUIRootEvents>());
+    WebScreens::Install(std::make_shared<H5WebScreens>());
+    CashBooking::Install(std::make_shared<CashLibraryBooking>());
+}
+
+void ResetWebPorts() {
+    H5Replace::Reset();
+    WebScreens::Reset();
+    CashBooking::Reset();
 }
 
 } // namespace game

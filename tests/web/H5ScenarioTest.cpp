@@ -32,10 +32,10 @@ protected:
         ASSERT_TRUE(cfg) << error;
         game::WaterfallH5Manager::Instance().SetConfig(std::move(cfg));
         game::InstallWebPorts();
+        game::CashBooking::Install(cash); // the recording one
     }
     void TearDown() override {
-        game::H5Replace::Reset();
-        game::UIRootEvents::Reset();
+        game::ResetWebPorts();
         WebFixture::TearDown();
         backend.reset();
         tapblast::server::SetH5SlowReplyMs(12'000);
@@ -94,14 +94,6 @@ TEST_F(H5Scenario, ThePageThatNeverAnswersEndsInTheTimeOut) {
     engine->Tick();
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(game::WaterFallH5Helper::GetDailyH5Limit("localSlow"), 0) << "no page opened";
-}
-
-TEST_F(H5Scenario, TheViewStackReportsItsCountToTheSdkHub) {
-    std::vector<int> counts;
-    Tarnwick::Events::onUIRootUpdate.Subscribe(this, "count", [&](const std::string&, int n) { counts.push_back(n); });
-    game::UIRootEvents::Get()->OnUIRootUpdate("RewardUIRoot", 2);
-    EXPECT_EQ(counts, std::vector<int>{2});
-    Tarnwick::Events::Reset();
 }
 
 } // namespace
