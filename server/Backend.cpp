@@ -2,6 +2,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
+#include "sdk/backend/BIWire.h"
 #include "sdk/backend/ProtocolConstants.h"
 #include "sdk/backend/ResponseRecords.h"
 #include "sdk/backend/StringCategory.h"
@@ -496,7 +497,13 @@ Json Backend::Stat(Call& call) {
     const std::string quotaKey = account ? account->uk : "peer:" + call.request.peer;
     if (!m_store->TakeStatQuota(quotaKey, call.now, m_settings.maxStatRowsPerDay))
         return Fail(kCodeStatQuota, "statistics quota for the day used up");
-    if (!m_store->AddStatRow(*req.db, *req.tb, req.version, Text(req.logs), call.now))
+    // One stored row per BI row, keyed by its request id, so a batch sent again after a lost reply is stored once.
+    std::vector<std::pair<std::optional<std::string>, std::string>> rows;
+    for (auto& row : Tarnwick::BIWire::SplitRows(Text(req.logs))) {
+        auto rowId = Tarnwick::BIWire::RowId(*req.tb, row);
+        rows.emplace_back(std::move(rowId), std::move(row));
+    }
+    if (!m_store->AddStatRows(*req.db, *req.tb, req.version, rows, call.now))
         return Fail(500, "statistics store failed");
     return Ok();
 }

@@ -66,6 +66,10 @@ public:
         if (m_s) sqlite3_bind_double(m_s, ++m_at, v);
         return *this;
     }
+    Stmt& BindNull() {
+        if (m_s) sqlite3_bind_null(m_s, ++m_at);
+        return *this;
+    }
     // True while a row is ready.
     bool Row() { return m_s && sqlite3_step(m_s) == SQLITE_ROW; }
     // Runs a statement that returns no rows; true when it completed.
@@ -147,6 +151,7 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
         store->Exec("PRAGMA wal_autocheckpoint=0;");
     }
     if (!store->Exec(kSchema)) return nullptr;
+    if (!store->EnsureStatRowIds()) return nullptr;
     if (!inMemory) store->m_checkpointer = std::thread([s = store.get(), path] { s->Checkpoints(path); });
     return store;
 }
@@ -481,6 +486,56 @@ bool BackendStore::AddStatRow(const std::string& db, const std::string& tb, int 
     std::lock_guard guard(m_lock);
     Stmt s(Prepared("INSERT INTO stats (db, tb, version, logs, received_at) VALUES (?, ?, ?, ?, ?)"));
     return s.Bind(db).Bind(tb).Bind(version).Bind(logs).Bind(now).Run();
+}
+
+bool BackendStore::EnsureStatRowIds() {
+    // Databases made before rows had ids get the column; rows without an id are never deduplicated.
+    bool hasColumn = false;
+    {
+        Stmt s(Prepared("SELECT COUNT(*) FROM pragma_table_info('stats') WHERE name = 'row_id'"));
+        hasColumn = s.Row() && s.Int(0) > 0;
+    }
+    if (!hasColumn && !Exec("ALTER TABLE stats ADD COLUMN row_id TEXT;")) return false;
+    return Exec("CREATE UNIQUE INDEX IF NOT EXISTS stats_row_id ON stats(tb, row_id);");
+}
+
+bool BackendStore::AddStatRows(const std::string& db, const std::string& tb, int version,
+                               const std::vector<std::pair<std::optional<std::string>, std::string>>& rows,
+                               int64_t now) {
+    std::lock_guard guard(m_lock);
+    if (!Exec("BEGIN IMMEDIATE;")) return false;
+    bool ok = true;
+    for (const auto& [rowId, text] : rows) {
+        Stmt s(Prepared("INSERT INTO stats (db, tb, version, logs, received_at, row_id) VALUES (?, ?, ?, ?, ?, ?) "
+                        "ON CONFLICT (tb, row_id) DO NOTHING"));
+        s.Bind(db).Bind(tb).Bind(version).Bind(text).Bind(now);
+        if (rowId)
+            s.Bind(*rowId);
+        else
+            s.BindNull();
+        ok = s.Run() && ok;
+        if (!ok) break;
+    }
+    if (!Exec(ok ? "COMMIT;" : "ROLLBACK;")) return false;
+    return ok;
+}
+
+std::vector<BackendStore::StatRow> BackendStore::StatRows() {
+    std::lock_guard guard(m_lock);
+    std::vector<StatRow> out;
+    Stmt s(Prepared("SELECT id, db, tb, version, row_id, logs, received_at FROM stats ORDER BY id"));
+    while (s.Row()) {
+        StatRow r;
+        r.id = s.Int(0);
+        r.db = s.Text(1);
+        r.tb = s.Text(2);
+        r.version = static_cast<int>(s.Int(3));
+        r.rowId = s.Text(4);
+        r.logs = s.Text(5);
+        r.receivedAt = s.Int(6);
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 int64_t BackendStore::StatRowCount() {

@@ -103,6 +103,20 @@ public:
     // day already holds `maxRowsPerDay` rows of that key.
     bool TakeStatQuota(const std::string& key, int64_t now, int64_t maxRowsPerDay);
     bool AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs, int64_t now);
+    // Stores the rows of one batch in one transaction; a row whose id this table already holds is skipped, so a
+    // batch sent again is stored once. Rows without an id are always stored.
+    bool AddStatRows(const std::string& db, const std::string& tb, int version,
+                     const std::vector<std::pair<std::optional<std::string>, std::string>>& rows, int64_t now);
+    struct StatRow {
+        int64_t id = 0;
+        std::string db, tb;
+        int version = 0;
+        std::string rowId; // "" when the row had none
+        std::string logs;
+        int64_t receivedAt = 0;
+    };
+    // Every stored statistics row, oldest first.
+    std::vector<StatRow> StatRows();
     int64_t StatRowCount();
     bool AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now);
 
@@ -112,6 +126,9 @@ public:
 
     // Random hex text from the store's random source (tokens, keys, short ids); empty when the source fails.
     std::string RandomHex(size_t length);
+
+    // Adds the row id column and its unique index to a database made before them.
+    bool EnsureStatRowIds();
 
     // "ok" when SQLite's integrity check passes, else its first complaint.
     std::string IntegrityCheck();

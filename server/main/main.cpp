@@ -4,8 +4,12 @@
 
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
+#include "sdk/backend/BIWire.h"
 #include "server/BackendContent.h"
 #include "server/BackendServer.h"
+#include "server/BackendStore.h"
+
+#include <nlohmann/json.hpp>
 
 #include <CLI/CLI.hpp>
 
@@ -42,6 +46,40 @@ std::optional<std::string> CheckNamedFiles(const tapblast::server::BackendSettin
     return std::nullopt;
 }
 
+// Prints every stored statistics row as one JSON line, its columns by name when the table is known.
+int DumpStats(const std::string& dbPath) {
+    if (!plat::FileExists(dbPath)) {
+        std::cerr << "tapblast-backend: no database at " << dbPath << "\n";
+        return 1;
+    }
+    auto store = tapblast::server::BackendStore::Open(dbPath);
+    if (!store) {
+        std::cerr << "tapblast-backend: cannot open " << dbPath << "\n";
+        return 1;
+    }
+    for (const auto& row : store->StatRows()) {
+        nlohmann::ordered_json j;
+        j["id"] = row.id;
+        j["db"] = row.db;
+        j["tb"] = row.tb;
+        j["version"] = row.version;
+        j["row_id"] = row.rowId.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(row.rowId);
+        j["received_at"] = row.receivedAt;
+        size_t count = 0;
+        const std::string_view* names = Tarnwick::BIWire::Columns(row.tb, &count);
+        const auto columns = Tarnwick::BIWire::SplitColumns(row.logs);
+        if (names != nullptr && columns.size() == count) {
+            nlohmann::ordered_json named = nlohmann::ordered_json::object();
+            for (size_t i = 0; i < count; ++i) named[std::string(names[i])] = columns[i];
+            j["columns"] = std::move(named);
+        } else {
+            j["logs"] = row.logs;
+        }
+        std::cout << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    }
+    std::cout.flush();
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +94,8 @@ int main(int argc, char** argv) {
     app.add_option("--app-key", settings.appKey, "application key clients authenticate with");
     app.add_option("--app-secret", settings.appSecret, "application secret clients authenticate with");
     app.add_option("--threads", settings.threads, "handler threads")->check(CLI::Range(1, 256));
+    bool dumpStats = false;
+    app.add_flag("--dump-stats", dumpStats, "print the stored statistics rows, one JSON line each, and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -65,6 +105,7 @@ int main(int argc, char** argv) {
         std::cerr << "tapblast-backend: " << *refusal << "\n";
         return 1;
     }
+    if (dumpStats) return DumpStats(settings.dbPath);
     tapblast::server::UsePackagedContent(settings);
 
     plat::Log::SetMainThread();

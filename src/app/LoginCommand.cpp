@@ -17,6 +17,8 @@
 #include "sdk/backend/TWConfig.h"
 #include "sdk/backend/TimeUtil.h"
 #include "sdk/backend/UserInfo.h"
+#include "sdk/device/BIReporter.h"
+#include "sdk/device/DevicePorts.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
 #include "server/BackendServer.h"
@@ -34,6 +36,8 @@ namespace {
 // Longest the command waits for the start-up: four login, four strategy and one configuration attempt of 10 s
 // each against a server that accepts connections and never answers.
 constexpr double kMaxSeconds = 120.0;
+// Longest the command waits for the start-up's BI rows to be accepted (one request time-out and a margin).
+constexpr double kMaxFlushSeconds = 12.0;
 
 struct LoginOptions {
     std::string server;
@@ -52,6 +56,7 @@ void ForgetSdkState() {
     Tarnwick::TWBase::Reset();
     Tarnwick::SDK::Reset();
     Tarnwick::PhoneInfoWrapper::Reset();
+    Tarnwick::BIReporter::Reset();
     Tarnwick::Events::Reset();
     Tarnwick::PYXNet::ResetLogin();
     Tarnwick::TimeUtil::Reset();
@@ -118,7 +123,7 @@ int RunLogin(const LoginOptions& options) {
         config->serverUrl = backend->BaseUrl();
     }
     Tarnwick::TWConfig::SetInstance(config);
-    Tarnwick::PhoneInfoWrapper::InstallPorts();
+    Tarnwick::InstallDevicePorts();
     Tarnwick::InstallAdPorts();
 
     std::optional<std::string> line;
@@ -131,6 +136,16 @@ int RunLogin(const LoginOptions& options) {
     const double start = plat::Clock::Source().MonotonicSeconds();
     engine.RunRealtime(
         [&] { return line.has_value() || plat::Clock::Source().MonotonicSeconds() - start > kMaxSeconds; });
+    // The rows of the start-up go out before the command ends; what does not is kept in the pending file.
+    if (line) {
+        auto reporter = Tarnwick::BIReporter::Get();
+        reporter->FlushPendingBatch();
+        const double flushStart = plat::Clock::Source().MonotonicSeconds();
+        engine.RunRealtime([&] {
+            return reporter->InFlight() == 0 || plat::Clock::Source().MonotonicSeconds() - flushStart > kMaxFlushSeconds;
+        });
+        reporter->SavePendingFile();
+    }
 
     plat::HttpClient::Shutdown();
     plat::AttributionSdk::ResetShared();

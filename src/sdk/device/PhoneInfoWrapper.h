@@ -17,7 +17,7 @@ namespace Tarnwick {
 class PhoneInfoWrapper {
 public:
     // The platform the build runs as; the provider is chosen from it.
-    enum class Platform { Desktop, DesktopEditor, IPhone };
+    enum class Platform { Desktop, DesktopEditor, IPhone, Android };
     static Platform platform();
     // Tests pretend to be another platform; set before the first facade call.
     static void SetPlatform(Platform platform);
