@@ -4,6 +4,8 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
+#include "sdk/backend/BIWire.h"
+#include "server/BackendStore.h"
 #include "support/TestSupport.h"
 
 #include <CLI/CLI.hpp>
@@ -79,6 +81,27 @@ TEST_F(LoginCommandTest, AFreshDataDirectoryPrintsANewUserAndTheNextRunTheSameOn
     const CommandRun second = RunLogin(dir.Path());
     ASSERT_EQ(second.code, 0) << second.out;
     EXPECT_EQ(OneJsonLine(second.out)["uk"], user["uk"]);
+}
+
+TEST_F(LoginCommandTest, TheStartUpLeavesTheInitSessionAndUserRowsInTheStatisticsTable) {
+    ASSERT_EQ(RunLogin(dir.Path()).code, 0);
+    auto store = tapblast::server::BackendStore::Open(dir.File("backend.sqlite"));
+    ASSERT_NE(store, nullptr);
+    std::vector<std::string> events;
+    int users = 0;
+    for (const auto& row : store->StatRows()) {
+        const auto columns = Tarnwick::BIWire::SplitColumns(row.logs);
+        if (row.tb == Tarnwick::BIWire::kUserTable) {
+            EXPECT_EQ(columns.size(), Tarnwick::BIWire::kUserColumns.size());
+            ++users;
+        } else {
+            ASSERT_EQ(columns.size(), Tarnwick::BIWire::kEventColumns.size()) << row.logs;
+            events.push_back(columns[14]);
+        }
+    }
+    EXPECT_EQ(users, 1);
+    for (const char* name : {"sdk_init", "sdk_session_start"})
+        EXPECT_EQ(std::count(events.begin(), events.end(), name), 1) << name;
 }
 
 TEST_F(LoginCommandTest, AnUnreachableServerStillPrintsTheRecordWithTheFailure) {

@@ -24,6 +24,7 @@
 #include "sdk/backend/ports/DeviceFactsPort.h"
 #include "sdk/backend/ports/DeviceInfoPort.h"
 #include "sdk/device/AppsFlyerTrackerCallbacks.h"
+#include "sdk/device/BIReporter.h"
 #include "sdk/device/IOSPhoneInfo.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
@@ -86,6 +87,17 @@ public:
             }
             namespace P = Tarnwick::Protocol;
             auto reply = m_backend->Handle(tapblast::server::IncomingFromHttp(req));
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                auto lost = m_lostReplies.find(req.path);
+                if (lost != m_lostReplies.end() && lost->second > 0) {
+                    // Handled and stored, but the reply never reaches the client.
+                    --lost->second;
+                    res.status = 504;
+                    res.set_content("", "text/plain");
+                    return;
+                }
+            }
             std::function<void(Tarnwick::Json&)> rewrite;
             {
                 std::lock_guard<std::mutex> guard(m_lock);
@@ -124,6 +136,11 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_failures[path] = times;
     }
+    // The next `times` requests to `path` reach the backend, but their replies are replaced by HTTP 504.
+    void LoseNextReplies(const std::string& path, int times) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lostReplies[path] = times;
+    }
     // Edits the data of every successful login reply.
     void RewriteLogin(std::function<void(Tarnwick::Json&)> rewrite) {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -142,7 +159,7 @@ private:
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_lock;
-    std::map<std::string, int> m_counts, m_failures;
+    std::map<std::string, int> m_counts, m_failures, m_lostReplies;
     std::function<void(Tarnwick::Json&)> m_rewriteLogin;
 };
 
@@ -156,6 +173,7 @@ inline void ResetSdkProcess() {
     Tarnwick::TWBase::Reset();
     Tarnwick::SDK::Reset();
     Tarnwick::PhoneInfoWrapper::Reset();
+    Tarnwick::BIReporter::Dispose();
     Tarnwick::AppsFlyerTrackerCallbacks::ResetStatics();
     Tarnwick::IOSPhoneInfo::ResetStatics();
     Tarnwick::Events::Reset();
@@ -199,6 +217,7 @@ protected:
         Tarnwick::AntiCheatSlot::Reset();
         Tarnwick::AdHelpDialogSlot::Reset();
         Tarnwick::PushAdapterSlot::Reset();
+        Tarnwick::BIReporter::Reset();
         plat::Random::ResetShared();
         plat::Prefs::Reset();
         plat::Log::Reset();
