@@ -7,17 +7,23 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Prefs.h"
+#include "platform/vendor/AndroidSim.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "platform/vendor/BigoAdsSdk.h"
 #include "platform/vendor/MaxSdk.h"
 #include "platform/vendor/NetMarvelSdk.h"
+#include "platform/vendor/JavaBridge.h"
+#include "platform/vendor/PushService.h"
 #include "rewards/ServerMgr.h"
 #include "sdk/backend/Events.h"
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/TWConfig.h"
 #include "sdk/backend/TimeUtil.h"
 #include "sdk/backend/UserInfo.h"
+#include "sdk/device/AdHelpDialog.h"
+#include "sdk/device/AntiCheat.h"
 #include "sdk/device/BIReporter.h"
+#include "sdk/device/FirebaseCloudMessagingAdapter.h"
 #include "sdk/device/DevicePorts.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
@@ -43,6 +49,7 @@ struct LoginOptions {
     std::string server;
     std::string attribution;
     std::string ads;
+    std::string push;
 };
 
 Tarnwick::Json Text(const std::optional<std::string>& text) {
@@ -57,6 +64,9 @@ void ForgetSdkState() {
     Tarnwick::SDK::Reset();
     Tarnwick::PhoneInfoWrapper::Reset();
     Tarnwick::BIReporter::Reset();
+    Tarnwick::AntiCheat::ResetStatics();
+    Tarnwick::AdHelpDialog::Reset();
+    Tarnwick::FirebaseCloudMessagingAdapter::ResetStatics();
     Tarnwick::Events::Reset();
     Tarnwick::PYXNet::ResetLogin();
     Tarnwick::TimeUtil::Reset();
@@ -104,6 +114,19 @@ int RunLogin(const LoginOptions& options) {
         plat::NetMarvelSdk::Shared().network().Configure(settings->netmarvel);
     }
 
+    if (!options.push.empty()) {
+        auto text = plat::ReadFile(options.push, 1u << 20);
+        std::string error;
+        auto settings = text ? plat::PushSimSettings::FromJson(*text, &error) : std::nullopt;
+        if (!settings) {
+            std::cerr << "tapblast login: push settings " << options.push << " refused"
+                      << (error.empty() ? "" : ": " + error) << "\n";
+            return 1;
+        }
+        plat::PushService::Shared().Configure(*settings);
+    }
+    plat::InstallAndroidStandIns();
+
     plat::Engine engine(plat::EngineOptions::Realtime());
     auto config = std::make_shared<Tarnwick::TWConfig>(Tarnwick::TWConfig::Instance());
     std::unique_ptr<tapblast::server::BackendServer> backend;
@@ -149,6 +172,8 @@ int RunLogin(const LoginOptions& options) {
 
     plat::HttpClient::Shutdown();
     plat::AttributionSdk::ResetShared();
+    plat::PushService::ResetShared();
+    plat::JavaBridge::ResetShared();
     if (backend) backend->Stop();
     ForgetSdkState();
     if (!line) {
@@ -200,6 +225,8 @@ Command LoginCommand() {
                            "Settings file of the simulated attribution SDK (default: an organic install at once)");
             sub.add_option("--ads", options->ads,
                            "Settings file of the simulated ad networks (fill, revenue, timing, failures, scripts)");
+            sub.add_option("--push", options->push,
+                           "Settings file of the simulated push service (default: available, a token, no messages)");
         },
         [options](const GlobalOptions&) { return RunLogin(*options); },
     };

@@ -7,6 +7,7 @@
 #include "sdk/backend/ports/AttributionPort.h"
 #include "sdk/backend/ports/DeviceFactsPort.h"
 #include "sdk/backend/ports/DeviceInfoPort.h"
+#include "sdk/device/AndroidPhoneInfo.h"
 #include "sdk/device/DeviceConstants.h"
 #include "sdk/device/DeviceRecords.h"
 #include "sdk/device/IOSPhoneInfo.h"
@@ -74,7 +75,7 @@ public:
         f.isVpn = p.isVpn();
         f.isRoot = p.isRoot();
         f.isChannelAgency = PhoneInfoWrapper::isChannelAgency();
-        f.android = false;
+        f.android = PhoneInfoWrapper::platform() == PhoneInfoWrapper::Platform::Android;
         return f;
     }
 };
@@ -98,7 +99,10 @@ IPhoneInfo& PhoneInfoWrapper::GetProvider() {
         s.ios = object->AddComponent<IOSPhoneInfo>();
         return *s.ios.Get();
     }
-    s.desktop = std::make_unique<WindowPhoneInfo>();
+    if (s.platform == Platform::Android)
+        s.desktop = std::make_unique<AndroidPhoneInfo>();
+    else
+        s.desktop = std::make_unique<WindowPhoneInfo>();
     return *s.desktop;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/sys/Log.h"
+#include "platform/vendor/AndroidSim.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "sdk/backend/Events.h"
 #include "sdk/backend/ProtocolConstants.h"
@@ -193,6 +194,10 @@ void TWBase::UniqueIdBack(const std::string& id) {
     // The id is personal: only its length is logged.
     plat::Log::Info("TWBase: unique id answered (" + std::to_string(id.size()) + " characters)");
     PhoneInfoWrapper::ReadUnique(id);
+}
+
+void TWBase::OnNativeMessage(const std::string& method, const std::string& text) {
+    if (method == plat::AndroidNames::kAnswerMessage) UniqueIdBack(text);
 }
 
 void TWBase::OnUniqueIdReady(OnInitCompleted cb) {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
+#include "platform/vendor/JavaBridge.h"
 #include "sdk/backend/ConversionData.h"
 #include "sdk/backend/GameNet.h"
 #include "sdk/backend/PYXNet.h"
@@ -26,7 +27,7 @@
 
 namespace Tarnwick {
 
-class TWBase final : public plat::Behaviour,
+class TWBase final : public plat::NativeMessageReceiver,
                      public TWRequestBase<PYXNet>::QualityReportDelegate,
                      public TWRequestBase<GameNet>::QualityReportDelegate,
                      public TWRequestBase<StrategyNet>::QualityReportDelegate {
@@ -69,6 +70,8 @@ public:
 
     // The native side's advertising-id answer.
     void UniqueIdBack(const std::string& id);
+    // Engine messages from the native side by name ("UniqueIdBack").
+    void OnNativeMessage(const std::string& method, const std::string& text) override;
     // A request's quality report, queued as a BI event.
     void OnReportCreated(ReportDict& report) override;
     void OnApplicationPause(bool paused) override;

@@ -54,13 +54,19 @@ void WindowPhoneInfo::GetUniqueId(std::function<void()> act) {
         if (!record.GAID.empty()) {
             m_gaid = record.GAID;
             m_batid = record.BID;
-            if (act) act();
+            auto run = std::move(act);
+            act = nullptr;
+            if (run) run();
             return;
         }
         m_pendingIdCallback = std::move(act);
         ReadUnique(std::string(DeviceText::kDesktopIdPrefix) + Utils::getRandomString(16));
     } catch (const std::exception& e) {
-        plat::Log::Error(std::string("WindowPhoneInfo: GetUniqueId failed: ") + e.what());
+        // The login waits for exactly one callback: it goes on without the ids rather than waiting for ever.
+        plat::Log::Error(std::string("WindowPhoneInfo: GetUniqueId failed: ") + e.what() + "; going on without ids");
+        auto callback = m_pendingIdCallback ? std::move(m_pendingIdCallback) : std::move(act);
+        m_pendingIdCallback = nullptr;
+        if (callback) callback();
     }
 }
 
@@ -84,7 +90,10 @@ void WindowPhoneInfo::ReadUnique(const std::string& s) {
         m_pendingIdCallback = nullptr;
         if (callback) callback();
     } catch (const std::exception& e) {
-        plat::Log::Error(std::string("WindowPhoneInfo: ReadUnique failed: ") + e.what());
+        plat::Log::Error(std::string("WindowPhoneInfo: ReadUnique failed: ") + e.what() + "; going on without ids");
+        auto callback = std::move(m_pendingIdCallback);
+        m_pendingIdCallback = nullptr;
+        if (callback) callback();
     }
 }
 

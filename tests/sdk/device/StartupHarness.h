@@ -24,7 +24,12 @@
 #include "sdk/backend/ports/DeviceFactsPort.h"
 #include "sdk/backend/ports/DeviceInfoPort.h"
 #include "sdk/device/AppsFlyerTrackerCallbacks.h"
+#include "platform/vendor/JavaBridge.h"
+#include "platform/vendor/PushService.h"
+#include "sdk/device/AdHelpDialog.h"
+#include "sdk/device/AntiCheat.h"
 #include "sdk/device/BIReporter.h"
+#include "sdk/device/FirebaseCloudMessagingAdapter.h"
 #include "sdk/device/IOSPhoneInfo.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
@@ -174,6 +179,11 @@ inline void ResetSdkProcess() {
     Tarnwick::SDK::Reset();
     Tarnwick::PhoneInfoWrapper::Reset();
     Tarnwick::BIReporter::Dispose();
+    Tarnwick::AntiCheat::ResetStatics();
+    Tarnwick::AdHelpDialog::Reset();
+    Tarnwick::FirebaseCloudMessagingAdapter::ResetStatics();
+    plat::PushService::ResetShared();
+    plat::JavaBridge::ResetShared();
     Tarnwick::AppsFlyerTrackerCallbacks::ResetStatics();
     Tarnwick::IOSPhoneInfo::ResetStatics();
     Tarnwick::Events::Reset();
@@ -217,6 +227,7 @@ protected:
         Tarnwick::AntiCheatSlot::Reset();
         Tarnwick::AdHelpDialogSlot::Reset();
         Tarnwick::PushAdapterSlot::Reset();
+        Tarnwick::AdActivitySlot::Reset();
         Tarnwick::BIReporter::Reset();
         plat::Random::ResetShared();
         plat::Prefs::Reset();

@@ -3,6 +3,7 @@
 // adapter). Each writes one line per call into a shared journal, so a test can check the order across them.
 
 #include "platform/engine/GameObject.h"
+#include "sdk/device/ports/AdActivityPort.h"
 #include "sdk/device/ports/AdHelpDialogPort.h"
 #include "sdk/device/ports/AdStartPort.h"
 #include "sdk/device/ports/AntiCheatPort.h"
@@ -71,6 +72,23 @@ public:
 
 private:
     std::shared_ptr<CallJournal> m_journal;
+};
+
+} // namespace Tarnwick
+
+namespace Tarnwick {
+
+// Answers the scripted flag once per resume and records each question.
+class RecordingAdActivity final : public AdActivityPort {
+public:
+    bool CheckBackFromAndroidActivity() override {
+        ++asked;
+        const bool back = backFromAd;
+        backFromAd = false;
+        return back;
+    }
+    bool backFromAd = false;
+    int asked = 0;
 };
 
 } // namespace Tarnwick
