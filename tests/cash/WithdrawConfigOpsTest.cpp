@@ -5,7 +5,12 @@
 
 #include "cash/WithdrawConfigOps.h"
 #include "cash/WithdrawSettings.h"
+#include "cash/WithdrawTips.h"
 #include "support/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 using namespace game;
 using namespace game::cashtest;
@@ -167,6 +172,44 @@ TEST_F(WithdrawConfigOps, SharedSettingsAreStoredUnderTheirKeys) {
     EXPECT_FALSE(WithdrawMgr::GetShowRedPoint());
     WithdrawMgr::SetShowRedPoint(true);
     EXPECT_EQ(plat::Prefs::Current().GetInt("showRedPoint"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WithdrawConfigOps, TickerRowsReadNumbersOrTextsAndRangesDrawBetweenTheirEnds) {
+    std::ifstream file(std::string(TAPBLAST_SOURCE_DIR) + "/assets/modules/withdrawTips.json");
+    const auto shipped = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(shipped.is_object());
+    const auto single = ReadWithdrawNumRows(shipped["withdrawNum"]);
+    ASSERT_EQ(single.size(), 3u);
+    EXPECT_EQ(single[0].usNum, "500");
+    EXPECT_EQ(single[0].usWeight, 800);
+    const auto ranges = ReadWithdrawNextDayNumRows(shipped["newWithdrawNum"]);
+    ASSERT_EQ(ranges.size(), 3u);
+    ASSERT_TRUE(ranges[0].usNums.has_value());
+    EXPECT_EQ(*ranges[0].usNums, (std::vector<float>{300.0f, 1000.0f}));
+    EXPECT_FALSE(ranges[2].usNums.has_value()) << "\"0\" leaves the range unset";
+
+    struct Case {
+        int script;
+        float expected;
+    };
+    const Case cases[] = {{0, 300.0f}, {10000, 1000.0f}, {5000, 650.0f}};
+    for (const auto& c : cases) {
+        plat::ScriptedSource random({c.script});
+        EXPECT_FLOAT_EQ(ranges[0].GetUsNum(random), c.expected) << c.script;
+    }
+    testing_support::LogCapture log;
+    const auto odd = ReadWithdrawNextDayNumRows(
+        nlohmann::json::parse(R"([{"usNum": "a,5", "usWeight": 2.5}, 7, {"usNum": "1.5,2.5", "usWeight": -1}])"));
+    ASSERT_EQ(odd.size(), 2u);
+    EXPECT_EQ(odd[0].usWeight, 0);
+    EXPECT_EQ(odd[1].usWeight, 0);
+    plat::ScriptedSource random({0});
+    EXPECT_EQ(odd[0].GetUsNum(random), 0.0f) << "one number is no range";
+    EXPECT_TRUE(log.Contains("not a number"));
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "cash/CashToday.h"
 #include "cash/TWCurrencyConfig.h"
 #include "cash/WithdrawConfigOps.h"
+#include "cash/WithdrawTips.h"
 
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     plat::ScriptedSource random({static_cast<int>(size), 7, -3});
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_discarded()) {
+        (void)game::ReadWithdrawNumRows(j);
+        for (const auto& row : game::ReadWithdrawNextDayNumRows(j)) (void)row.GetUsNum(random);
+    }
     (void)game::RamdomRange(text, "fuzz", random);
     const auto segments = game::ParseSecondReduces(text);
     (void)game::QueueTimeReduction(segments, static_cast<double>(size) * 97.5, false);
