@@ -7,6 +7,7 @@
 #include "platform/vendor/JavaBridge.h"
 #include "platform/vendor/MaxSdk.h"
 #include "platform/vendor/NetMarvelSdk.h"
+#include "sdk/device/AdHelpDialog.h"
 
 #include <memory>
 
@@ -20,7 +21,18 @@ void AdStart::StartThrottle(const std::optional<std::string>& throttleConfig) {
     Ad::StartThrottle(throttleConfig);
 }
 
+namespace {
+
+// The ad-help dialog's show step before each network show.
+class DialogAdHelp final : public AdHelpShowPort {
+public:
+    void Show(const std::string& networkName, int type) override { AdHelpDialog::Show(networkName, type); }
+};
+
+} // namespace
+
 void InstallAdPorts() {
+    AdHelpShowSlot::Install(std::make_shared<DialogAdHelp>());
     AdStartSlot::Install(std::make_shared<AdStart>());
     AdReportSlot::Install(std::make_shared<AnalyticsAdReport>());
     plat::NetMarvelSdk::Shared().InstallJavaClasses(plat::JavaBridge::Shared());

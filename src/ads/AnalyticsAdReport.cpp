@@ -1,27 +1,31 @@
 #include "ads/AnalyticsAdReport.h"
 
 #include "platform/sys/Log.h"
-#include "sdk/device/ports/AnalyticsPort.h"
+#include "sdk/device/Analytics.h"
+#include "sdk/device/FirebaseCloudMessagingAdapter.h"
 
 namespace Tarnwick {
 
-// The facade's immediate forms of these two calls are not on its port yet; the rows are queued with the next
-// batch instead of sent at once, with every value kept.
 void AnalyticsAdReport::TrackImmediately(const std::string& eventName, int eventId, const std::string& eventValue,
                                          int eventStatus, const std::string& errorMsg, const AdEventInfo& info) {
-    if (auto* a = AnalyticsSlot::Get()) a->Track(eventName, eventId, eventValue, eventStatus, errorMsg, info);
+    Analytics::TrackImmediately(eventName, eventId, eventValue, eventStatus, errorMsg, std::optional<EventMap>(info));
 }
 
 void AnalyticsAdReport::TrackImmediatelyJson(const std::string& eventName, const std::string& eventJson) {
-    if (auto* a = AnalyticsSlot::Get()) a->TrackJson(eventName, eventJson);
+    Analytics::TrackImmediately(eventName, eventJson);
 }
 
 void AnalyticsAdReport::Track(const std::string& eventName, const AdEventInfo& info) {
-    if (auto* a = AnalyticsSlot::Get()) a->TrackPairs(eventName, info);
+    Analytics::Track(eventName, std::optional<EventMap>(info));
 }
 
 void AnalyticsAdReport::AFTrack(const std::string& eventName, const std::optional<AdEventInfo>& values) {
-    if (auto* a = AnalyticsSlot::Get()) a->AFTrack(eventName, values);
+    Analytics::AFTrack(eventName, values);
+}
+
+bool AnalyticsAdReport::FirebaseInitialized() {
+    if (firebaseReady) return firebaseReady();
+    return FirebaseCloudMessagingAdapter::isFirebaseInitialized();
 }
 
 void AnalyticsAdReport::FirebaseLogEvent(const std::string& eventName, const FirebaseParams& params) {

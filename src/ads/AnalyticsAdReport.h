@@ -1,8 +1,7 @@
 #pragma once
-// AnalyticsAdReport: the ad layer's reports over the SDK's analytics facade (AnalyticsSlot): BI events and
-// AppsFlyer in-app events. Firebase Analytics counts as started only when `firebaseReady` says so; until the
-// push adapter reports its start it is off and the Firebase steps of the revenue report are skipped, as on a
-// device where Firebase failed to start.
+// AnalyticsAdReport: the ad layer's reports over the SDK's analytics facade (Analytics): BI events and AppsFlyer
+// in-app events. Firebase counts as started when the push adapter says so (or `firebaseReady`, when set); its
+// events go to `firebaseSink`, else to the engine log.
 
 #include "ads/ports/AdReportPort.h"
 
@@ -12,7 +11,7 @@ namespace Tarnwick {
 
 class AnalyticsAdReport final : public AdReportPort {
 public:
-    // Answers whether Firebase has started; empty: never.
+    // Answers whether Firebase has started; empty: the push adapter's flag.
     std::function<bool()> firebaseReady;
     // Where Firebase Analytics events go once it has started; empty: the engine log.
     std::function<void(const std::string&, const FirebaseParams&)> firebaseSink;
@@ -22,7 +21,7 @@ public:
     void TrackImmediatelyJson(const std::string& eventName, const std::string& eventJson) override;
     void Track(const std::string& eventName, const AdEventInfo& info) override;
     void AFTrack(const std::string& eventName, const std::optional<AdEventInfo>& values) override;
-    bool FirebaseInitialized() override { return firebaseReady && firebaseReady(); }
+    bool FirebaseInitialized() override;
     void FirebaseLogEvent(const std::string& eventName, const FirebaseParams& params) override;
 };
 
