@@ -4,6 +4,7 @@
 #include "framework/GameLogger.h"
 #include "sdk/device/SDK.h"
 #include "web/WaterfallH5Config.h"
+#include "web/H5Json.h"
 #include "web/WebConstants.h"
 
 #include <nlohmann/json.hpp>
@@ -13,36 +14,9 @@
 namespace game {
 
 using nlohmann::json;
+using namespace h5json;
 
 namespace {
-
-int Int(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? static_cast<int>(it->get<long long>()) : 0;
-}
-bool Bool(const json& j, const char* key) {
-    const auto it = j.find(key);
-    if (it == j.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return it->is_number_integer() && it->get<long long>() != 0;
-}
-std::string Str(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-const json& Obj(const json& j, const char* key) {
-    static const json empty = json::object();
-    const auto it = j.find(key);
-    return it != j.end() && it->is_object() ? *it : empty;
-}
-std::vector<const json*> Objects(const json& j, const char* key) {
-    std::vector<const json*> out;
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return out;
-    for (const auto& e : *it)
-        if (e.is_object()) out.push_back(&e);
-    return out;
-}
 
 std::vector<std::vector<int>> Ranges(const json& j, const char* listKey, const char* textKey) {
     H5UrlConfig reader; // the waterfall's reading of "a#b&c#d"

@@ -2,6 +2,7 @@
 
 #include "framework/GameLogger.h"
 #include "platform/sys/Random.h"
+#include "web/H5Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 namespace game {
 
 using nlohmann::json;
+using namespace h5json;
 
 const char* WaterfallTypeName(WaterfallType type) {
     switch (type) {
@@ -141,36 +143,6 @@ bool H5UrlConfig::InHour(int hour) const {
 // ---- Mapping ----------------------------------------------------------------------------------------------------
 
 namespace {
-
-int Int(const json& j, const char* key) {
-    const auto it = j.find(key);
-    if (it == j.end()) return 0;
-    if (it->is_number_integer()) {
-        const auto v = it->get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-        return static_cast<int>(v);
-    }
-    if (it->is_number_float()) {
-        const double v = it->get<double>();
-        return std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : 0;
-    }
-    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    return 0;
-}
-
-std::string Str(const json& j, const char* key) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return it->dump();
-    return {};
-}
-
-const json& Obj(const json& j, const char* key) {
-    static const json empty = json::object();
-    const auto it = j.find(key);
-    return it != j.end() && it->is_object() ? *it : empty;
-}
 
 template <class F> void EachObject(const json& j, const char* key, const char* what, F&& f) {
     const auto it = j.find(key);

@@ -26,6 +26,7 @@
 #include "web/H5Reward.h"
 #include "web/WaterFallH5Helper.h"
 #include "web/WaterfallH5Config.h"
+#include "web/H5Json.h"
 #include "web/WebConstants.h"
 
 #include <fmt/format.h>
@@ -34,6 +35,7 @@
 namespace game {
 
 using nlohmann::json;
+using namespace h5json;
 
 // ---- The module ---------------------------------------------------------------------------------------------------
 
@@ -51,23 +53,6 @@ json Module() {
         return json::object();
     }
     return j;
-}
-
-int Int(const json& j, const char* key) {
-    const auto it = j.find(key);
-    if (it == j.end()) return 0;
-    if (it->is_number_integer()) return static_cast<int>(it->get<long long>());
-    if (it->is_number_float()) return static_cast<int>(it->get<double>());
-    return 0;
-}
-bool Bool(const json& j, const char* key) {
-    const auto it = j.find(key);
-    if (it == j.end()) return false;
-    return it->is_boolean() ? it->get<bool>() : (it->is_number_integer() && it->get<long long>() != 0);
-}
-std::string Str(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 struct AdapterCache {
