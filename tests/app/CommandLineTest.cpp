@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,25 @@ TEST_F(CommandLineTest, ASecondBackendOnATakenPortExitsInsteadOfSharingIt) {
 
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(30).status, 0);
+}
+
+TEST_F(CommandLineTest, TheSdkSettingsPrintLogSwitchesTheGamesLogFolderOn) {
+    std::ifstream packaged(std::string(TAPBLAST_BINARY_DIR) + "/assets/backend/TWConfig.json", std::ios::binary);
+    const std::string settings(std::istreambuf_iterator<char>(packaged), {});
+    ASSERT_NE(settings.find("\"printLog\": false"), std::string::npos);
+    for (const bool printLog : {false, true}) {
+        TempDir assets;
+        std::filesystem::create_directories(assets.File("backend"));
+        std::string text = settings;
+        const std::string off = "\"printLog\": false";
+        text.replace(text.find(off), off.size(), printLog ? "\"printLog\": true" : off);
+        WriteText(assets.File("backend/TWConfig.json"), text);
+        const std::string data = m_dir.File(printLog ? "on" : "off");
+        const ProgramRun run = RunProgram(kTapblast, {"paths", "--data-dir", data}, {},
+                                          {{"TAPBLAST_ASSETS_DIR", assets.Path()}});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(std::filesystem::is_directory(data + "/gamelog"), printLog) << "printLog " << printLog;
+    }
 }
 
 } // namespace
