@@ -114,6 +114,30 @@ TEST_F(LevelCommandTest, TheFrameShowsTheFrameGoalsMovesScoreAndColours) {
     EXPECT_NE(coloured.out.find("\x1b[48;5;153m"), std::string::npos); // ice
 }
 
+// Every group big enough for a booster shows, on each of its pieces, the booster a tap on it would leave.
+TEST_F(LevelCommandTest, TheBoardMarksTheBoosterEachLargeGroupWouldLeave) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        // Nine yellow pieces: a colour bomb.
+        {"a group of nine", 1, {"│ Y◎  Y◎  Y◎│", "the booster its group leaves"}, {"│ Y  "}},
+        // Six yellow and five green: both leave a rocket (in letters, the iced cell keeps its brackets).
+        {"two groups of rocket size", 3, {"│ Y↔  Y↔  G↔│", "│[Y]  Y↔  G↔  G↔│"}, {"│ Y  ", " G  "}},
+    };
+    for (const auto& c : cases) {
+        const Session s = Play(c.level, "q\n");
+        for (const auto& text : c.shown) EXPECT_NE(s.out.find(text), std::string::npos) << c.name << "\n" << s.out;
+        for (const auto& text : c.absent) EXPECT_EQ(s.out.find(text), std::string::npos) << c.name << "\n" << s.out;
+    }
+    // In colour the mark follows the piece in the piece's colour.
+    const Session coloured = Play(1, "q\n", true);
+    EXPECT_NE(coloured.out.find("\x1b[1;33m ●◎"), std::string::npos) << coloured.out;
+}
+
 TEST_F(LevelCommandTest, APropWithoutStockOffersItsVideoAndAClaimFillsTheButton) {
     const Session s = Play(3, "s\ny\nq\n");
     EXPECT_NE(s.out.find("No Shovel left: type y to watch a video for 3."), std::string::npos) << s.out;

@@ -66,6 +66,15 @@ Glyph PieceGlyph(const Piece& p, bool colour) {
     }
 }
 
+// The mark beside a piece whose group, tapped, would leave a booster (the rockets share one: the tap decides).
+const char* PreviewMark(int8_t booster) {
+    if (booster < 0) return nullptr;
+    const auto t = static_cast<BoosterType>(booster);
+    if (IsRocket(t)) return "↔";
+    if (t == BoosterType::Dynamite) return "✱";
+    return "◎";
+}
+
 std::string GoalName(const Goal& g) {
     if (const auto* b = std::get_if<CollectBlockGoal>(&g)) {
         const int t = static_cast<int>(b->blockType);
@@ -329,6 +338,11 @@ std::string TerminalPlay::Render(double now) {
     o << "\n";
     ++line;
 
+    // What each group would leave when tapped, as the board last showed it.
+    static const std::vector<int8_t> kNoPreviews;
+    const auto& previews = m_session.presenter() ? m_session.presenter()->previews : kNoPreviews;
+    bool anyPreview = false;
+
     // The bursts on their cells this frame.
     std::vector<std::string> burst(static_cast<size_t>(board.CellCount()));
     if (auto* presenter = m_session.presenter())
@@ -376,15 +390,21 @@ std::string TerminalPlay::Render(double now) {
                 continue;
             }
             const Glyph g = PieceGlyph(board.At(cell), colour);
+            const char* mark =
+                static_cast<size_t>(cell) < previews.size() ? PreviewMark(previews[static_cast<size_t>(cell)]) : nullptr;
+            anyPreview = anyPreview || mark;
             if (colour) {
-                o << (ice ? "\x1b[48;5;153m" : "\x1b[48;5;236m") << g.colour << " " << g.text << " " << kReset;
+                o << (ice ? "\x1b[48;5;153m" : "\x1b[48;5;236m") << g.colour << " " << g.text << (mark ? mark : " ")
+                  << kReset;
             } else {
-                o << (ice ? "[" : " ") << g.text << (ice ? "]" : " ");
+                // Letters only: the brackets of ice win over the mark (the rest of the group shows it).
+                o << (ice ? "[" : " ") << g.text << (ice ? "]" : mark ? mark : " ");
             }
         }
         o << "\n";
         ++line;
     }
+    if (anyPreview) o << "↔ ✱ ◎ beside a piece: the booster its group leaves when tapped.\n";
     o << "Props:";
     for (int i = 0; i < kPropTypeCount; ++i) {
         const PropButton& b = m_session.props().Button(static_cast<PropType>(i));

@@ -41,6 +41,10 @@ public:
     void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
     void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) override;
     void SortingOrder(const Piece& piece, int order) override;
+    void Previews(const std::vector<int8_t>& cells) override {
+        previews = cells;
+        ++changes;
+    }
 
     // The scene objects of the board (pieces, covers, bursts from their pools); none when null. Not owned.
     void SetObjects(BoardObjects* objects) { m_objects = objects; }
@@ -51,6 +55,8 @@ public:
     int CellAt(plat::Vector3 at) const;
 
     bool awardBanner = false;
+    // Per cell the booster a tap on its group would leave, or -1: what the board last previewed.
+    std::vector<int8_t> previews;
     int changes = 0; // grows with every call, so a front end knows when to draw again
 
 private:
