@@ -3,6 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
+#include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
 #include "match3/play/LevelSession.h"
 
@@ -223,10 +224,12 @@ void TerminalPlay::Command(std::string line) {
     if (cmd == "y" && m_offer) {
         const PropType type = *m_offer;
         m_offer.reset();
-        GameData::AddPropAmount(type, GameData::gameConfiguration.GivePropCount(type), true);
-        EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
-        Message("You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) + " " +
-                std::string(PropTypeName(type)) + ".");
+        // The get-prop panel's offer: a video through the ad facade, or the props at once while there is none.
+        GetPropView::OfferVideo(type, [this, type](bool given) {
+            Message(given ? "You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) + " " +
+                                std::string(PropTypeName(type)) + "."
+                          : "No " + std::string(PropTypeName(type)) + ": the video was not watched to its end.");
+        });
         return;
     }
     if (const auto prop = PropOfKey(cmd)) {

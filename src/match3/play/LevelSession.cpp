@@ -1,6 +1,7 @@
 #include "match3/play/LevelSession.h"
 
 #include "match3/data/GameData.h"
+#include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
 
 #include "platform/engine/Camera.h"
@@ -48,6 +49,10 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
         m_presenter->SetObjects(m_objects.get());
     }
     m_scene->SetPresenter(m_presenter.get());
+    if (options.panels) {
+        m_presenter->SetPanels(true);
+        m_props.openGetPropPanel = [](PropType type) { GetPropView::CreateView(type); };
+    }
     m_scene->ports.goalUi = m_ui.Get();
     m_scene->ports.propButtons = &m_props;
     m_scene->ports.endGame = m_end.get();

@@ -30,6 +30,8 @@ struct LevelSessionOptions {
     // draws from the rules can leave them out.
     bool boardObjects = true;
     BoardObjects::TemplateLookup templates;
+    // The level's panels (get-prop offer, award banner) open through the panel manager from their templates.
+    bool panels = false;
 };
 
 class LevelSession {

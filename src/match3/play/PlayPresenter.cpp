@@ -1,5 +1,7 @@
 #include "match3/play/PlayPresenter.h"
 
+#include "match3/panels/BoosterAwardPopupView.h"
+
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -86,6 +88,17 @@ int PlayPresenter::CellAt(plat::Vector3 at) const {
     }
     // Only a point within a cell's half size belongs to it (an effect over the frame belongs to none).
     return best >= 0 && bestDistance <= 0.36f ? best : -1;
+}
+
+void PlayPresenter::AwardBanner(bool shown) {
+    awardBanner = shown;
+    ++changes;
+    if (!m_panels) return;
+    if (shown) {
+        BoosterAwardPopupView::CreateView();
+    } else {
+        BoosterAwardPopupView::HideView();
+    }
 }
 
 } // namespace game

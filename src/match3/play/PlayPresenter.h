@@ -34,10 +34,10 @@ public:
     void Flight(std::string_view what, plat::Vector3 from, plat::Vector3 to, float duration) override;
     void ScoreChanged(int score) override;
     void LimitChanged(std::string_view text) override;
-    void AwardBanner(bool shown) override {
-        awardBanner = shown;
-        ++changes;
-    }
+    // The award banner; also opened and hidden as its panel when the presenter shows panels.
+    void AwardBanner(bool shown) override;
+    // Whether the level's panels open through the panel manager (a front end with the screen templates).
+    void SetPanels(bool on) { m_panels = on; }
     void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
     void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) override;
     void SortingOrder(const Piece& piece, int order) override;
@@ -64,6 +64,7 @@ private:
 
     GameUi* m_ui;
     BoardObjects* m_objects = nullptr;
+    bool m_panels = false;
     std::vector<plat::Vector3> m_positions;
     std::vector<Burst> m_bursts;
 };

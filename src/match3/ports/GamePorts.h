@@ -6,6 +6,7 @@
 //
 // Sections: 1. Configuration and user  2. Level end
 
+#include "framework/ports/PortSlot.h"
 #include "match3/core/Goals.h"
 
 #include <functional>
@@ -45,14 +46,20 @@ public:
     virtual void PassLevelCheckCashTodayStatus() = 0;
 };
 
-// The ad facade's interstitial.
+// The ad facade: interstitials and rewarded videos by placement.
 class AdManagerPort {
 public:
     virtual ~AdManagerPort() = default;
     // Shows an interstitial of `placement`; `onHide` runs when it closes, and also when none can be shown, so the
     // caller always continues.
     virtual void ShowInterstitial(const std::string& placement, std::function<void()> onHide) = 0;
+    // Shows a rewarded video of `placement`; `onDone` runs once, with true only when the reward was earned.
+    virtual void ShowVideo(const std::string& placement, std::function<void(bool rewarded)> onDone) = 0;
 };
+
+// The process-wide ad facade the panels reach (the level end gets its own through LevelEndPorts); none installed
+// until the ad placements are.
+using AdFacade = PortSlot<AdManagerPort>;
 
 // The win screen: the spin-wheel settlement, which pays the win and closes the in-level screen.
 class SpinWheelSettlementPort {

@@ -82,6 +82,7 @@ protected:
         o.random = random.get();
         o.ports = ports;
         o.backgroundSprites = false;
+        o.panels = panels;
         std::string error;
         if (!session->Open(o, error)) {
             ADD_FAILURE() << error;
@@ -119,6 +120,7 @@ protected:
     std::unique_ptr<plat::Engine> engine;
     std::unique_ptr<plat::SeededSource> random;
     std::unique_ptr<LevelSession> session;
+    bool panels = false; // the level's panels open from their templates (the test packs and boots the assets)
     VelmothManager* manager = nullptr;
     RecordingWithdrawHooks hooks;
     RecordingAdManager ads;

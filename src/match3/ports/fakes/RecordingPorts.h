@@ -54,6 +54,18 @@ public:
             onHide();
         }
     }
+    // Videos: the placement is recorded too; the reward is `videoRewarded`, at once unless `holdVideo` is set.
+    bool videoRewarded = true;
+    bool holdVideo = false;
+    std::vector<std::function<void(bool)>> pendingVideo;
+    void ShowVideo(const std::string& placement, std::function<void(bool)> onDone) override {
+        placements.push_back(placement);
+        if (holdVideo) {
+            pendingVideo.push_back(std::move(onDone));
+        } else if (onDone) {
+            onDone(videoRewarded);
+        }
+    }
 };
 
 class RecordingSpinWheelSettlement : public SpinWheelSettlementPort {

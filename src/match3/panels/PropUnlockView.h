@@ -1,0 +1,31 @@
+#pragma once
+// PropUnlockView: the prop unlock panel ("PropUnlockView", resource 45) that introduces a prop on the main view
+// at its unlock level. Both buttons start the level ("ENTER_GAME") and close the panel; the props themselves are
+// given at the end of the in-level prop guide. Main thread only.
+
+#include "framework/BasePanel.h"
+#include "framework/PrefabBinder.h"
+#include "match3/core/Types.h"
+
+namespace game {
+
+class PropUnlockView final : public BasePanel {
+public:
+    static constexpr const char* kPanelName = "PropUnlockView";
+    static constexpr int kResId = 45;
+
+    // The prop introduced; set by CreateView.
+    static inline PropType propType = PropType::Shovel;
+
+    static PropUnlockView* CreateView(PropType type);
+
+    void OnShow(plat::GameObject* obj) override;
+    void OnButton();
+
+    int initialPropCount = 0;
+
+private:
+    bool m_done = false;
+};
+
+} // namespace game
