@@ -22,18 +22,94 @@ protected:
 
 } // namespace
 
-TEST_F(LanguagesTest, TheBuiltInTableHoldsTheIsoLanguages) {
+TEST_F(LanguagesTest, TheBuiltInTableHoldsTheIsoLanguagesAndTheirRegions) {
     const auto& table = Languages::Table();
-    EXPECT_GT(table.size(), 150u);
+    EXPECT_GT(table.size(), 250u);
     EXPECT_EQ(Languages::GetLanguageName("pt", false, false), "Portuguese");
-    EXPECT_EQ(Languages::GetLanguageName("pt-BR", true, true), "Portuguese");
-    EXPECT_EQ(Languages::GetLanguageName("pt-BR", true, false), std::nullopt);
     EXPECT_EQ(Languages::GetLanguageCode("Indonesian", false), "id");
     EXPECT_EQ(Languages::GetLanguageCode("castilian", false), "es"); // the alternative names count too
+    int joined = 0;
     for (const auto& [name, def] : table) {
-        EXPECT_EQ(def.Code.size(), 2u) << name;
-        EXPECT_EQ(def.GoogleCode.size(), 3u) << name;
+        joined += def.HasJoinedWords;
+        EXPECT_GE(def.PluralRule, 1) << name;
+        EXPECT_LE(def.PluralRule, 16) << name;
         EXPECT_EQ(Languages::GetLanguageCode(name, false).empty(), false) << name;
+        const size_t slash = name.find('/');
+        if (slash == std::string::npos) {
+            // A language: its two-letter code and its three-letter code as the alternative.
+            EXPECT_EQ(def.Code.size(), 2u) << name;
+            EXPECT_EQ(def.GoogleCode.size(), 3u) << name;
+            continue;
+        }
+        // A region: "xx-YY", no alternative code, and the language itself stands in the table under its name.
+        ASSERT_EQ(def.Code.size(), 5u) << name;
+        EXPECT_EQ(def.Code[2], '-') << name;
+        EXPECT_TRUE(def.GoogleCode.empty()) << name;
+        EXPECT_EQ(Languages::GetLanguageName(def.Code.substr(0, 2), false, false), name.substr(0, slash)) << name;
+    }
+    EXPECT_EQ(joined, 10);
+}
+
+TEST_F(LanguagesTest, TheBuiltInRegionsComeBackWithAndWithoutTheirParentheses) {
+    struct Case {
+        const char* code;
+        bool parentheses;
+        bool discard;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"pt-BR", true, false, "Portuguese (Brazil)"},
+        {"pt-BR", false, false, "Portuguese/Brazil"},
+        {"pt-PT", true, true, "Portuguese (Portugal)"},
+        {"en-GB", true, false, "English (United Kingdom)"},
+        {"zh-TW", true, false, "Chinese (Taiwan)"},
+        {"de-CH", false, true, "German/Switzerland"},
+        {"pt-AO", true, false, std::nullopt},   // a region the table lacks
+        {"pt-AO", true, true, "Portuguese"},    // ... falls back to its language
+        {"id-ID", true, true, "Indonesian"},    // a language listed without regions
+        {"ja", true, false, "Japanese"},        // no region: unchanged
+        {"xx-BR", true, true, std::nullopt},    // an unknown language stays unknown
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Languages::GetLanguageName(c.code, c.parentheses, c.discard), c.expected) << c.code;
+}
+
+TEST_F(LanguagesTest, PluralRulesAndJoinedWordsFollowTheLanguage) {
+    struct Case {
+        const char* code;
+        bool joined;
+        const char* sameRuleAs; // a code with the same plural rule, or null
+        const char* otherRuleThan; // a code with another plural rule, or null
+    };
+    const Case cases[] = {
+        {"en", false, "de", "ja"},     // one/other, the most common rule
+        {"ja", true, "zh", "en"},      // one form only, words written without spaces
+        {"th", true, "ko", "ru"},
+        {"zh-TW", true, "zh", nullptr}, // a region keeps its language's rule and flag
+        {"ru", false, "uk", "en"},     // one/few/many/other
+        {"ar", false, "ar-EG", "ru"},  // zero/one/two/few/many/other
+        {"pt-BR", false, nullptr, "ja"},
+        {"ko", false, "ja", "en"},     // one form, but words are spaced
+    };
+    auto def = [](const char* code) -> const Oriel::LanguageCodeDef* {
+        for (const auto& [name, d] : Languages::Table())
+            if (d.Code == code) return &d;
+        return nullptr;
+    };
+    ASSERT_NE(def("en"), nullptr);
+    EXPECT_EQ(def("en")->PluralRule, 1);
+    for (const auto& c : cases) {
+        const auto* d = def(c.code);
+        ASSERT_NE(d, nullptr) << c.code;
+        EXPECT_EQ(d->HasJoinedWords, c.joined) << c.code;
+        if (c.sameRuleAs) {
+            ASSERT_NE(def(c.sameRuleAs), nullptr) << c.sameRuleAs;
+            EXPECT_EQ(d->PluralRule, def(c.sameRuleAs)->PluralRule) << c.code << " ~ " << c.sameRuleAs;
+        }
+        if (c.otherRuleThan) {
+            ASSERT_NE(def(c.otherRuleThan), nullptr) << c.otherRuleThan;
+            EXPECT_NE(d->PluralRule, def(c.otherRuleThan)->PluralRule) << c.code << " !~ " << c.otherRuleThan;
+        }
     }
 }
 
@@ -95,7 +171,8 @@ TEST_F(LanguagesTest, TheDeviceLanguageComesFromTheEnvironment) {
     };
     const Case cases[] = {
         {std::nullopt, "pt_BR.UTF-8", true, "Portuguese (Brazil)"}, // underscore read as the region separator
-        {std::nullopt, "pt_BR.UTF-8", false, "Portuguese"},
+        {std::nullopt, "pt_BR.UTF-8", false, "Portuguese (Brazil)"}, // the built-in table knows the region
+        {std::nullopt, "pt_AO.UTF-8", false, "Portuguese"},          // ... and drops one it lacks
         {"en_US.UTF-8", "pt_BR.UTF-8", true, "English (United States)"}, // LC_ALL wins
         {std::nullopt, "C.UTF-8", false, "English"},                     // no locale: the system language
         {std::nullopt, "id_ID.UTF-8@latin", false, "Indonesian"},
@@ -109,7 +186,7 @@ TEST_F(LanguagesTest, TheDeviceLanguageComesFromTheEnvironment) {
         EXPECT_EQ(Languages::GetCurrentDeviceLanguage(true), c.expected) << c.lang.value_or("-");
     }
     // Cached until forced.
-    testing_support::ScopedEnv lang("LANG", "pt_BR.UTF-8");
+    testing_support::ScopedEnv lang("LANG", "pt_AO.UTF-8");
     Languages::Reset();
     EXPECT_EQ(Languages::GetCurrentDeviceLanguage(false), "Portuguese");
     testing_support::ScopedEnv other("LANG", "id_ID.UTF-8");
