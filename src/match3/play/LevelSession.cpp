@@ -3,11 +3,28 @@
 #include "match3/data/GameData.h"
 #include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
+#include "match3/play/PropGuide.h"
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 
 namespace game {
+
+namespace {
+
+// The guide state when the screens give none: the level guide is done; the prop guide is PropGuide's own.
+class PropGuideOnly final : public GuideManagerPort {
+public:
+    bool levelGuideComplete() const override { return true; }
+    bool GameViewPropGuideActive() const override { return PropGuide::GameViewPropGuideActive; }
+};
+
+GuideManagerPort& DefaultGuide() {
+    static PropGuideOnly guide;
+    return guide;
+}
+
+} // namespace
 
 LevelSession::~LevelSession() {
     Close();
@@ -56,7 +73,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_scene->ports.goalUi = m_ui.Get();
     m_scene->ports.propButtons = &m_props;
     m_scene->ports.endGame = m_end.get();
-    m_scene->ports.guide = options.guide;
+    m_scene->ports.guide = options.guide ? options.guide : &DefaultGuide();
     m_scene->RegistEndOfLevelEvents();
     m_backgroundBuilt = false;
     m_backgroundSprites = options.backgroundSprites;

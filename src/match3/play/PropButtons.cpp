@@ -3,6 +3,8 @@
 #include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/data/GameUtil.h"
+#include "match3/play/PropGuide.h"
+#include "match3/ports/GamePorts.h"
 #include "match3/scene/GameScene.h"
 
 namespace game {
@@ -56,9 +58,19 @@ void PropButtons::SetGuideState(PropType type) {
     b.amountText = "0";
 }
 
+bool PropButtons::Introduced(PropType type) const {
+    if (guideComplete) return guideComplete(type);
+    const PropGuideFlagsPort* flags = PropGuideFlags::Get();
+    return !flags || flags->CheckPropGuideComplete(type);
+}
+
 void PropButtons::OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive) {
-    if (onBtn) onBtn(type);
-    if (propGuideActive || !Introduced(type)) return;
+    if (onBtn) {
+        // The hook may clear itself (the guide's press step does); it runs from a copy.
+        const auto hook = onBtn;
+        hook(type);
+    }
+    if (propGuideActive || PropGuide::GameViewPropGuideActive || !Introduced(type)) return;
     scene.OnPropButtonPressed(type);
 }
 
@@ -68,7 +80,12 @@ int PropButtons::Count(PropType type) const {
 
 void PropButtons::UseProp(PropType type) {
     GameData::AddPropAmount(type, -1, true);
-    if (usePropComplete) usePropComplete(type);
+    if (PropGuideFlagsPort* flags = PropGuideFlags::Get(); flags && !flags->CheckPropGuideComplete(type))
+        flags->SetPropGuideComplete(type);
+    if (usePropComplete) {
+        const auto hook = usePropComplete;
+        hook(type);
+    }
     UpdateState(type);
 }
 

@@ -22,11 +22,14 @@ struct PropButton {
     bool moreGroup = false;   // "MoreIcon"
     bool freeGroup = false;   // "Free"
     std::string amountText = "0";
+    // Lifted above the screen by the prop guide (its own canvas with order 2100 over the guide's overlay).
+    bool lifted = false;
 };
 
 class PropButtons final : public PropButtonsPort {
 public:
-    // Whether a prop's guide is complete (introduced); every prop is when not set.
+    // Whether a prop's guide is complete (introduced); when not set, the guide flags' answer (every prop when
+    // none are installed).
     std::function<bool(PropType)> guideComplete;
     // The get-prop panel for a prop the player has none of.
     std::function<void(PropType)> openGetPropPanel;
@@ -45,7 +48,10 @@ public:
     void UpdateState(PropType type);
     // The guided state: normal icon, "Free" shown, the rest hidden, "0".
     void SetGuideState(PropType type);
-    // A press: the hook, then the scene's prop mode when the prop is introduced. `propGuideActive` stops it.
+    // Lifts the button above the screen for the prop guide, or puts it back.
+    void SetLifted(PropType type, bool lifted) { m_buttons[static_cast<size_t>(type)].lifted = lifted; }
+    // A press: the hook, then the scene's prop mode when the prop is introduced. `propGuideActive` (or the prop
+    // guide's own flag, also when the hook raised it) stops it.
     void OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive = false);
 
     const PropButton& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
@@ -58,7 +64,7 @@ public:
 
 private:
     void OnRefreshPropNum(const EventObjects& objs);
-    bool Introduced(PropType type) const { return !guideComplete || guideComplete(type); }
+    bool Introduced(PropType type) const;
     std::array<PropButton, kPropTypeCount> m_buttons;
 };
 

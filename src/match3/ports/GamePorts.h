@@ -4,10 +4,13 @@
 // small interface the higher library implements and the application wires at start-up; recording fakes live in
 // ports/fakes/.
 //
-// Sections: 1. Configuration and user  2. Level end
+// Sections: 1. Configuration and user  2. Level end  3. Guides
 
 #include "framework/ports/PortSlot.h"
 #include "match3/core/Goals.h"
+#include "match3/core/Types.h"
+
+#include "platform/engine/GameObject.h"
 
 #include <functional>
 #include <string>
@@ -74,5 +77,29 @@ public:
     virtual ~GameLoseViewPort() = default;
     virtual void CreateView(const std::vector<CollectBlockGoal>& goals, float reward) = 0;
 };
+
+// ---- 3. Guides -----------------------------------------------------------------------------------------------
+
+// The completion flags of the prop guides, kept by the guide data of the screens.
+class PropGuideFlagsPort {
+public:
+    virtual ~PropGuideFlagsPort() = default;
+    virtual bool CheckPropGuideComplete(PropType type) const = 0;
+    // Marks the prop's guide complete and saves the guide data.
+    virtual void SetPropGuideComplete(PropType type) = 0;
+};
+// Install point; with nothing installed every prop guide counts as complete.
+using PropGuideFlags = PortSlot<PropGuideFlagsPort>;
+
+// The screens' guide overlay: a tip text, an arrow, a finger and a darkening background.
+class GuideTipsUIPort {
+public:
+    virtual ~GuideTipsUIPort() = default;
+    // Makes a guide overlay under `parent` and runs `setup` on it (its children are named "text", "arrow",
+    // "finger" and "bg"); null when none can be made. The caller destroys it.
+    virtual plat::GameObject* CreateGuideUI(plat::Transform* parent, std::function<void(plat::GameObject*)> setup) = 0;
+};
+// Install point; with nothing installed no guide is shown.
+using GuideTipsUI = PortSlot<GuideTipsUIPort>;
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "match3/panels/GameEnterBoosterGroup.h"
 #include "match3/panels/GetPropView.h"
 #include "match3/panels/PropUnlockView.h"
+#include "match3/play/PropGuide.h"
 
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
@@ -190,6 +191,22 @@ TEST_F(PanelsTest, TheUnlockPanelsStartTheLevelOrJustClose) {
         EXPECT_FALSE(Open(BoosterUnlockView::kPanelName)) << button;
     }
     EXPECT_EQ(events, std::vector<std::string>{"ENTER_GAME"});
+}
+
+TEST_F(PanelsTest, TheMainViewOpensThePropUnlockPanelAtThePropsUnlockLevel) {
+    RecordingPropGuideFlags flags;
+    PropGuideFlags::Install(std::shared_ptr<PropGuideFlagsPort>(&flags, [](PropGuideFlagsPort*) {}));
+    GameData::gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
+    GameData::gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 4}, {3, 2}};
+    ASSERT_TRUE(PropGuide::CheckPropUnlock());
+    EXPECT_EQ(PropUnlockView::propType, PropType::LawnMower);
+    EXPECT_NE(Dump().find("Text_Num [Text \"x4\""), std::string::npos) << Dump();
+    PanelManager::instance().HidePanel(PropUnlockView::kPanelName);
+    plat::Engine::Current().Tick();
+    flags.complete[static_cast<size_t>(PropType::LawnMower)] = true;
+    EXPECT_FALSE(PropGuide::CheckPropUnlock());
+    EXPECT_FALSE(Open(PropUnlockView::kPanelName));
+    PropGuideFlags::Reset();
 }
 
 TEST_F(PanelsTest, TheAwardBannerOpensAndHidesByName) {

@@ -4,6 +4,9 @@
 
 #include "match3/ports/GamePorts.h"
 
+#include "platform/ui/Text.h"
+
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +93,36 @@ public:
     std::vector<Call> calls;
     void CreateView(const std::vector<CollectBlockGoal>& goals, float reward) override {
         calls.push_back({goals, reward});
+    }
+};
+
+// Guide flags in memory; every prop starts not introduced.
+class RecordingPropGuideFlags : public PropGuideFlagsPort {
+public:
+    std::array<bool, kPropTypeCount> complete{};
+    std::vector<PropType> marked;
+    bool CheckPropGuideComplete(PropType type) const override { return complete[static_cast<size_t>(type)]; }
+    void SetPropGuideComplete(PropType type) override {
+        complete[static_cast<size_t>(type)] = true;
+        marked.push_back(type);
+    }
+};
+
+// Makes a plain overlay object with the four named children and records each one made.
+class RecordingGuideTipsUI : public GuideTipsUIPort {
+public:
+    std::vector<plat::Ref<plat::GameObject>> made;
+    plat::GameObject* CreateGuideUI(plat::Transform* parent, std::function<void(plat::GameObject*)> setup) override {
+        auto* guide = plat::GameObject::Create("GuideTipsUI");
+        if (parent) guide->transform()->SetParent(parent, false);
+        for (const char* child : {"text", "arrow", "finger", "bg"}) {
+            auto* c = plat::GameObject::Create(child);
+            c->transform()->SetParent(guide->transform(), false);
+            if (std::string_view(child) == "text") c->AddComponent<plat::Text>();
+        }
+        made.emplace_back(guide);
+        if (setup) setup(guide);
+        return guide;
     }
 };
 

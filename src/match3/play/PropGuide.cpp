@@ -1,0 +1,171 @@
+#include "match3/play/PropGuide.h"
+
+#include "framework/EventDispatcher.h"
+#include "framework/EventNameDef.h"
+#include "match3/data/GameData.h"
+#include "match3/data/VelmothManager.h"
+#include "match3/panels/PropUnlockView.h"
+#include "match3/play/PropButtons.h"
+#include "match3/ports/GamePorts.h"
+#include "match3/scene/GameScene.h"
+
+#include "platform/sys/Localization.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+// The guide under way: its prop, the scene and buttons it works on, and the overlay on screen.
+struct Running {
+    std::optional<PropType> prop;
+    plat::Ref<GameScene> scene;
+    PropButtons* buttons = nullptr;
+    plat::Ref<plat::GameObject> guide;
+    plat::Ref<plat::GameObject> arrow;
+};
+Running& State() {
+    static Running running;
+    return running;
+}
+
+int CurrentLevel() {
+    return VelmothManager::instance ? VelmothManager::instance->lastSelectedLevel : 1;
+}
+
+bool GuideComplete(PropType type) {
+    const PropGuideFlagsPort* flags = PropGuideFlags::Get();
+    return !flags || flags->CheckPropGuideComplete(type);
+}
+
+plat::GameObject* Child(plat::GameObject* guide, const char* name) {
+    plat::Transform* t = guide ? guide->transform()->Find(name) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+void Show(plat::GameObject* guide, const char* name, bool on) {
+    if (auto* c = Child(guide, name)) c->SetActive(on);
+}
+
+void DestroyGuide() {
+    Running& r = State();
+    if (auto* arrow = r.arrow.Get()) plat::Destroy(arrow);
+    if (auto* guide = r.guide.Get()) plat::Destroy(guide);
+    r.arrow = nullptr;
+    r.guide = nullptr;
+}
+
+void Step3(PropType type);
+
+// The player pressed the lifted button: one free prop, prop mode, and the finger on the board.
+void Step2(PropType pressed) {
+    Running& r = State();
+    if (!r.prop || pressed != *r.prop || !r.buttons || !r.scene) return;
+    const PropType type = *r.prop;
+    GameData::AddPropAmount(type, 1, false);
+    r.buttons->SetLifted(type, false);
+    DestroyGuide();
+    r.buttons->onBtn = nullptr;
+    r.scene->OnPropButtonPressed(type);
+    PropGuide::GameViewPropGuideActive = true;
+    if (GuideTipsUIPort* ui = GuideTipsUI::Get()) {
+        plat::Transform* parent = r.scene->transform();
+        r.guide = ui->CreateGuideUI(parent, [](plat::GameObject* guide) {
+            for (const char* hidden : {"text", "arrow", "bg"}) Show(guide, hidden, false);
+            Show(guide, "finger", true);
+            if (auto* finger = Child(guide, "finger")) finger->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+        });
+    }
+    r.buttons->usePropComplete = [](PropType used) { Step3(used); };
+}
+
+// The guided prop was used (the button has taken the free prop and marked the guide complete).
+void Step3(PropType used) {
+    Running& r = State();
+    if (!r.prop || used != *r.prop) return;
+    const PropType type = *r.prop;
+    PropGuide::GameViewPropGuideActive = false;
+    DestroyGuide();
+    if (r.buttons) r.buttons->usePropComplete = nullptr;
+    GameData::AddPropAmount(type, GameData::gameConfiguration.GetInitialPropCount(type), true);
+    EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
+    r = Running{};
+}
+
+} // namespace
+
+std::optional<PropType> PropGuide::UnlockedProp(int level) {
+    for (const auto& row : GameData::gameConfiguration.propUnlockLevel) {
+        if (row.unlockLevel != level) continue;
+        if (row.proType < 0 || row.proType >= kPropTypeCount) return std::nullopt;
+        const auto type = static_cast<PropType>(row.proType);
+        if (GuideComplete(type)) return std::nullopt;
+        return type;
+    }
+    return std::nullopt;
+}
+
+bool PropGuide::CheckPropUnlock() {
+    const auto type = UnlockedProp(CurrentLevel());
+    if (!type) return false;
+    return PropUnlockView::CreateView(*type) != nullptr;
+}
+
+bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropButtons& buttons) {
+    const auto type = UnlockedProp(CurrentLevel());
+    if (!type) return false;
+    GuideTipsUIPort* ui = GuideTipsUI::Get();
+    if (!ui) {
+        plat::Log::Warning("PropGuide: no guide overlay; the prop guide is left for later");
+        return false;
+    }
+    Reset();
+    Running& r = State();
+    r.prop = *type;
+    r.scene = &scene;
+    r.buttons = &buttons;
+    buttons.SetLifted(*type, true);
+    const plat::Vector3 at = buttons.WorldPosition(*type);
+    std::string tip = plat::Localization::Translate(kTipTerm);
+    if (const size_t p = tip.find("{0}"); p != std::string::npos) tip.replace(p, 3, PropTypeName(*type));
+    r.guide = ui->CreateGuideUI(screen, [&tip, at](plat::GameObject* guide) {
+        if (auto* text = Child(guide, "text")) {
+            text->SetActive(true);
+            if (auto* t = text->GetComponent<plat::Text>()) t->SetText(tip);
+        }
+        Show(guide, "finger", false);
+        Show(guide, "bg", true);
+        if (auto* arrow = Child(guide, "arrow")) {
+            // Mirrored, one unit left of the button.
+            arrow->SetActive(true);
+            arrow->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+            arrow->transform()->SetPosition({at.x - 1.0f, at.y, at.z});
+        }
+    });
+    if (!r.guide) {
+        buttons.SetLifted(*type, false);
+        r = Running{};
+        return false;
+    }
+    r.arrow = Child(r.guide.Get(), "arrow");
+    buttons.SetGuideState(*type);
+    buttons.onBtn = [](PropType pressed) { Step2(pressed); };
+    return true;
+}
+
+void PropGuide::Reset() {
+    DestroyGuide();
+    Running& r = State();
+    if (r.buttons) {
+        if (r.prop) r.buttons->SetLifted(*r.prop, false);
+        r.buttons->onBtn = nullptr;
+        r.buttons->usePropComplete = nullptr;
+    }
+    r = Running{};
+    GameViewPropGuideActive = false;
+}
+
+} // namespace game
