@@ -51,7 +51,7 @@ void GetPropView::OfferVideo(PropType type, std::function<void(bool)> onDone) {
         }
         if (onDone) onDone(rewarded);
     };
-    if (AdManagerPort* ads = AdFacade::Get()) {
+    if (AdManagerPort* ads = AdManagerSlot::Get()) {
         ads->ShowVideo(kVideoPlacement, std::move(give));
         return;
     }
@@ -103,7 +103,7 @@ void GetPropView::TriggerClose() {
 void GetPropView::OnCloseClick() {
     if (isCloseView) return;
     isCloseView = true;
-    AdManagerPort* ads = AdFacade::Get();
+    AdManagerPort* ads = AdManagerSlot::Get();
     if (ads && GameData::adConfiguration.getProp.CloseBtnNeedIns(CurrentLevel(), plat::Prefs::Current())) {
         const plat::Ref<GetPropView> self(this);
         ads->ShowInterstitial(kClosePlacement, [self] {

@@ -62,7 +62,7 @@ public:
 
 // The process-wide ad facade the panels reach (the level end gets its own through LevelEndPorts); none installed
 // until the ad placements are.
-using AdFacade = PortSlot<AdManagerPort>;
+using AdManagerSlot = PortSlot<AdManagerPort>;
 
 // The win screen: the spin-wheel settlement, which pays the win and closes the in-level screen.
 class SpinWheelSettlementPort {

@@ -42,7 +42,7 @@ protected:
         events.clear();
     }
     void TearDown() override {
-        AdFacade::Reset();
+        AdManagerSlot::Reset();
         PanelManager::Reset();
         EventDispatcher::Reset();
         assets.reset();
@@ -119,8 +119,8 @@ TEST_F(PanelsTest, AClaimGivesThePropsOnlyForAWatchedVideoAndClosesThroughTheAni
         GameData::AddPropAmount(PropType::Rake, -GameData::GetPropAmount(PropType::Rake), true);
         ads.placements.clear();
         ads.videoRewarded = c.rewarded;
-        if (c.port) AdFacade::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
-        else AdFacade::Reset();
+        if (c.port) AdManagerSlot::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
+        else AdManagerSlot::Reset();
         int refreshed = 0;
         struct Counter {
             int* n;
@@ -148,7 +148,7 @@ TEST_F(PanelsTest, AClaimGivesThePropsOnlyForAWatchedVideoAndClosesThroughTheAni
 }
 
 TEST_F(PanelsTest, OnlyTheFirstClosePressCountsAndMayCostOneInterstitial) {
-    AdFacade::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
+    AdManagerSlot::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
     ads.holdHide = true;
     // The close interstitial from the first level on, every time.
     GameData::adConfiguration.getProp.getPropCloseBtn_ins_begin = 1;
