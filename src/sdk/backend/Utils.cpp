@@ -74,6 +74,8 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
     return s;
 }
 
+constexpr int kMaxExponent = 308;
+
 std::string GetRealNum(std::string_view num) {
     if (!Contains(num, kPoint) || !Contains(num, kExponent) || !Contains(num, kPlus)) return std::string(num);
     const size_t e = num.find(kExponent);
@@ -82,6 +84,9 @@ std::string GetRealNum(std::string_view num) {
     if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
     int exponent = 0;
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    // No float or double has a larger exponent; such a text is no number of ours and is not expanded (an exponent
+    // of a billion would be a billion zeros).
+    if (exponent > kMaxExponent) return std::string(num);
     const size_t point = mantissa.find(kPoint);
     std::string out(mantissa.substr(0, point));
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);

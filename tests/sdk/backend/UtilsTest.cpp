@@ -79,6 +79,8 @@ TEST(Utils, NumberToUnitShortensWithoutRounding) {
     for (const auto& c : cases) EXPECT_EQ(Utils::NumberToUnit(std::string_view(c.input)), c.text) << c.input;
     EXPECT_EQ(Utils::NumberToUnit(1234.0f), "1.23K");
     EXPECT_EQ(Utils::NumberToUnit(0.5f), "0.5");
+    // An exponent no float or double has is not expanded into that many zeros.
+    EXPECT_LT(Utils::NumberToUnit(std::string_view("1.5E+999999999")).size(), 32u);
 }
 
 TEST(Utils, MillisecondsAreCountedOnTheGivenTimesOwnClock) {
