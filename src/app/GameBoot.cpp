@@ -31,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "platform/vendor/FacebookSdk.h"
+#include "platform/vendor/WebView.h"
 #include "rewards/ServerMgr.h"
 #include "screens/AudioManager.h"
 #include "screens/GameLoader.h"
@@ -170,6 +171,8 @@ bool GameBoot::Start(std::string& error) {
         if (screen.conversionBaseUrl.empty()) screen.conversionBaseUrl = m_backend->BaseUrl();
     }
     m_serverUrl = config->serverUrl;
+    // The H5 modules name their pages by path on the game's own backend.
+    plat::WebView::SetBaseUrl(config->serverUrl);
     Tarnwick::TWConfig::SetInstance(config);
     ScreenSettings::Set(screen);
 

@@ -33,6 +33,7 @@
 #include "sdk/backend/ports/AttributionPort.h"
 #include "sdk/backend/ports/DeviceFactsPort.h"
 #include "sdk/backend/ports/DeviceInfoPort.h"
+#include "sdk/device/DevicePorts.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
 #include "sdk/device/TWBase.h"
@@ -148,8 +149,8 @@ void Wiring::InstallPorts() {
     CashPorts::Install(); // the country exchange entry and the withdrawal models' SDK services
     Toast::Install(std::make_shared<CommonTipsToast>());
     CashScreens::Install(std::make_shared<WithdrawMgrScreens>());
-    // SDK: device facts, attribution and device information
-    Tarnwick::PhoneInfoWrapper::InstallPorts();
+    // SDK: device facts, attribution, device information, analytics and BI rows, push, ad-help and anti-fraud
+    Tarnwick::InstallDevicePorts();
     // Ads: the mediation's start-up and its reports
     Tarnwick::InstallAdPorts();
     // H5 pages: the ad facade's H5 replacement, the H5 screens' calls and their cash booking
