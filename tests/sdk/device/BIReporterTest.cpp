@@ -3,6 +3,8 @@
 
 #include "StartupHarness.h"
 
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/net/HttpClient.h"
 #include "sdk/backend/BIWire.h"
 #include "sdk/backend/Utils.h"
 #include "sdk/device/Analytics.h"
@@ -11,6 +13,8 @@
 #include "server/BackendStore.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace startup_test;
 using namespace Tarnwick;
@@ -42,8 +46,17 @@ protected:
         Settle();
         Flush(); // the start-up's queued rows
     }
+    // Waits for the reporter's sends without moving game time on while a request is on the wire: on a loaded
+    // machine a request takes long enough in real time for the start-up's own timers to come due, and their
+    // requests would queue quality rows that the counts below do not expect.
     void Settle() {
-        ASSERT_TRUE(Pump([] { return BIReporter::Get()->InFlight() == 0 && plat::HttpClient::InFlight() == 0; }));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (BIReporter::Get()->InFlight() != 0 || plat::HttpClient::InFlight() != 0 ||
+               plat::MainThreadQueue::Pending() != 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the reporter's sends did not settle";
+            if (plat::MainThreadQueue::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+            plat::MainThreadQueue::Drain();
+        }
     }
     void Flush() {
         BIReporter::Get()->FlushPendingBatch();
