@@ -1,6 +1,7 @@
 #include "app/GameBoot.h"
 #include "ads/AdStart.h"
 
+#include "app/EmbeddedBackend.h"
 #include "app/Wiring.h"
 #include "framework/AssetBundleMgr.h"
 #include "framework/EventDispatcher.h"
@@ -155,15 +156,9 @@ bool GameBoot::Start(std::string& error) {
     if (!m_options.serverUrl.empty()) {
         config->serverUrl = m_options.serverUrl;
     } else if (config->serverUrl.empty()) {
-        tapblast::server::BackendSettings settings;
-        settings.dbPath = dataDir + "/backend.sqlite";
-        settings.appKey = config->appKey;
-        settings.appSecret = config->appSecret;
-        tapblast::server::UsePackagedContent(settings);
-        m_backend = std::make_unique<tapblast::server::BackendServer>(settings);
-        if (!m_backend->Start()) {
+        m_backend = StartEmbeddedBackend(dataDir, *config);
+        if (!m_backend) {
             error = "the embedded backend could not start";
-            m_backend.reset();
             return false;
         }
         config->serverUrl = m_backend->BaseUrl();

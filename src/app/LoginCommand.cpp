@@ -1,5 +1,7 @@
 #include "app/LoginCommand.h"
+
 #include "ads/AdStart.h"
+#include "app/EmbeddedBackend.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
@@ -133,13 +135,8 @@ int RunLogin(const LoginOptions& options) {
     if (!options.server.empty()) {
         config->serverUrl = options.server;
     } else if (config->serverUrl.empty()) {
-        tapblast::server::BackendSettings settings;
-        settings.dbPath = dataDir + "/backend.sqlite";
-        settings.appKey = config->appKey;
-        settings.appSecret = config->appSecret;
-        tapblast::server::UsePackagedContent(settings);
-        backend = std::make_unique<tapblast::server::BackendServer>(settings);
-        if (!backend->Start()) {
+        backend = StartEmbeddedBackend(dataDir, *config);
+        if (!backend) {
             std::cerr << "tapblast login: the embedded backend could not start\n";
             return 1;
         }
