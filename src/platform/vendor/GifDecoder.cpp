@@ -23,7 +23,7 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int len) {
     auto* r = static_cast<MemoryReader*>(gif->UserData);
     const size_t n = std::min(static_cast<size_t>(std::max(len, 0)), r->bytes.size() - r->pos);
-    std::memcpy(out, r->bytes.data() + r->pos, n);
+    if (n > 0) std::memcpy(out, r->bytes.data() + r->pos, n); // an empty input has no data pointer
     r->pos += n;
     return static_cast<int>(n);
 }
