@@ -50,6 +50,27 @@ void ApplyFixedValues(ThrottleConfig& c) {
     c.maxDisplay = -1;
 }
 
+// Shows an interstitial or app-open unit: exactly one of the two callbacks runs, for whichever the unit reports first.
+void ShowFullScreen(const std::shared_ptr<iInterstitialAd>& unit, const std::string& sceneType,
+                    std::function<void()> didHide, std::function<void()> didFailed) {
+    if (!unit) {
+        plat::Log::Error(std::string(kTag) + Ad::kNotInitialized);
+        if (didFailed) didFailed();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    unit->Show(
+        sceneType,
+        [done, didFailed](const std::string&) {
+            if (std::exchange(*done, true)) return;
+            if (didFailed) didFailed();
+        },
+        [done, didHide](const std::string&) {
+            if (std::exchange(*done, true)) return;
+            if (didHide) didHide();
+        });
+}
+
 } // namespace
 
 // ---- 1. Start-up --------------------------------------------------------------------------------------------
@@ -104,10 +125,9 @@ void Ad::InitMax() {
     plat::Log::Info(std::string(kTag) + "Init Max");
     auto& max = plat::MaxSdk::Shared();
     max.OnSdkInitializedEvent.Subscribe([] { AddMaxDefaultUnits(); });
-    max.Interstitial.OnAdRevenuePaidEvent.Subscribe(
-        [](std::string unit, plat::MaxAdInfo info) {
-            plat::MainThreadQueue::Enqueue([unit, info] { OnInsRevenuePaidEvent(unit, info); });
-        });
+    max.Interstitial.OnAdRevenuePaidEvent.Subscribe([](std::string unit, plat::MaxAdInfo info) {
+        plat::MainThreadQueue::Enqueue([unit, info] { OnInsRevenuePaidEvent(unit, info); });
+    });
     max.Rewarded.OnAdRevenuePaidEvent.Subscribe([](std::string unit, plat::MaxAdInfo info) {
         plat::MainThreadQueue::Enqueue([unit, info] { OnVideoRevenuePaidEvent(unit, info); });
     });
@@ -321,42 +341,11 @@ void Ad::ShowVideo(const std::string& sceneType, std::function<void()> didReward
 
 void Ad::ShowInterstitial(const std::string& sceneType, std::function<void()> didHide,
                           std::function<void()> didFailed) {
-    auto unit = GetInterstitialAd(sceneType);
-    if (!unit) {
-        plat::Log::Error(std::string(kTag) + kNotInitialized);
-        if (didFailed) didFailed();
-        return;
-    }
-    auto done = std::make_shared<bool>(false);
-    unit->Show(
-        sceneType,
-        [done, didFailed](const std::string&) {
-            if (std::exchange(*done, true)) return;
-            if (didFailed) didFailed();
-        },
-        [done, didHide](const std::string&) {
-            if (std::exchange(*done, true)) return;
-            if (didHide) didHide();
-        });
+    ShowFullScreen(GetInterstitialAd(sceneType), sceneType, std::move(didHide), std::move(didFailed));
 }
 
 void Ad::ShowOpenAd(const std::string& sceneType, std::function<void()> didHide, std::function<void()> didFailed) {
-    if (!_openAd) {
-        plat::Log::Error(std::string(kTag) + kNotInitialized);
-        if (didFailed) didFailed();
-        return;
-    }
-    auto done = std::make_shared<bool>(false);
-    _openAd->Show(
-        sceneType,
-        [done, didFailed](const std::string&) {
-            if (std::exchange(*done, true)) return;
-            if (didFailed) didFailed();
-        },
-        [done, didHide](const std::string&) {
-            if (std::exchange(*done, true)) return;
-            if (didHide) didHide();
-        });
+    ShowFullScreen(_openAd, sceneType, std::move(didHide), std::move(didFailed));
 }
 
 void Ad::Show(Format format, const std::string& placement, std::function<void(Result)> done) {
@@ -365,13 +354,16 @@ void Ad::Show(Format format, const std::string& placement, std::function<void(Re
     };
     switch (format) {
     case Format::RewardedVideo:
-        ShowVideo(placement, [answer] { answer(Result::Rewarded); }, [answer] { answer(Result::Failed); });
+        ShowVideo(
+            placement, [answer] { answer(Result::Rewarded); }, [answer] { answer(Result::Failed); });
         return;
     case Format::Interstitial:
-        ShowInterstitial(placement, [answer] { answer(Result::Closed); }, [answer] { answer(Result::Failed); });
+        ShowInterstitial(
+            placement, [answer] { answer(Result::Closed); }, [answer] { answer(Result::Failed); });
         return;
     case Format::AppOpen:
-        ShowOpenAd(placement, [answer] { answer(Result::Closed); }, [answer] { answer(Result::Failed); });
+        ShowOpenAd(
+            placement, [answer] { answer(Result::Closed); }, [answer] { answer(Result::Failed); });
         return;
     }
 }
