@@ -9,6 +9,24 @@ namespace Tarnwick {
 
 namespace {
 
+// The app version and device identifier columns that the event and user rows share.
+template <class Row> void FillAppAndDeviceIds(Row& r) {
+    r.product_version_code = PhoneInfoWrapper::VersionCode();
+    r.product_version_name = PhoneInfoWrapper::VersionName();
+    r.imei_id = PhoneInfoWrapper::imei();
+    r.android_id = PhoneInfoWrapper::androidId();
+    r.google_id = PhoneInfoWrapper::gaid();
+    r.bat_id = PhoneInfoWrapper::batid();
+}
+
+// The device checks (VPN, emulator, proxy, root) that the event and user rows share, as 0 or 1.
+template <class Row> void FillDeviceChecks(Row& r) {
+    r.ivpn = PhoneInfoWrapper::isVpn() ? 1 : 0;
+    r.ivm = PhoneInfoWrapper::IsEmulator() ? 1 : 0;
+    r.iagent = PhoneInfoWrapper::isNetAgency() ? 1 : 0;
+    r.iroot = PhoneInfoWrapper::isRoot() ? 1 : 0;
+}
+
 OptText Text(std::string_view s) {
     return std::string(s);
 }
@@ -55,12 +73,7 @@ ODS_User_Event ODS_User_Event::Build(const BISaveData& e) {
     r.create_date = now;
     r.sdk_version_code = Text(BIText::kSdkVersionCode);
     r.sdk_version_name = Text(BIText::kSdkVersionName);
-    r.product_version_code = PhoneInfoWrapper::VersionCode();
-    r.product_version_name = PhoneInfoWrapper::VersionName();
-    r.imei_id = PhoneInfoWrapper::imei();
-    r.android_id = PhoneInfoWrapper::androidId();
-    r.google_id = PhoneInfoWrapper::gaid();
-    r.bat_id = PhoneInfoWrapper::batid();
+    FillAppAndDeviceIds(r);
     r.appkey = TWConfig::Instance().appKey;
     r.event_name = e.name;
     r.event_info = e.info;
@@ -72,10 +85,7 @@ ODS_User_Event ODS_User_Event::Build(const BISaveData& e) {
     r.od_id = PhoneInfoWrapper::oaid();
     r.idfa = PhoneInfoWrapper::idfa();
     r.idfv = PhoneInfoWrapper::idfv();
-    r.ivpn = PhoneInfoWrapper::isVpn() ? 1 : 0;
-    r.ivm = PhoneInfoWrapper::IsEmulator() ? 1 : 0;
-    r.iagent = PhoneInfoWrapper::isNetAgency() ? 1 : 0;
-    r.iroot = PhoneInfoWrapper::isRoot() ? 1 : 0;
+    FillDeviceChecks(r);
     return r;
 }
 
@@ -118,12 +128,7 @@ ODS_User_Info ODS_User_Info::Build() {
     r.create_date = now;
     r.sdk_version_code = Text(BIText::kSdkVersionCode);
     r.sdk_version_name = Text(BIText::kSdkVersionName);
-    r.product_version_code = PhoneInfoWrapper::VersionCode();
-    r.product_version_name = PhoneInfoWrapper::VersionName();
-    r.imei_id = PhoneInfoWrapper::imei();
-    r.android_id = PhoneInfoWrapper::androidId();
-    r.google_id = PhoneInfoWrapper::gaid();
-    r.bat_id = PhoneInfoWrapper::batid();
+    FillAppAndDeviceIds(r);
     r.appkey = TWConfig::Instance().appKey;
     const ConversionData& conversion = PhoneInfoWrapper::conversionData();
     r.channel_code = conversion.channel;
@@ -146,10 +151,7 @@ ODS_User_Info ODS_User_Info::Build() {
     r.idfv = PhoneInfoWrapper::idfv();
     r.agency = conversion.agency;
     r.extend_data = conversion.conversionData;
-    r.ivpn = PhoneInfoWrapper::isVpn() ? 1 : 0;
-    r.ivm = PhoneInfoWrapper::IsEmulator() ? 1 : 0;
-    r.iagent = PhoneInfoWrapper::isNetAgency() ? 1 : 0;
-    r.iroot = PhoneInfoWrapper::isRoot() ? 1 : 0;
+    FillDeviceChecks(r);
     return r;
 }
 
