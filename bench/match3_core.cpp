@@ -85,7 +85,7 @@ const std::vector<Position>& Positions() {
             for (int k = 0; k < kCells; ++k) {
                 const int cell = (from + k) % kCells;
                 if (core.FindGroup(cell).empty()) continue;
-                out.push_back({core.board, cell});
+                out.push_back({core.GetBoard(), cell});
                 break;
             }
         }
@@ -188,12 +188,12 @@ void BM_PlainMove_Core(benchmark::State& state) {
     int64_t destroyed = 0;
     for (auto _ : state) {
         log.clear();
-        core.board = positions[i].board;
+        core.LoadBoard(positions[i].board);
         const int cell = positions[i].tap;
         group.clear();
         core.GetMatches(cell, group);
         core.Config().GetMergeBoosters(static_cast<int>(group.size()), merges);
-        const Piece tapped = core.board.At(cell);
+        const Piece tapped = core.GetBoard().At(cell);
         core.UpdateScore(core.DestroyGroup(group, log));
         core.CreateBooster(merges, cell, GameCore::GroupColor(tapped), log);
         core.PerformMove(true);
@@ -218,7 +218,7 @@ void BM_PlainMove_Resolver(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         log.clear();
-        core.board = positions[i].board;
+        core.LoadBoard(positions[i].board);
         if (moves.Tap(positions[i].tap, log) != MoveKind::Group) state.SkipWithError("not a group move");
         i = (i + 1) % positions.size();
     }
@@ -233,7 +233,7 @@ void BM_MergeTips(benchmark::State& state) {
     std::vector<int8_t> previews;
     size_t i = 0;
     for (auto _ : state) {
-        core.board = positions[i].board;
+        core.LoadBoard(positions[i].board);
         core.CheckMergeTips(previews);
         benchmark::DoNotOptimize(previews.data());
         i = (i + 1) % positions.size();
@@ -253,7 +253,7 @@ void BM_BoardSetup(benchmark::State& state) {
         log.clear();
         core.ResetLevelData(log);
         core.StartGame();
-        benchmark::DoNotOptimize(core.board.At(40).id);
+        benchmark::DoNotOptimize(core.GetBoard().At(40).id);
     }
 }
 BENCHMARK(BM_BoardSetup);

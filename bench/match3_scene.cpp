@@ -66,7 +66,7 @@ GameConfiguration BenchConfig() {
 // -1 when there is none.
 int PickMove(const GameCore& core, plat::RandomSource& policy, std::vector<int>& candidates, std::vector<int>& g) {
     candidates.clear();
-    const Board& b = core.board;
+    const Board& b = core.GetBoard();
     for (int c = 0; c < b.CellCount(); ++c) {
         const Piece& p = b.At(c);
         if (!p || b.Blocker(c) == BlockerType::Ice) continue;
@@ -108,7 +108,7 @@ struct SceneRig {
         const int maxFrames = 600 * 60;
         for (int m = 0; m < kMoves; ++m) {
             GameCore& core = scene->Core();
-            if (core.gameFinished) break;
+            if (core.GameFinished()) break;
             const int cell = PickMove(core, policy, candidates, group);
             if (cell < 0) break;
             plat::Input::QueueTap(scene->CellScreenPoint(cell));
@@ -174,7 +174,7 @@ void BM_RulesPlayout30Moves(benchmark::State& state) {
         core.ResetLevelData(log);
         core.StartGame();
         MoveResolver resolver(core);
-        for (int m = 0; m < kMoves && !core.gameFinished; ++m) {
+        for (int m = 0; m < kMoves && !core.GameFinished(); ++m) {
             const int cell = PickMove(core, policy, candidates, group);
             if (cell < 0) break;
             log.clear();

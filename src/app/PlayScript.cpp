@@ -283,12 +283,12 @@ private:
             return s != nullptr && session->Started() && s->IsIdle();
         };
         RunSettled(ready, maxFrames);
-        if (scene->Core().gameFinished) {
+        if (scene->Core().GameFinished()) {
             result = "the level is over";
             return false;
         }
-        const int width = scene->Core().board.Width();
-        const int height = scene->Core().board.Height();
+        const int width = scene->Core().GetBoard().Width();
+        const int height = scene->Core().GetBoard().Height();
         std::optional<int> cell;
         if (cellText.size() >= 2 && std::isalpha(static_cast<unsigned char>(cellText[0]))) {
             const int col = std::tolower(static_cast<unsigned char>(cellText[0])) - 'a';
@@ -308,7 +308,7 @@ private:
         const bool settled = RunSettled(
             [&] {
                 GameScene* s = session->scene();
-                return s == nullptr || s->Core().gameFinished || (session->Started() && s->IsIdle());
+                return s == nullptr || s->Core().GameFinished() || (session->Started() && s->IsIdle());
             },
             maxFrames);
         GameScene* now = session->scene();
@@ -316,8 +316,8 @@ private:
             result = settled ? "the level closed" : "the board did not come to rest";
             return settled;
         }
-        result = fmt::format("score {} moves {}{}", now->Core().gameState.score, now->Core().currentLimit,
-                             now->Core().gameFinished ? " finished" : "");
+        result = fmt::format("score {} moves {}{}", now->Core().GetGameState().score, now->Core().CurrentLimit(),
+                             now->Core().GameFinished() ? " finished" : "");
         return true;
     }
 

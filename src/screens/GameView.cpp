@@ -184,8 +184,8 @@ void GameView::SyncDisplay() {
     if (binder->GetObj("levelText")) binder->SetText("levelText", fmt::format("Level {}", level.id));
     if (binder->GetObj("limitText"))
         binder->SetText("limitText", (level.limitType == LimitType::Time ? "Time " : "Moves ") +
-                                         GameCore::FormatLimit(level.limitType, core.currentLimit));
-    if (binder->GetObj("scoreText")) binder->SetText("scoreText", fmt::format("Score {}", core.gameState.score));
+                                         GameCore::FormatLimit(level.limitType, core.CurrentLimit()));
+    if (binder->GetObj("scoreText")) binder->SetText("scoreText", fmt::format("Score {}", core.GetGameState().score));
     if (binder->GetObj("goalsText")) {
         std::string goals;
         for (const Goal& goal : level.goals) {
@@ -194,11 +194,11 @@ void GameView::SyncDisplay() {
             int want = 0;
             if (const auto* b = std::get_if<CollectBlockGoal>(&goal)) {
                 name = BlockTypeName(b->blockType);
-                have = core.gameState.Blocks(b->blockType);
+                have = core.GetGameState().Blocks(b->blockType);
                 want = b->amount;
             } else if (const auto* c = std::get_if<CollectBlockerGoal>(&goal)) {
                 name = BlockerTypeName(c->blockerType);
-                have = core.gameState.Blockers(c->blockerType);
+                have = core.GetGameState().Blockers(c->blockerType);
                 want = c->amount;
             }
             goals += fmt::format("{}{} {}/{}", goals.empty() ? "" : "  ", name, std::min(have, want), want);

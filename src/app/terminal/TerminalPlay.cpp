@@ -120,7 +120,7 @@ TerminalPlay::TerminalPlay(LevelSession& session, std::ostream& out, Options opt
 
 bool TerminalPlay::Ready() const {
     GameScene* scene = m_session.scene();
-    return scene && m_session.Started() && scene->IsIdle() && !scene->Core().gameFinished;
+    return scene && m_session.Started() && scene->IsIdle() && !scene->Core().GameFinished();
 }
 
 void TerminalPlay::Message(std::string text) {
@@ -186,8 +186,8 @@ void TerminalPlay::Feed(std::string_view bytes) {
 std::optional<int> TerminalPlay::ParseCell(std::string_view text) const {
     const GameScene* scene = m_session.scene();
     if (!scene || text.size() < 2) return std::nullopt;
-    const int width = scene->Core().board.Width();
-    const int height = scene->Core().board.Height();
+    const int width = scene->Core().GetBoard().Width();
+    const int height = scene->Core().GetBoard().Height();
     const int col = std::tolower(static_cast<unsigned char>(text[0])) - 'a';
     int row = 0;
     for (size_t i = 1; i < text.size(); ++i) {
@@ -258,7 +258,7 @@ void TerminalPlay::Tap(int cell) {
         Message(kBoardMoving);
         return;
     }
-    const Piece& piece = scene->Core().board.At(cell);
+    const Piece& piece = scene->Core().GetBoard().At(cell);
     if (!scene->propMode && piece && piece.IsColorBlock() && scene->Core().FindGroup(cell).empty())
         Message("A lone piece does not burst: tap a group of two or more touching pieces of one colour.");
     else
@@ -269,8 +269,8 @@ void TerminalPlay::Tap(int cell) {
 void TerminalPlay::MouseClick(int column, int row) {
     const GameScene* scene = m_session.scene();
     if (!scene) return;
-    const int width = scene->Core().board.Width();
-    const int height = scene->Core().board.Height();
+    const int width = scene->Core().GetBoard().Width();
+    const int height = scene->Core().GetBoard().Height();
     // Each cell is four screen columns (a frame column and three of content) and two rows (edge and content).
     const int dx = column - kBoardColumn;
     if (dx < 0 || dx % 4 == 3) return; // a frame column
@@ -295,7 +295,7 @@ std::string TerminalPlay::Render(double now) {
             o << text;
     };
     const GameCore& core = scene->Core();
-    const Board& board = core.board;
+    const Board& board = core.GetBoard();
     const Level& level = m_session.level();
     const int w = board.Width();
     const int h = board.Height();
@@ -438,9 +438,9 @@ void TerminalPlay::Frame(double now) {
     }
     const LevelEnd* end = m_session.end();
     // The end line waits for the goal icons still in the air, so the last frame shows the final counters.
-    if (end && end->outcome() != 0 && scene->IsIdle() && scene->Core().gameFinished &&
+    if (end && end->outcome() != 0 && scene->IsIdle() && scene->Core().GameFinished() &&
         m_session.ui()->flights.empty()) {
-        const int score = scene->Core().gameState.score;
+        const int score = scene->Core().GetGameState().score;
         m_out << "\r\n";
         if (end->outcome() == 1) {
             m_out << "You won level " << m_session.level().id << " with " << end->stars() << " star"

@@ -124,10 +124,10 @@ ComboBoosterData GetComboList(const Board& board, int x, int y) {
 }
 
 bool Resolve(GameCore& core, int cell, bool checkCombination, BoosterFiring& out) {
-    Board& board = core.board;
+    const Board& board = core.GetBoard();
     if (!board.IsValidCell(cell) || !board.At(cell).booster || !board.At(cell)) return false;
-    Piece& self = board.Mutable(cell);
-    self.isActive = true;
+    core.ActivatePiece(cell);
+    const Piece& self = board.At(cell);
     out = BoosterFiring{};
     out.booster = self.id;
     out.type = self.Booster();
@@ -244,28 +244,26 @@ void RemovePartner(GameCore& core, const BoosterFiring& firing, PieceId partner,
     for (size_t i = 0; i < firing.partners.size(); ++i) {
         if (firing.partners[i] != partner) continue;
         if (firing.partnerStays[i]) return;
-        const int cell = core.board.FindCell(partner);
+        const int cell = core.GetBoard().FindCell(partner);
         if (cell < 0) return;
-        Record(log, ChangeKind::Removed, core.board.At(cell), cell, -1, 0);
-        core.board.Clear(cell);
+        core.RemovePiece(cell, ChangeKind::Removed, log);
         return;
     }
 }
 
 void ClearColorBombPartner(GameCore& core, const BoosterFiring& firing, ChangeLog& log) {
     if (!firing.colorBombPartner) return;
-    const int cell = core.board.FindCell(firing.colorBombPartner);
+    const int cell = core.GetBoard().FindCell(firing.colorBombPartner);
     if (cell < 0) return;
-    Record(log, ChangeKind::Removed, core.board.At(cell), cell, -1, 0);
-    core.board.Clear(cell);
+    core.RemovePiece(cell, ChangeKind::Removed, log);
 }
 
 void ReplacementTileEntity(GameCore& core, BoosterFiring& firing, size_t index, ChangeLog& log) {
     if (index >= firing.blocksToDestroy.size()) return;
     const PieceId id = firing.blocksToDestroy[index];
-    const int cell = core.board.FindCell(id);
+    const int cell = core.GetBoard().FindCell(id);
     if (cell < 0) return;
-    Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1);
+    Record(log, ChangeKind::GoalShown, core.GetBoard().At(cell), cell, -1, 1);
     core.UpdateScore(core.DestroyTileEntity2(id, cell, log));
     BoosterType type = BoosterType::Dynamite;
     if (!firing.comboBoosterData.dynamiteCombo)
@@ -282,9 +280,9 @@ std::vector<size_t> LineTargets(const BoosterFiring& firing) {
 
 void SetAside(const GameCore& core, const BoosterFiring& firing, std::vector<PieceId>& usedBoosters) {
     // During the award phase a blast removes other boosters like plain pieces.
-    if (core.currentlyAwardingBoosters) return;
+    if (core.CurrentlyAwardingBoosters()) return;
     for (const PieceId id : firing.blocksToDestroy) {
-        const Piece* p = core.board.Find(id);
+        const Piece* p = core.GetBoard().Find(id);
         if (p && p->booster && !p->isActive && !Contains(usedBoosters, id)) usedBoosters.push_back(id);
     }
 }
@@ -294,11 +292,11 @@ int DestroyWave(GameCore& core, std::span<const PieceId> wave, const std::vector
     int score = 0;
     for (const PieceId id : wave) {
         // Found by identity: a piece that gravity has moved is destroyed where it now is.
-        const int cell = core.board.FindCell(id);
+        const int cell = core.GetBoard().FindCell(id);
         if (cell < 0) continue;
-        if (core.board.Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
+        if (core.GetBoard().Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
         if (Contains(usedBoosters, id)) continue;
-        Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, 1);
+        Record(log, ChangeKind::GoalShown, core.GetBoard().At(cell), cell, -1, 1);
         score += core.DestroyTileEntity(id, cell, log);
     }
     return score;
@@ -306,21 +304,20 @@ int DestroyWave(GameCore& core, std::span<const PieceId> wave, const std::vector
 
 void DestroyBoosterFinish(GameCore& core, PieceId booster, std::vector<PieceId>& usedBoosters, ChangeLog& log) {
     usedBoosters.erase(std::remove(usedBoosters.begin(), usedBoosters.end(), booster), usedBoosters.end());
-    const int cell = core.board.FindCell(booster);
+    const int cell = core.GetBoard().FindCell(booster);
     if (cell >= 0) {
         // Only a wave that takes the booster's own cell scores it; the finish adds neither score nor count.
-        Record(log, ChangeKind::Destroyed, core.board.At(cell), cell, -1, 0);
-        core.board.Clear(cell);
+        core.RemovePiece(cell, ChangeKind::Destroyed, log);
     }
-    --core.boosterActiveCount;
+    core.BoosterCycleFinished();
 }
 
 void ChangeBombType(GameCore& core, BoosterType finished, PieceId next) {
-    const int cell = core.board.FindCell(next);
+    const int cell = core.GetBoard().FindCell(next);
     if (cell < 0 || !IsRocket(finished)) return;
-    Piece& p = core.board.Mutable(cell);
+    const Piece& p = core.GetBoard().At(cell);
     if (!p.booster || p.Booster() != finished) return;
-    p.direction = p.Booster() == BoosterType::VerticalBomb ? 0 : 1;
+    core.SetBoosterDirection(cell, p.Booster() == BoosterType::VerticalBomb ? 0 : 1);
 }
 
 } // namespace game

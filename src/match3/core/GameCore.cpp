@@ -7,7 +7,7 @@
 namespace game {
 
 GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::RandomSource& random)
-    : isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random) {
+    : m_isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random) {
     m_blockTarget.fill(-1);
     m_blockerTarget.fill(-1);
     for (const auto& goal : m_level.goals) {
@@ -26,7 +26,7 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
         sum += it == m_level.ChessWeight.end() ? 0.0f : it->second;
         m_cumulative.push_back(sum);
     }
-    board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
     // Balls and stones come only from the layout, coins and cash from the layout or the refill's currency roll;
     // a level with none of them never needs to look beside a group.
     m_mayHoldSpecials = m_level.currencyChance > 0;
@@ -42,26 +42,26 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
 // ---- 1. Setup ----
 
 void GameCore::ResetLevelData(ChangeLog& log) {
-    gameStarted = false;
-    gameFinished = false;
-    currentlyAwardingBoosters = false;
-    boosterActiveCount = 0;
-    gameState.Reset();
-    const PieceId last = board.LastId();
-    board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
-    board.ContinueIdsAfter(last);
-    for (int cell = 0; cell < board.CellCount(); ++cell) {
+    m_gameStarted = false;
+    m_gameFinished = false;
+    m_currentlyAwardingBoosters = false;
+    m_boosterActiveCount = 0;
+    m_gameState.Reset();
+    const PieceId last = m_board.LastId();
+    m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    m_board.ContinueIdsAfter(last);
+    for (int cell = 0; cell < m_board.CellCount(); ++cell) {
         const Piece piece = GetTileEntity(m_level.Tile(cell));
         if (!piece) continue;
-        board.Place(cell, piece);
+        m_board.Place(cell, piece);
         Record(log, ChangeKind::Spawned, piece, -1, cell, 0);
     }
-    for (int cell = 0; cell < board.CellCount(); ++cell) board.SetBlocker(cell, m_level.Tile(cell).blockerType);
+    for (int cell = 0; cell < m_board.CellCount(); ++cell) m_board.SetBlocker(cell, m_level.Tile(cell).blockerType);
 }
 
 void GameCore::StartGame() {
-    currentLimit = m_level.limit;
-    gameStarted = true;
+    m_currentLimit = m_level.limit;
+    m_gameStarted = true;
 }
 
 // ---- 2. Pieces and colour draw ----
@@ -79,11 +79,11 @@ Piece GameCore::GetTileEntity(const LevelTile& tile) {
     case TileKind::LevelTile:
         return {};
     case TileKind::BlockTile:
-        if (tile.Block() == BlockType::RandomBlock) return board.NewBlock(DrawColor());
-        if (tile.type >= 0 && tile.type < kBlockTypeCount) return board.NewBlock(tile.Block());
+        if (tile.Block() == BlockType::RandomBlock) return m_board.NewBlock(DrawColor());
+        if (tile.type >= 0 && tile.type < kBlockTypeCount) return m_board.NewBlock(tile.Block());
         return {};
     case TileKind::BoosterTile:
-        if (tile.type >= 0 && tile.type < kBoosterTypeCount) return board.NewBooster(tile.Booster());
+        if (tile.type >= 0 && tile.type < kBoosterTypeCount) return m_board.NewBooster(tile.Booster());
         return {};
     }
     return {};
@@ -91,19 +91,19 @@ Piece GameCore::GetTileEntity(const LevelTile& tile) {
 
 Piece GameCore::CreateNewBlock() {
     const int a = m_random.Range(0, 100);
-    if (a >= m_level.currencyChance) return board.NewBlock(DrawColor());
-    return board.NewBlock(isReward ? BlockType::Cash : BlockType::Coin);
+    if (a >= m_level.currencyChance) return m_board.NewBlock(DrawColor());
+    return m_board.NewBlock(m_isReward ? BlockType::Cash : BlockType::Coin);
 }
 
 // ---- 3. Groups and destruction ----
 
 void GameCore::GetMatches(int cell, std::vector<int>& result) const {
-    const Piece& p = board.At(cell);
+    const Piece& p = m_board.At(cell);
     if (!p || p.booster) return;
     const auto t = p.Block();
     // Coins and cash never group; holes are no part of the playing field, so they never form a group either.
     if (t == BlockType::Coin || t == BlockType::Cash || t == BlockType::Empty) return;
-    const auto cells = static_cast<size_t>(board.CellCount());
+    const auto cells = static_cast<size_t>(m_board.CellCount());
     if (m_mark.size() != cells) m_mark.assign(cells, 0);
     if (m_frames.size() != cells) m_frames.resize(cells);
     if (++m_stamp == 0) {
@@ -112,22 +112,22 @@ void GameCore::GetMatches(int cell, std::vector<int>& result) const {
     }
     // Cells already in `result` count as found.
     for (const int c : result)
-        if (board.IsValidCell(c)) m_mark[static_cast<size_t>(c)] = m_stamp;
+        if (m_board.IsValidCell(c)) m_mark[static_cast<size_t>(c)] = m_stamp;
     Match(cell, p.type, result, m_stamp);
 }
 
 void GameCore::Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const {
     // The depth-first search of the rules, with an explicit stack: a piece joins only when it has a same-type
     // neighbour, then its same-type neighbours (above, below, left, right, as found on entry) are searched in turn.
-    const Piece* cells = &board.Cell(0);
+    const Piece* cells = &m_board.Cell(0);
     uint32_t* mark = m_mark.data();
     Frame* frames = m_frames.data();
-    const int w = board.Width();
-    const int h = board.Height();
+    const int w = m_board.Width();
+    const int h = m_board.Height();
     int top = 0;
     auto enter = [&](int cell) __attribute__((always_inline)) {
-        const int x = board.X(cell);
-        const int y = board.Y(cell);
+        const int x = m_board.X(cell);
+        const int y = m_board.Y(cell);
         const int around[4] = {y > 0 ? cell - w : -1, y < h - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
                                x < w - 1 ? cell + 1 : -1};
         Frame& f = frames[top];
@@ -178,33 +178,33 @@ int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
 int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log) {
     // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
     // return it to its pool twice.
-    if (cell < 0 || piece == 0 || board.At(cell).id != piece) return 0;
-    const Piece p = board.At(cell);
+    if (cell < 0 || piece == 0 || m_board.At(cell).id != piece) return 0;
+    const Piece p = m_board.At(cell);
     if (!p.booster) CountBlock(p.Block());
     const int score = m_config.GetScore(p);
-    board.Clear(cell);
+    m_board.Clear(cell);
     Record(log, kind, p, cell, -1, score);
     return score;
 }
 
 int GameCore::DestroyIce(int cell, ChangeLog& log) {
-    if (board.Blocker(cell) != BlockerType::Ice) return 0;
+    if (m_board.Blocker(cell) != BlockerType::Ice) return 0;
     const int score = m_config.GetBlockerScore(BlockerType::Ice);
-    board.SetBlocker(cell, BlockerType::None);
-    ++gameState.collectedBlockers[static_cast<size_t>(BlockerType::Ice)];
-    Record(log, ChangeKind::IceBroken, board.At(cell), cell, -1, score);
+    m_board.SetBlocker(cell, BlockerType::None);
+    CountBlocker(BlockerType::Ice);
+    Record(log, ChangeKind::IceBroken, m_board.At(cell), cell, -1, score);
     return score;
 }
 
 void GameCore::DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score) {
-    const int w = board.Width();
-    const int x = board.X(cell);
-    const int y = board.Y(cell);
-    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+    const int w = m_board.Width();
+    const int x = m_board.X(cell);
+    const int y = m_board.Y(cell);
+    const int around[4] = {y > 0 ? cell - w : -1, y < m_board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
                            x < w - 1 ? cell + 1 : -1};
     for (const int idx : around) {
         if (idx < 0) continue;
-        const Piece q = board.Cell(idx);
+        const Piece q = m_board.Cell(idx);
         if (!q || q.booster) continue;
         const auto t = q.Block();
         const bool hit =
@@ -216,14 +216,14 @@ void GameCore::DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& s
 }
 
 bool GameCore::HasSpecialNeighbour(int cell) const {
-    const int w = board.Width();
-    const int x = board.X(cell);
-    const int y = board.Y(cell);
-    const int around[4] = {y > 0 ? cell - w : -1, y < board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+    const int w = m_board.Width();
+    const int x = m_board.X(cell);
+    const int y = m_board.Y(cell);
+    const int around[4] = {y > 0 ? cell - w : -1, y < m_board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
                            x < w - 1 ? cell + 1 : -1};
     for (const int idx : around) {
         if (idx < 0) continue;
-        const Piece& q = board.Cell(idx);
+        const Piece& q = m_board.Cell(idx);
         if (q && !q.booster && q.type >= static_cast<int8_t>(BlockType::Ball) && q.Block() != BlockType::Collectable)
             return true;
     }
@@ -248,13 +248,13 @@ int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
     // stones and currency beside it; only destroying and scoring it again is skipped.
     auto& pieces = m_scratchPieces;
     pieces.clear();
-    for (const int cell : group) pieces.push_back(board.At(cell));
+    for (const int cell : group) pieces.push_back(m_board.At(cell));
     int score = 0;
     for (size_t i = 0; i < group.size(); ++i) {
         const int cell = group[i];
         const Piece& piece = pieces[i];
         if (!piece) continue;
-        if (board.Blocker(cell) == BlockerType::Ice) score += DestroyIce(cell, log);
+        if (m_board.Blocker(cell) == BlockerType::Ice) score += DestroyIce(cell, log);
         Record(log, ChangeKind::GoalShown, piece, cell, -1, 1);
         if (m_mayHoldSpecials && HasSpecialNeighbour(cell)) {
             score += DestroyConnectedStones(cell, log);
@@ -265,18 +265,23 @@ int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
     return score;
 }
 
+void GameCore::CountBlocker(BlockerType t) {
+    const auto n = static_cast<size_t>(t);
+    if (n < m_gameState.collectedBlockers.size()) ++m_gameState.collectedBlockers[n];
+}
+
 void GameCore::CountBlock(BlockType t) {
     const auto n = static_cast<size_t>(t);
-    if (n >= gameState.collectedBlocks.size()) return;
+    if (n >= m_gameState.collectedBlocks.size()) return;
     const int32_t target = m_blockTarget[n];
-    if (target < 0 || gameState.collectedBlocks[n] < target || gameFinished) ++gameState.collectedBlocks[n];
+    if (target < 0 || m_gameState.collectedBlocks[n] < target || m_gameFinished) ++m_gameState.collectedBlocks[n];
 }
 
 // ---- 4. Gravity, refill, collectables ----
 
 void GameCore::ApplyGravity(ChangeLog& log) {
-    const int w = board.Width();
-    const int h = board.Height();
+    const int w = m_board.Width();
+    const int h = m_board.Height();
     // Fall pass, bottom-up, so every piece lands on the piece below it; holes and pieces that never move are
     // passed over, a stone ends what falls through. A piece's target is the deepest empty cell between it and the
     // next stone below: the queue holds the segment's empty rows, deepest first. What is left in the queue at the
@@ -288,12 +293,12 @@ void GameCore::ApplyGravity(ChangeLog& log) {
     for (int x = 0; x < w; ++x) {
         Refill& refill = m_refill[static_cast<size_t>(x)];
         refill = {0, h};
-        if (board.EmptyInColumn(x) == 0) continue;
+        if (m_board.EmptyInColumn(x) == 0) continue;
         int head = 0;
         int tail = 0;
         for (int y = h - 1; y >= 0; --y) {
             const int idx = x + y * w;
-            const Piece& p = board.Cell(idx);
+            const Piece& p = m_board.Cell(idx);
             if (!p) {
                 empties[tail++] = y;
                 continue;
@@ -308,7 +313,7 @@ void GameCore::ApplyGravity(ChangeLog& log) {
             if (activeBooster || p.IsBlock(BlockType::Empty) || head == tail) continue;
             const int to = x + empties[head++] * w;
             Record(log, ChangeKind::Moved, p, idx, to, 0);
-            board.Fall(idx, to);
+            m_board.Fall(idx, to);
             empties[tail++] = y;
         }
         refill.count = tail - head;
@@ -320,9 +325,9 @@ void GameCore::ApplyGravity(ChangeLog& log) {
         if (n == 0) continue;
         for (int y = 0; y < refill.stop; ++y) {
             const int idx = x + y * w;
-            if (board.Cell(idx)) continue;
+            if (m_board.Cell(idx)) continue;
             const Piece fresh = CreateNewBlock();
-            board.Place(idx, fresh);
+            m_board.Place(idx, fresh);
             Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
             --n;
         }
@@ -332,17 +337,17 @@ void GameCore::ApplyGravity(ChangeLog& log) {
 }
 
 bool GameCore::CheckForCollectables(ChangeLog& log) {
-    const int w = board.Width();
-    const int h = board.Height();
+    const int w = m_board.Width();
+    const int h = m_board.Height();
     bool any = false;
     size_t first = log.size();
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
-            const int idx = board.Index(x, y);
-            const Piece p = board.At(idx);
+            const int idx = m_board.Index(x, y);
+            const Piece p = m_board.At(idx);
             if (!p || p.IsBlock(BlockType::Empty)) continue;
             if (p.IsBlock(BlockType::Collectable)) {
-                board.Clear(idx);
+                m_board.Clear(idx);
                 Record(log, ChangeKind::Collected, p, idx, -1, 0);
                 any = true;
             }
@@ -357,18 +362,18 @@ bool GameCore::CheckForCollectables(ChangeLog& log) {
 // ---- 5. Goals, limits, score, end ----
 
 void GameCore::PerformMove(bool updateLimits) {
-    if (currentlyAwardingBoosters || m_level.limitType != LimitType::Moves || !updateLimits) return;
-    currentLimit = std::max(0, currentLimit - 1);
+    if (m_currentlyAwardingBoosters || m_level.limitType != LimitType::Moves || !updateLimits) return;
+    m_currentLimit = std::max(0, m_currentLimit - 1);
 }
 
 void GameCore::AddGameStep(int n) {
-    gameFinished = false;
-    currentLimit += n;
+    m_gameFinished = false;
+    m_currentLimit += n;
 }
 
 bool GameCore::CountdownStep() {
-    if (currentLimit <= 0) return true;
-    --currentLimit;
+    if (m_currentLimit <= 0) return true;
+    --m_currentLimit;
     return false;
 }
 
@@ -382,14 +387,14 @@ std::string GameCore::FormatLimit(LimitType type, int32_t limit) {
 
 bool GameCore::AllGoalsComplete() const {
     return std::all_of(m_level.goals.begin(), m_level.goals.end(),
-                       [&](const Goal& g) { return IsComplete(g, gameState); });
+                       [&](const Goal& g) { return IsComplete(g, m_gameState); });
 }
 
 std::vector<CollectBlockGoal> GameCore::CulGoals() const {
     std::vector<CollectBlockGoal> out;
     for (const auto& goal : m_level.goals)
         if (const auto* g = std::get_if<CollectBlockGoal>(&goal))
-            out.push_back({g->blockType, gameState.Blocks(g->blockType)});
+            out.push_back({g->blockType, m_gameState.Blocks(g->blockType)});
     return out;
 }
 
@@ -397,24 +402,24 @@ float GameCore::CulReward(bool cashUser) const {
     int64_t collected = 0;
     for (const auto& goal : m_level.goals) {
         if (const auto* g = std::get_if<CollectBlockGoal>(&goal))
-            collected += gameState.Blocks(g->blockType);
+            collected += m_gameState.Blocks(g->blockType);
         else
-            collected += gameState.Blockers(std::get<CollectBlockerGoal>(goal).blockerType);
+            collected += m_gameState.Blockers(std::get<CollectBlockerGoal>(goal).blockerType);
     }
     return static_cast<float>(collected) * m_config.ExchangeRatio(cashUser);
 }
 
 EndOutcome GameCore::CheckEndGame() {
-    if (currentlyAwardingBoosters || gameFinished) return EndOutcome::None;
+    if (m_currentlyAwardingBoosters || m_gameFinished) return EndOutcome::None;
     const bool won = AllGoalsComplete();
-    if (currentLimit <= 0) gameFinished = true;
+    if (m_currentLimit <= 0) m_gameFinished = true;
     if (won) {
-        gameFinished = true;
-        if (m_level.limitType == LimitType::Moves && m_level.awardBoostersWithRemainingMoves && currentLimit > 0)
+        m_gameFinished = true;
+        if (m_level.limitType == LimitType::Moves && m_level.awardBoostersWithRemainingMoves && m_currentLimit > 0)
             return EndOutcome::WonAwardBoosters;
         return EndOutcome::Won;
     }
-    return gameFinished ? EndOutcome::Lost : EndOutcome::None;
+    return m_gameFinished ? EndOutcome::Lost : EndOutcome::None;
 }
 
 int32_t GameCore::BlockTargetAmount(BlockType t) const {
@@ -449,12 +454,12 @@ Piece GameCore::CreateBooster(const std::vector<BoosterNeed>& eligible, int cell
 }
 
 Piece GameCore::CreateBooster(BoosterType type, int cell, ChangeLog& log) {
-    if (!board.IsValidCell(cell) || static_cast<int>(type) < 0 || static_cast<int>(type) >= kBoosterTypeCount)
+    if (!m_board.IsValidCell(cell) || static_cast<int>(type) < 0 || static_cast<int>(type) >= kBoosterTypeCount)
         return {};
     // Callers pass an emptied cell; a piece still there would be lost without going back to its pool.
-    if (const Piece old = board.At(cell)) Record(log, ChangeKind::Removed, old, cell, -1, 0);
-    const Piece piece = board.NewBooster(type);
-    board.Place(cell, piece);
+    if (const Piece old = m_board.At(cell)) Record(log, ChangeKind::Removed, old, cell, -1, 0);
+    const Piece piece = m_board.NewBooster(type);
+    m_board.Place(cell, piece);
     Record(log, ChangeKind::Spawned, piece, -1, cell, 0);
     return piece;
 }
@@ -465,9 +470,9 @@ Piece GameCore::CreateBooster(const std::vector<BoosterType>& types, int cell, C
 }
 
 void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
-    const int cells = board.CellCount();
-    const int w = board.Width();
-    const int h = board.Height();
+    const int cells = m_board.CellCount();
+    const int w = m_board.Width();
+    const int h = m_board.Height();
     auto SameBlock = [](const Piece& q, const Piece& p) { return q.id != 0 && !q.booster && q.type == p.type; };
     previews.assign(static_cast<size_t>(cells), -1);
     auto& visited = m_tipVisited;
@@ -477,15 +482,15 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     int32_t smallest = INT32_MAX;
     for (const auto& need : m_config.boosterNeededMatches) smallest = std::min(smallest, need.second);
     for (int cell = 0; cell < cells; ++cell) {
-        const Piece& p = board.Cell(cell);
+        const Piece& p = m_board.Cell(cell);
         if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
         visited[static_cast<size_t>(cell)] = true;
         // Most pieces have no same-type neighbour: they show their base sprite without a search.
-        const int x = board.X(cell);
-        const int y = board.Y(cell);
+        const int x = m_board.X(cell);
+        const int y = m_board.Y(cell);
         const bool alone =
-            !(y > 0 && SameBlock(board.Cell(cell - w), p)) && !(y < h - 1 && SameBlock(board.Cell(cell + w), p)) &&
-            !(x > 0 && SameBlock(board.Cell(cell - 1), p)) && !(x < w - 1 && SameBlock(board.Cell(cell + 1), p));
+            !(y > 0 && SameBlock(m_board.Cell(cell - w), p)) && !(y < h - 1 && SameBlock(m_board.Cell(cell + w), p)) &&
+            !(x > 0 && SameBlock(m_board.Cell(cell - 1), p)) && !(x < w - 1 && SameBlock(m_board.Cell(cell + 1), p));
         if (alone) continue;
         group.clear();
         GetMatches(cell, group);
@@ -505,11 +510,11 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
 // ---- 7. Award phase and start boosters ----
 
 std::optional<int> GameCore::DrawAwardCell(std::vector<bool>& chosen) {
-    chosen.resize(static_cast<size_t>(board.CellCount()), false);
+    chosen.resize(static_cast<size_t>(m_board.CellCount()), false);
     auto& eligible = m_scratchCells;
     eligible.clear();
-    for (int cell = 0; cell < board.CellCount(); ++cell) {
-        const Piece& p = board.At(cell);
+    for (int cell = 0; cell < m_board.CellCount(); ++cell) {
+        const Piece& p = m_board.At(cell);
         if (!chosen[static_cast<size_t>(cell)] && (!p || p.IsColorBlock())) eligible.push_back(cell);
     }
     // A uniform draw among the eligible cells, so a full board ends the award instead of drawing forever.
@@ -520,9 +525,9 @@ std::optional<int> GameCore::DrawAwardCell(std::vector<bool>& chosen) {
 }
 
 bool GameCore::AwardBoosterAt(int cell, ChangeLog& log) {
-    if (m_level.awardedBoosterTypes.empty() || !board.IsValidCell(cell)) return false;
-    if (const Piece old = board.At(cell)) {
-        board.Clear(cell);
+    if (m_level.awardedBoosterTypes.empty() || !m_board.IsValidCell(cell)) return false;
+    if (const Piece old = m_board.At(cell)) {
+        m_board.Clear(cell);
         Record(log, ChangeKind::Removed, old, cell, -1, 0);
     }
     CreateBooster(m_level.awardedBoosterTypes, cell, log);
@@ -530,25 +535,51 @@ bool GameCore::AwardBoosterAt(int cell, ChangeLog& log) {
 }
 
 int GameCore::FirstBoosterCell() const {
-    for (int cell = 0; cell < board.CellCount(); ++cell)
-        if (board.At(cell).booster && board.At(cell)) return cell;
+    for (int cell = 0; cell < m_board.CellCount(); ++cell)
+        if (m_board.At(cell).booster && m_board.At(cell)) return cell;
     return -1;
 }
 
 std::optional<int> GameCore::RandomReturnBlock(ChangeLog& log) {
     auto& eligible = m_scratchCells;
     eligible.clear();
-    for (int cell = 0; cell < board.CellCount(); ++cell) {
-        const Piece& p = board.At(cell);
+    for (int cell = 0; cell < m_board.CellCount(); ++cell) {
+        const Piece& p = m_board.At(cell);
         if (!p || p.IsColorBlock()) eligible.push_back(cell);
     }
     if (eligible.empty()) return std::nullopt;
     const int cell = eligible[static_cast<size_t>(m_random.Range(0, static_cast<int>(eligible.size())))];
-    if (const Piece old = board.At(cell)) {
-        board.Clear(cell);
+    if (const Piece old = m_board.At(cell)) {
+        m_board.Clear(cell);
         Record(log, ChangeKind::Removed, old, cell, -1, 0);
     }
     return cell;
+}
+
+// ---- 8. Booster cycle, award phase and positions ----
+
+void GameCore::ActivatePiece(int cell) {
+    if (m_board.IsValidCell(cell)) m_board.Mutable(cell).isActive = true;
+}
+
+void GameCore::SetBoosterDirection(int cell, int8_t direction) {
+    if (m_board.IsValidCell(cell)) m_board.Mutable(cell).direction = direction;
+}
+
+void GameCore::RemovePiece(int cell, ChangeKind kind, ChangeLog& log) {
+    if (!m_board.IsValidCell(cell)) return;
+    Record(log, kind, m_board.At(cell), cell, -1, 0);
+    m_board.Clear(cell);
+}
+
+void GameCore::SpendRemainingMove() {
+    m_currentLimit = std::max(0, m_currentLimit - 1);
+}
+
+bool GameCore::LoadBoard(Board board) {
+    if (board.Width() != m_board.Width() || board.Height() != m_board.Height()) return false;
+    m_board = std::move(board);
+    return true;
 }
 
 } // namespace game

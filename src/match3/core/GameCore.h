@@ -12,6 +12,7 @@
 //
 // Sections: 1. Setup  2. Pieces and colour draw  3. Groups and destruction  4. Gravity, refill, collectables
 //           5. Goals, limits, score, end  6. Booster creation and previews  7. Award phase and start boosters
+//           8. Booster cycle, award phase and positions
 
 #include "match3/core/Board.h"
 #include "match3/core/ChangeLog.h"
@@ -53,18 +54,22 @@ public:
     const GameConfiguration& Config() const { return m_config; }
     plat::RandomSource& Rng() { return m_random; }
 
-    Board board;
-    GameState gameState;
-    int32_t currentLimit = 0;
-    bool gameStarted = false;
-    bool gameFinished = false;
-    bool currentlyAwardingBoosters = false;
-    bool isReward = false;      // a cash user: refill currency is `Cash`, else `Coin`
-    int boosterActiveCount = 0; // boosters whose firing cycle has started and not finished
-    bool checkCombination = false;
+    // ---- State, read-only: the operations below are the only writers ----
+    const Board& GetBoard() const { return m_board; }
+    const GameState& GetGameState() const { return m_gameState; }
+    int32_t CurrentLimit() const { return m_currentLimit; }
+    bool GameStarted() const { return m_gameStarted; }
+    bool GameFinished() const { return m_gameFinished; }
+    bool CurrentlyAwardingBoosters() const { return m_currentlyAwardingBoosters; }
+    // A cash user: refill currency is `Cash`, else `Coin`.
+    bool IsReward() const { return m_isReward; }
+    // Boosters whose firing cycle has started and not finished.
+    int BoosterActiveCount() const { return m_boosterActiveCount; }
+    // Whether the next booster to resolve looks for partners next to it.
+    bool CheckCombination() const { return m_checkCombination; }
 
     // Grid queries under the scene's names.
-    bool IsValidTileEntity(TileDef cell) const { return board.IsValid(cell.x, cell.y); }
+    bool IsValidTileEntity(TileDef cell) const { return m_board.IsValid(cell.x, cell.y); }
     static bool IsColorBlock(const Piece& p) { return p.IsColorBlock(); }
     // The piece's block type through `type` (`Empty` for a booster or no piece); true for a colour block.
     static bool IsColorBlock(const Piece& p, BlockType& type) {
@@ -110,6 +115,8 @@ public:
     int DestroyGroup(const std::vector<int>& group, ChangeLog& log);
     // Counts one destroyed block of type t: a goal type grows only below its target or once the level is finished.
     void CountBlock(BlockType t);
+    // Counts one broken blocker of type t; blockers are never capped.
+    void CountBlocker(BlockerType t);
 
     // ---- 4. Gravity, refill, collectables ----
     // One fall pass and one refill pass over every column, left to right.
@@ -118,7 +125,7 @@ public:
     bool CheckForCollectables(ChangeLog& log);
 
     // ---- 5. Goals, limits, score, end ----
-    void UpdateScore(int delta) { gameState.score += delta; }
+    void UpdateScore(int delta) { m_gameState.score += delta; }
     // Spends one move on a moves level, unless the award phase runs; never below 0.
     void PerformMove(bool updateLimits);
     // Extra limit after a loss: play and the end check resume.
@@ -162,6 +169,28 @@ public:
     // A cell drawn uniformly among the empty and colour cells, emptied; nullopt when there is none.
     std::optional<int> RandomReturnBlock(ChangeLog& log);
 
+    // ---- 8. Booster cycle, award phase and positions ----
+    // A tapped booster looks for partners (true); one that a blast, a prop or the award phase fires does not.
+    void SetCheckCombination(bool check) { m_checkCombination = check; }
+    // A booster's firing cycle starts, respectively ends (the scene is busy while any runs).
+    void BoosterCycleStarted() { ++m_boosterActiveCount; }
+    void BoosterCycleFinished() { --m_boosterActiveCount; }
+    // Marks the piece on a cell active (a booster that has started to fire); no effect on an invalid cell.
+    void ActivatePiece(int cell);
+    // Sets a rocket's direction (1 fires along the column, 0 along the row); no effect on an invalid cell.
+    void SetBoosterDirection(int cell, int8_t direction);
+    // Takes the piece off a cell, recording it as `kind` (removed or destroyed, no score, no count).
+    void RemovePiece(int cell, ChangeKind kind, ChangeLog& log);
+    // The award phase begins: taps and props are refused and blasts take boosters like plain pieces.
+    void BeginAwardPhase() { m_currentlyAwardingBoosters = true; }
+    // The award phase turns one remaining move (or second) into a booster: one less limit, never below 0.
+    void SpendRemainingMove();
+    // Ends play without the end check: the counters keep their values and block counting goes past the targets.
+    void FinishGame() { m_gameFinished = true; }
+    // Puts a saved or prepared position on the board: same size as the level's; the counters stay. False (nothing
+    // changes) for a board of another size.
+    bool LoadBoard(Board board);
+
 private:
     // Both destroy variants: they differ only in the change they record.
     int DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log);
@@ -174,6 +203,16 @@ private:
         int n;
         int k;
     };
+
+    Board m_board;
+    GameState m_gameState;
+    int32_t m_currentLimit = 0;
+    bool m_gameStarted = false;
+    bool m_gameFinished = false;
+    bool m_currentlyAwardingBoosters = false;
+    bool m_isReward = false;
+    int m_boosterActiveCount = 0;
+    bool m_checkCombination = false;
 
     Level m_level;
     GameConfiguration m_config;

@@ -6,11 +6,11 @@ namespace game {
 
 MoveKind MoveResolver::Tap(int cell, ChangeLog& log) {
     GameCore& core = m_core;
-    if (!core.gameStarted || core.gameFinished || core.currentlyAwardingBoosters) return MoveKind::Ignored;
-    const Piece tapped = core.board.At(cell);
-    if (!tapped || core.board.Blocker(cell) == BlockerType::Ice) return MoveKind::Ignored;
+    if (!core.GameStarted() || core.GameFinished() || core.CurrentlyAwardingBoosters()) return MoveKind::Ignored;
+    const Piece tapped = core.GetBoard().At(cell);
+    if (!tapped || core.GetBoard().Blocker(cell) == BlockerType::Ice) return MoveKind::Ignored;
     if (tapped.booster) {
-        core.checkCombination = true;
+        core.SetCheckCombination(true);
         DestroyBooster(tapped.id, log);
         return MoveKind::Booster;
     }
@@ -33,15 +33,15 @@ MoveKind MoveResolver::Tap(int cell, ChangeLog& log) {
 
 MoveKind MoveResolver::UseProp(PropType type, int cell, ChangeLog& log) {
     GameCore& core = m_core;
-    if (!core.gameStarted || core.gameFinished || core.currentlyAwardingBoosters) return MoveKind::Ignored;
-    const Piece tapped = core.board.At(cell);
-    if (!tapped || core.board.Blocker(cell) == BlockerType::Ice) return MoveKind::Ignored;
+    if (!core.GameStarted() || core.GameFinished() || core.CurrentlyAwardingBoosters()) return MoveKind::Ignored;
+    const Piece tapped = core.GetBoard().At(cell);
+    if (!tapped || core.GetBoard().Blocker(cell) == BlockerType::Ice) return MoveKind::Ignored;
     if (type == PropType::Basket && !tapped.IsColorBlock()) return MoveKind::Ignored;
     const auto pieces = PropResolve(core, type, cell, tapped.Block());
     std::vector<PieceId> usedBoosters;
     int total = 0;
     for (const PieceId id : pieces) {
-        const Piece* p = core.board.Find(id);
+        const Piece* p = core.GetBoard().Find(id);
         if (type != PropType::Basket && p && p->booster) {
             // kept: each booster in a prop's area fires through the booster cycle and so spends a move.
             usedBoosters.push_back(id);
@@ -57,27 +57,27 @@ MoveKind MoveResolver::UseProp(PropType type, int cell, ChangeLog& log) {
 
 void MoveResolver::AwardBoosters(ChangeLog& log) {
     GameCore& core = m_core;
-    std::vector<bool> chosen(static_cast<size_t>(core.board.CellCount()), false);
-    core.currentlyAwardingBoosters = true;
-    while (core.currentLimit > 0) {
+    std::vector<bool> chosen(static_cast<size_t>(core.GetBoard().CellCount()), false);
+    core.BeginAwardPhase();
+    while (core.CurrentLimit() > 0) {
         if (core.GetLevel().limitType == LimitType::Moves) {
             if (const auto cell = core.DrawAwardCell(chosen)) core.AwardBoosterAt(*cell, log);
         }
-        --core.currentLimit;
+        core.SpendRemainingMove();
     }
     // Every firing removes its booster and no chained booster converts, so the loop ends; bounded all the same.
-    for (int guard = 0; guard < core.board.CellCount() * 64; ++guard) {
+    for (int guard = 0; guard < core.GetBoard().CellCount() * 64; ++guard) {
         const int cell = core.FirstBoosterCell();
         if (cell < 0) break;
-        core.checkCombination = false;
-        DestroyBooster(core.board.At(cell).id, log);
+        core.SetCheckCombination(false);
+        DestroyBooster(core.GetBoard().At(cell).id, log);
         core.ApplyGravity(log);
     }
 }
 
 void MoveResolver::DestroyBooster(PieceId booster, ChangeLog& log) {
     m_core.PerformMove(true);
-    ++m_core.boosterActiveCount;
+    m_core.BoosterCycleStarted();
     Pending pending = Start(booster);
     Complete(pending, log);
 }
@@ -91,8 +91,8 @@ EndOutcome MoveResolver::TakeOutcome() {
 MoveResolver::Pending MoveResolver::Start(PieceId booster) {
     Pending pending;
     pending.booster = booster;
-    const int cell = m_core.board.FindCell(booster);
-    pending.found = cell >= 0 && Resolve(m_core, cell, m_core.checkCombination, pending.firing);
+    const int cell = m_core.GetBoard().FindCell(booster);
+    pending.found = cell >= 0 && Resolve(m_core, cell, m_core.CheckCombination(), pending.firing);
     return pending;
 }
 
@@ -116,10 +116,10 @@ void MoveResolver::Complete(Pending& pending, ChangeLog& log) {
     std::vector<Pending> chained;
     for (const PieceId next : std::vector<PieceId>(usedBoosters)) {
         usedBoosters.erase(std::remove(usedBoosters.begin(), usedBoosters.end(), next), usedBoosters.end());
-        if (core.board.FindCell(next) < 0) continue;
+        if (core.GetBoard().FindCell(next) < 0) continue;
         if (pending.found) ChangeBombType(core, finished, next);
-        core.checkCombination = false;
-        ++core.boosterActiveCount;
+        core.SetCheckCombination(false);
+        core.BoosterCycleStarted();
         chained.push_back(Start(next));
     }
     Settle(log);
@@ -128,7 +128,7 @@ void MoveResolver::Complete(Pending& pending, ChangeLog& log) {
 
 void MoveResolver::Settle(ChangeLog& log) {
     // A collectable taken out starts another pass so that the next one may reach the bottom.
-    for (int pass = 0; pass <= m_core.board.CellCount(); ++pass) {
+    for (int pass = 0; pass <= m_core.GetBoard().CellCount(); ++pass) {
         m_core.ApplyGravity(log);
         const bool collected = m_core.CheckForCollectables(log);
         const EndOutcome o = m_core.CheckEndGame();

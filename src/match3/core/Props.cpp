@@ -32,7 +32,7 @@ PropTiming TimingOf(PropType type) {
 }
 
 std::vector<PieceId> PropResolve(const GameCore& core, PropType type, int cell, BlockType colour) {
-    const Board& board = core.board;
+    const Board& board = core.GetBoard();
     std::vector<PieceId> out;
     if (!board.IsValidCell(cell)) return out;
     const int x = cell % board.Width();
@@ -57,11 +57,11 @@ std::vector<PieceId> PropResolve(const GameCore& core, PropType type, int cell, 
 
 int DestroyPropPiece(GameCore& core, PieceId piece, bool fly, const std::vector<PieceId>& usedBoosters,
                      ChangeLog& log) {
-    const int cell = core.board.FindCell(piece);
+    const int cell = core.GetBoard().FindCell(piece);
     if (cell < 0) return 0;
     int score = 0;
-    if (core.board.Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
-    Record(log, ChangeKind::GoalShown, core.board.At(cell), cell, -1, fly ? 1 : 0);
+    if (core.GetBoard().Blocker(cell) == BlockerType::Ice) score += core.DestroyIce(cell, log);
+    Record(log, ChangeKind::GoalShown, core.GetBoard().At(cell), cell, -1, fly ? 1 : 0);
     if (std::find(usedBoosters.begin(), usedBoosters.end(), piece) == usedBoosters.end())
         score += core.DestroyTileEntity(piece, cell, log);
     return score;

@@ -82,7 +82,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
 
 bool LevelSession::Started() const {
     auto* s = m_scene.Get();
-    if (!s || !s->Core().gameStarted) return false;
+    if (!s || !s->Core().GameStarted()) return false;
     // The background follows the first board (the scene has no hook of its own for it).
     if (!m_backgroundBuilt) const_cast<LevelSession*>(this)->AfterStart();
     return true;
@@ -91,7 +91,7 @@ bool LevelSession::Started() const {
 void LevelSession::AfterStart() {
     m_backgroundBuilt = true;
     m_presenter->SetCellPositions(m_scene->tilePositions());
-    if (m_objects) m_objects->LayCovers(m_scene->Core().board, m_scene->tilePositions());
+    if (m_objects) m_objects->LayCovers(m_scene->Core().GetBoard(), m_scene->tilePositions());
     if (m_backgroundSprites) CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
 }
 
@@ -102,7 +102,7 @@ void LevelSession::Restart() {
     // Every object of the old board goes back to its pool before the new board takes them out again.
     if (m_objects) m_objects->ResetPools();
     s->RestartGame();
-    if (m_objects) m_objects->LayCovers(s->Core().board, s->tilePositions());
+    if (m_objects) m_objects->LayCovers(s->Core().GetBoard(), s->tilePositions());
 }
 
 void LevelSession::Close() {

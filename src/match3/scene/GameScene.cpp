@@ -96,7 +96,7 @@ void GameScene::ResetLevelData() {
     m_log.clear();
     m_core->ResetLevelData(m_log);
     m_presenter->LimitChanged("");
-    m_presenter->ScoreChanged(m_core->gameState.score);
+    m_presenter->ScoreChanged(m_core->GetGameState().score);
     Present();
     BuildHitArea();
 
@@ -175,7 +175,7 @@ int GameScene::CellAt(Vector3 world) const {
 // ---- 3. Input ------------------------------------------------------------------------------------------------
 
 void GameScene::Update() {
-    if (!m_core || !m_core->gameStarted || m_core->gameFinished || m_core->currentlyAwardingBoosters) return;
+    if (!m_core || !m_core->GameStarted() || m_core->GameFinished() || m_core->CurrentlyAwardingBoosters()) return;
     if (playAnimation || playEliminateAnimation || inUseProp || HasOpenPopup()) return;
     if (!plat::Input::GetMouseButtonDown(0)) return;
     if (plat::EventSystem::current().IsPointerOverGameObject()) return;
@@ -206,20 +206,20 @@ void GameScene::HandlePress(plat::Vector2 screenPoint) {
     // A cell without a piece, or a hole, is not a tappable piece.
     const Piece* piece = nullptr;
     if (cell >= 0) {
-        const Piece& p = m_core->board.At(cell);
+        const Piece& p = m_core->GetBoard().At(cell);
         if (p && !p.IsBlock(BlockType::Empty))
             piece = &p;
         else
             cell = -1;
     }
     // Iced pieces cannot be tapped, in either mode; prop mode stays on.
-    if (cell >= 0 && m_core->board.Blocker(cell) == BlockerType::Ice) return;
+    if (cell >= 0 && m_core->GetBoard().Blocker(cell) == BlockerType::Ice) return;
 
     if (!propMode) {
         if (!piece) return;
         if (ports.guide && !ports.guide->levelGuideComplete() && cell != kGuideCell) return;
         if (piece->booster) {
-            m_core->checkCombination = true;
+            m_core->SetCheckCombination(true);
             StartCoroutine(DestroyBooster(piece->id));
         } else {
             DestroyBlock(cell);
@@ -245,7 +245,7 @@ void GameScene::HandlePress(plat::Vector2 screenPoint) {
 // ---- Presentation --------------------------------------------------------------------------------------------
 
 void GameScene::Present() {
-    const Board& board = m_core->board;
+    const Board& board = m_core->GetBoard();
     const float stepY = blockHeight + verticalSpacing;
     for (const Change& c : m_log) {
         switch (c.kind) {
@@ -301,7 +301,7 @@ void GameScene::CheckMergeTips() {
 // ---- 4. Groups -----------------------------------------------------------------------------------------------
 
 void GameScene::DestroyBlock(int cell) {
-    const Piece tapped = m_core->board.At(cell);
+    const Piece tapped = m_core->GetBoard().At(cell);
     if (!tapped) return;
     m_group.clear();
     m_core->GetMatches(cell, m_group);
@@ -321,7 +321,7 @@ plat::Routine GameScene::EliminateBlock(int cell, std::vector<int> group, ColorB
         // The group slides into the tapped cell, drawn over the board, before it goes.
         const Vector3 at = m_tilePositions[static_cast<size_t>(cell)];
         for (const int c : group) {
-            const Piece& p = m_core->board.At(c);
+            const Piece& p = m_core->GetBoard().At(c);
             if (!p) continue;
             m_presenter->PieceMoved(p, c, at, delays::createBoosterMerge);
             m_presenter->SortingOrder(p, kMergeSortingOrder);
@@ -358,7 +358,7 @@ plat::Routine GameScene::ApplyGravityAsync() {
     if (collected) StartSettle();
     CheckEndGame();
     CheckMergeTips();
-    if (m_core->boosterActiveCount <= 0) {
+    if (m_core->BoosterActiveCount() <= 0) {
         playAnimation = false;
         playEliminateAnimation = false;
     }
@@ -371,7 +371,7 @@ plat::Routine GameScene::DestroyBooster(PieceId booster) {
     playEliminateAnimation = true;
     m_core->PerformMove(true);
     UpdateLimitText();
-    ++m_core->boosterActiveCount;
+    m_core->BoosterCycleStarted();
     co_await FiringRoutine(booster);
 }
 
@@ -380,8 +380,8 @@ plat::Routine GameScene::FiringRoutine(PieceId booster) {
     auto state = std::make_shared<FiringState>();
     BoosterFiring& f = state->firing;
     std::vector<PieceId> usedBoosters;
-    const int cell = m_core->board.FindCell(booster);
-    if (cell < 0 || !Resolve(*m_core, cell, m_core->checkCombination, f)) {
+    const int cell = m_core->GetBoard().FindCell(booster);
+    if (cell < 0 || !Resolve(*m_core, cell, m_core->CheckCombination(), f)) {
         DestroyBoosterFinish(*m_core, booster, usedBoosters, m_log);
         Present();
         CheckEliminateFinish(f.type, false, usedBoosters);
@@ -409,18 +409,18 @@ void GameScene::CheckEliminateFinish(BoosterType finished, bool resolved, std::v
     const std::vector<PieceId> next = usedBoosters;
     for (const PieceId id : next) {
         usedBoosters.erase(std::remove(usedBoosters.begin(), usedBoosters.end(), id), usedBoosters.end());
-        if (m_core->board.FindCell(id) < 0) continue;
+        if (m_core->GetBoard().FindCell(id) < 0) continue;
         if (resolved) ChangeBombType(*m_core, finished, id);
         // A chained booster never combines; the flag stays off until the next tap on a booster.
-        m_core->checkCombination = false;
-        ++m_core->boosterActiveCount;
+        m_core->SetCheckCombination(false);
+        m_core->BoosterCycleStarted();
         StartCoroutine(FiringRoutine(id));
     }
 }
 
 plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
     BoosterFiring& f = state->firing;
-    const Board& board = m_core->board;
+    const Board& board = m_core->GetBoard();
     const Vector3 at = m_tilePositions[static_cast<size_t>(f.cell)];
     const Piece self = board.At(f.cell);
     const int row = board.Y(f.cell);
@@ -497,13 +497,13 @@ plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
 
 plat::Routine GameScene::LineLanding(std::shared_ptr<FiringState> state, size_t target, float flight) {
     Busy busy(m_busy);
-    const int cell = m_core->board.FindCell(state->firing.blocksToDestroy[target]);
+    const int cell = m_core->GetBoard().FindCell(state->firing.blocksToDestroy[target]);
     const Vector3 noted = cell >= 0 ? m_tilePositions[static_cast<size_t>(cell)] : Vector3{};
     co_await WaitForSeconds(flight);
     if (state->firing.replaceTargets) {
         ReplacementTileEntity(*m_core, state->firing, target, m_log);
         Present();
-        m_presenter->ScoreChanged(m_core->gameState.score);
+        m_presenter->ScoreChanged(m_core->GetGameState().score);
     }
     m_presenter->Effect("colorBombExplodeParticlesPool", noted);
     --state->linesInFlight;
@@ -519,7 +519,7 @@ plat::Routine GameScene::PartnerSlide(std::shared_ptr<FiringState> state, PieceI
 // ---- 7. Props and overlay ------------------------------------------------------------------------------------
 
 void GameScene::OnPropButtonPressed(PropType type) {
-    if (!m_core || inUseProp || m_core->currentlyAwardingBoosters) return;
+    if (!m_core || inUseProp || m_core->CurrentlyAwardingBoosters()) return;
     if (ports.propButtons && ports.propButtons->Count(type) > 0)
         EnablePropMode(type);
     else if (ports.propButtons)
@@ -576,7 +576,7 @@ void GameScene::FadeOutInGameBoosterOverlay() {
 }
 
 void GameScene::CreateProp(PropType type, int cell) {
-    const Board& board = m_core->board;
+    const Board& board = m_core->GetBoard();
     if (!board.IsValidCell(cell)) return;
     const int w = board.Width();
     const int h = board.Height();
@@ -658,13 +658,13 @@ plat::Routine GameScene::UseProp(PropType type, int cell, BlockType colour, floa
     std::vector<PieceId> usedBoosters;
     int total = 0;
     for (const PieceId id : pieces) {
-        const Piece* p = m_core->board.Find(id);
+        const Piece* p = m_core->GetBoard().Find(id);
         if (!basket && p && p->booster) {
             // kept: each booster in a prop's area fires through the booster cycle and so spends a move.
             usedBoosters.push_back(id);
             StartCoroutine(DestroyBooster(id));
         } else {
-            if (basket && p) m_presenter->BasketCollect(*p, m_core->board.FindCell(id));
+            if (basket && p) m_presenter->BasketCollect(*p, m_core->GetBoard().FindCell(id));
             total += DestroyPropPiece(*m_core, id, !basket, usedBoosters, m_log);
             Present();
         }
@@ -680,11 +680,11 @@ plat::Routine GameScene::UseProp(PropType type, int cell, BlockType colour, floa
 
 void GameScene::UpdateScore(int delta) {
     m_core->UpdateScore(delta);
-    m_presenter->ScoreChanged(m_core->gameState.score);
+    m_presenter->ScoreChanged(m_core->GetGameState().score);
 }
 
 void GameScene::UpdateLimitText() {
-    m_presenter->LimitChanged(GameCore::FormatLimit(m_core->GetLevel().limitType, m_core->currentLimit));
+    m_presenter->LimitChanged(GameCore::FormatLimit(m_core->GetLevel().limitType, m_core->CurrentLimit()));
 }
 
 void GameScene::AddGameStep(int n) {
@@ -705,7 +705,7 @@ plat::Routine GameScene::StartCountdown() {
 
 void GameScene::CheckEndGame() {
     const EndOutcome outcome = m_core->CheckEndGame();
-    if (m_core->gameFinished && m_countdown.IsRunning()) StopCoroutine(m_countdown);
+    if (m_core->GameFinished() && m_countdown.IsRunning()) StopCoroutine(m_countdown);
     EndGamePort* port = ports.endGame;
     switch (outcome) {
     case EndOutcome::None:
@@ -729,7 +729,7 @@ plat::Routine GameScene::OpenWinPopupAsync() {
 }
 
 void GameScene::OpenWinPopup(const std::vector<CollectBlockGoal>& goals) {
-    if (ports.endGame) ports.endGame->OpenWinPopup(goals, Stars(m_core->GetLevel(), m_core->gameState.score));
+    if (ports.endGame) ports.endGame->OpenWinPopup(goals, Stars(m_core->GetLevel(), m_core->GetGameState().score));
 }
 
 void GameScene::OpenNoMovesOrTimePopup() {
@@ -739,11 +739,11 @@ void GameScene::OpenNoMovesOrTimePopup() {
 plat::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
     Busy busy(m_busy);
     co_await WaitForSeconds(delays::endPopup);
-    if (ports.endGame) ports.endGame->OpenLosePopup(m_core->CulGoals(), m_core->CulReward(m_core->isReward));
+    if (ports.endGame) ports.endGame->OpenLosePopup(m_core->CulGoals(), m_core->CulReward(m_core->IsReward()));
 }
 
 void GameScene::AwardBoosters(const EventObjects&) {
-    if (!IsWon() || m_core->currentlyAwardingBoosters) {
+    if (!IsWon() || m_core->CurrentlyAwardingBoosters()) {
         plat::Log::Warning("GameScene: \"AWARDBOOSTERS\" ignored, the level is not won or already awarding");
         return;
     }
@@ -792,23 +792,23 @@ plat::Routine GameScene::AwardBoostersRoutine() {
     m_presenter->AwardBanner(true);
     co_await WaitForSeconds(delays::awardBanner);
     m_presenter->AwardBanner(false);
-    auto chosen = std::make_shared<std::vector<bool>>(static_cast<size_t>(m_core->board.CellCount()), false);
-    m_core->currentlyAwardingBoosters = true;
-    while (m_core->currentLimit > 0) {
+    auto chosen = std::make_shared<std::vector<bool>>(static_cast<size_t>(m_core->GetBoard().CellCount()), false);
+    m_core->BeginAwardPhase();
+    while (m_core->CurrentLimit() > 0) {
         StartCoroutine(CreatAwardBooseterFx(chosen));
-        m_core->currentLimit -= 1;
+        m_core->SpendRemainingMove();
         UpdateLimitText();
         co_await WaitForSeconds(AwardBooseterInterval);
     }
     co_await WaitForSeconds(AwardBooseterOnceTime + delays::awardSettleExtra);
     // Each firing takes its booster off the board and fired award boosters never convert pieces, so the loop
     // ends; it is bounded all the same.
-    const int guard = m_core->board.CellCount() * 64;
+    const int guard = m_core->GetBoard().CellCount() * 64;
     for (int i = 0; i < guard; ++i) {
         const int cell = m_core->FirstBoosterCell();
         if (cell < 0) break;
-        m_core->checkCombination = false;
-        co_await DestroyBooster(m_core->board.At(cell).id);
+        m_core->SetCheckCombination(false);
+        co_await DestroyBooster(m_core->GetBoard().At(cell).id);
         m_core->ApplyGravity(m_log);
         Present();
     }
@@ -832,8 +832,9 @@ plat::Routine GameScene::CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>>
 
 bool GameScene::IsIdle() const {
     if (!m_core) return true;
-    return *m_busy == 0 && !playAnimation && !playEliminateAnimation && !inUseProp && m_core->boosterActiveCount <= 0 &&
-           !plat::Tween::IsActive(ingameBoosterBgTweenId) && !plat::Tween::IsActive(m_fadeOutTweenId);
+    return *m_busy == 0 && !playAnimation && !playEliminateAnimation && !inUseProp &&
+           m_core->BoosterActiveCount() <= 0 && !plat::Tween::IsActive(ingameBoosterBgTweenId) &&
+           !plat::Tween::IsActive(m_fadeOutTweenId);
 }
 
 } // namespace game

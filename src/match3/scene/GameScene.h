@@ -134,8 +134,8 @@ public:
     // True when nothing of the board is under way: no routine of the board's flow, no lock, no prop at work.
     bool IsIdle() const;
     // True when the level's outcome is decided: won (every goal met) or lost.
-    bool IsWon() const { return m_core && m_core->gameFinished && m_core->AllGoalsComplete(); }
-    bool IsLost() const { return m_core && m_core->gameFinished && !m_core->AllGoalsComplete(); }
+    bool IsWon() const { return m_core && m_core->GameFinished() && m_core->AllGoalsComplete(); }
+    bool IsLost() const { return m_core && m_core->GameFinished() && !m_core->AllGoalsComplete(); }
     // The latest booster previews.
     const std::vector<int8_t>& Previews() const { return m_previews; }
 

@@ -174,7 +174,7 @@ std::string PieceName(const Piece& p) {
 
 nlohmann::ordered_json Report(size_t index, const GameScene& scene, bool settled) {
     const GameCore& core = scene.Core();
-    const Board& board = core.board;
+    const Board& board = core.GetBoard();
     nlohmann::ordered_json line;
     line["action"] = index;
     auto pieces = nlohmann::ordered_json::array();
@@ -185,19 +185,19 @@ nlohmann::ordered_json Report(size_t index, const GameScene& scene, bool settled
     }
     line["pieces"] = std::move(pieces);
     line["blockers"] = std::move(blockers);
-    line["score"] = core.gameState.score;
-    line["movesLeft"] = core.currentLimit;
+    line["score"] = core.GetGameState().score;
+    line["movesLeft"] = core.CurrentLimit();
     auto goals = nlohmann::ordered_json::array();
     for (const Goal& g : core.GetLevel().goals) {
         nlohmann::ordered_json e;
         if (const auto* b = std::get_if<CollectBlockGoal>(&g)) {
             e["goal"] = std::string(BlockTypeName(b->blockType));
             e["amount"] = b->amount;
-            e["collected"] = core.gameState.Blocks(b->blockType);
+            e["collected"] = core.GetGameState().Blocks(b->blockType);
         } else if (const auto* k = std::get_if<CollectBlockerGoal>(&g)) {
             e["goal"] = std::string(BlockerTypeName(k->blockerType));
             e["amount"] = k->amount;
-            e["collected"] = core.gameState.Blockers(k->blockerType);
+            e["collected"] = core.GetGameState().Blockers(k->blockerType);
         }
         goals.push_back(std::move(e));
     }
@@ -244,7 +244,7 @@ int RunSimulation(std::string_view document, std::ostream& out, std::ostream& er
     for (size_t i = 0; i < in.actions.size(); ++i) {
         const Action& a = in.actions[i];
         if (a.prop) scene->OnPropButtonPressed(a.type);
-        const bool onBoard = a.cell >= 0 && a.cell < scene->Core().board.CellCount();
+        const bool onBoard = a.cell >= 0 && a.cell < scene->Core().GetBoard().CellCount();
         if (onBoard) plat::Input::QueueTap(scene->CellScreenPoint(a.cell));
         engine.Tick(); // the press lands in this frame
         const bool settled = engine.RunUntil([scene] { return scene->IsIdle(); }, maxFrames);

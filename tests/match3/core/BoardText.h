@@ -57,7 +57,7 @@ struct TestGame {
 
     game::GameCore& operator*() { return *core; }
     game::GameCore* operator->() { return core.get(); }
-    std::string Text() const { return BoardToText(core->board); }
+    std::string Text() const { return BoardToText(core->GetBoard()); }
 };
 TestGame StartGame(const TestLevel& setup, std::vector<int> draws = {0}, game::GameConfiguration config = TestConfig(),
                    bool cashUser = false);

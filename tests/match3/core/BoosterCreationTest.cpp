@@ -37,7 +37,7 @@ TEST(BoosterChoice, TheLargestReachedThresholdWinsAndTiesAreDrawn) {
         }
         ASSERT_TRUE(p) << c.name;
         EXPECT_EQ(p.Booster(), *c.expected) << c.name;
-        EXPECT_EQ(game->board.At(0).id, p.id) << c.name;
+        EXPECT_EQ(game->GetBoard().At(0).id, p.id) << c.name;
         EXPECT_EQ(game.random->Draws(), 1u) << c.name << ": one draw, even without a tie";
     }
 }

@@ -18,7 +18,7 @@ std::vector<std::vector<int>> WaveCells(const GameCore& core, const BoosterFirin
     std::vector<std::vector<int>> out;
     for (size_t i = 0; i < f.WaveCount(); ++i) {
         out.emplace_back();
-        for (const PieceId id : f.Wave(i)) out.back().push_back(core.board.FindCell(id));
+        for (const PieceId id : f.Wave(i)) out.back().push_back(core.GetBoard().FindCell(id));
     }
     return out;
 }
@@ -63,7 +63,7 @@ TEST(LoneBoosters, CellsAndWaves) {
         EXPECT_EQ(f.combination, Combination::Lone) << c.name;
         EXPECT_EQ(WaveCells(*game, f), c.waves) << c.name;
         EXPECT_FLOAT_EQ(f.waitTime, c.waitTime) << c.name;
-        EXPECT_TRUE(game->board.At(c.cell).isActive) << c.name;
+        EXPECT_TRUE(game->GetBoard().At(c.cell).isActive) << c.name;
     }
 }
 
@@ -84,8 +84,8 @@ TEST(LoneBoosters, DynamiteRadiusComesFromTheConfiguration) {
     config.dynamitePowerRadius = -1;
     auto game = StartGame({"1d"}, {0}, config);
     MoveResolver(*game).Tap(1, game.log);
-    EXPECT_EQ(game->gameState.score, 0);
-    EXPECT_EQ(game->board.FindCell(2), -1);
+    EXPECT_EQ(game->GetGameState().score, 0);
+    EXPECT_EQ(game->GetBoard().FindCell(2), -1);
 }
 
 TEST(Combinations, TheFirstRowThatAppliesWins) {
@@ -160,12 +160,12 @@ TEST(Combinations, PartnersMergeAndLeaveTheBoardExceptAStayingColourBomb) {
         auto game = StartGame({c.board});
         const auto f = ResolveAt(*game, c.tap, true);
         std::vector<int> cells;
-        for (const PieceId p : f.partners) cells.push_back(game->board.FindCell(p));
+        for (const PieceId p : f.partners) cells.push_back(game->GetBoard().FindCell(p));
         EXPECT_EQ(cells, c.partners) << c.board;
         EXPECT_EQ(f.partnerStays, c.stays) << c.board;
         for (const PieceId p : f.partners) RemovePartner(*game, f, p, game.log);
         for (size_t i = 0; i < cells.size(); ++i)
-            EXPECT_EQ(static_cast<bool>(game->board.At(cells[i])), static_cast<bool>(c.stays[i])) << c.board;
+            EXPECT_EQ(static_cast<bool>(game->GetBoard().At(cells[i])), static_cast<bool>(c.stays[i])) << c.board;
     }
 }
 
@@ -175,24 +175,24 @@ TEST(Combinations, TheColourConversionTurnsItsTargetsIntoBoostersThatFireAcross)
     auto game = StartGame({"1hA\n212\n121"}, {0, 1, 0, 0});
     BoosterFiring f = ResolveAt(*game, 1, true);
     ASSERT_EQ(f.combination, Combination::ColorConversion);
-    EXPECT_EQ(f.colorBombPartner, game->board.At(2).id);
+    EXPECT_EQ(f.colorBombPartner, game->GetBoard().At(2).id);
     ClearColorBombPartner(*game, f, game.log);
-    EXPECT_FALSE(game->board.At(2));
+    EXPECT_FALSE(game->GetBoard().At(2));
     const auto targets = LineTargets(f);
     ASSERT_EQ(targets.size(), 4u); // cells 0, 4, 6, 8; the firing rocket is no target
     for (const size_t i : targets) ReplacementTileEntity(*game, f, i, game.log);
     EXPECT_EQ(game.Text(), "hh.\n2v2\nh2h");
-    EXPECT_EQ(game->gameState.score, 40) << "each replaced block scores at once";
-    EXPECT_EQ(game->gameState.collectedBlocks[0], 4);
+    EXPECT_EQ(game->GetGameState().score, 40) << "each replaced block scores at once";
+    EXPECT_EQ(game->GetGameState().collectedBlocks[0], 4);
     std::vector<PieceId> used;
     SetAside(*game, f, used);
     EXPECT_EQ(used.size(), 4u);
     // The tapped rocket's own cell is still in the wave; the replaced pieces are gone.
     EXPECT_EQ(DestroyWave(*game, f.Wave(0), used, game.log), 10);
-    ChangeBombType(*game, BoosterType::HorizontalBomb, game->board.At(0).id);
-    ChangeBombType(*game, BoosterType::HorizontalBomb, game->board.At(4).id);
-    EXPECT_EQ(game->board.At(0).direction, 1) << "a horizontal rocket set aside by one fires vertically";
-    EXPECT_EQ(game->board.At(4).direction, 1) << "a vertical rocket keeps its direction";
+    ChangeBombType(*game, BoosterType::HorizontalBomb, game->GetBoard().At(0).id);
+    ChangeBombType(*game, BoosterType::HorizontalBomb, game->GetBoard().At(4).id);
+    EXPECT_EQ(game->GetBoard().At(0).direction, 1) << "a horizontal rocket set aside by one fires vertically";
+    EXPECT_EQ(game->GetBoard().At(4).direction, 1) << "a vertical rocket keeps its direction";
 }
 
 TEST(Combinations, AColourBombWithARocketAndADynamiteConvertsIntoDynamites) {
@@ -200,8 +200,8 @@ TEST(Combinations, AColourBombWithARocketAndADynamiteConvertsIntoDynamites) {
     BoosterFiring f = ResolveAt(*game, 1, true);
     ASSERT_EQ(f.combination, Combination::ColorConversion);
     for (const size_t i : LineTargets(f)) ReplacementTileEntity(*game, f, i, game.log);
-    EXPECT_EQ(game->board.At(0).Booster(), BoosterType::Dynamite);
-    EXPECT_EQ(game->board.At(5).Booster(), BoosterType::Dynamite);
+    EXPECT_EQ(game->GetBoard().At(0).Booster(), BoosterType::Dynamite);
+    EXPECT_EQ(game->GetBoard().At(5).Booster(), BoosterType::Dynamite);
 }
 
 TEST(Combinations, RingsDestroyBoostersTheyReachWithoutFiringThem) {
@@ -214,9 +214,9 @@ TEST(Combinations, RingsDestroyBoostersTheyReachWithoutFiringThem) {
             ++destroyedDynamite;
     EXPECT_EQ(destroyedDynamite, 1);
     // The dynamite never fired: every block of the board scored once and nothing else.
-    fired = game->gameState.collectedBlocks[0];
+    fired = game->GetGameState().collectedBlocks[0];
     EXPECT_EQ(fired, 13);
-    EXPECT_EQ(game->boosterActiveCount, 0);
+    EXPECT_EQ(game->BoosterActiveCount(), 0);
 }
 
 TEST(Chains, ASetAsideBoosterFiresAloneAfterTheFirstAndSpendsNoMove) {
@@ -239,17 +239,17 @@ TEST(Chains, ASetAsideBoosterFiresAloneAfterTheFirstAndSpendsNoMove) {
         auto game = StartGame({c.board}, {0});
         MoveResolver moves(*game);
         EXPECT_EQ(moves.Tap(c.tap, game.log), MoveKind::Booster) << c.name;
-        EXPECT_EQ(game->gameState.score, c.score) << c.name;
-        EXPECT_EQ(game->gameState.collectedBlocks[1], c.block2) << c.name;
-        EXPECT_EQ(game->currentLimit, 29) << c.name << ": one move for the whole chain";
-        EXPECT_EQ(game->boosterActiveCount, 0) << c.name;
-        EXPECT_FALSE(game->checkCombination) << c.name << ": a chained booster clears the flag";
+        EXPECT_EQ(game->GetGameState().score, c.score) << c.name;
+        EXPECT_EQ(game->GetGameState().collectedBlocks[1], c.block2) << c.name;
+        EXPECT_EQ(game->CurrentLimit(), 29) << c.name << ": one move for the whole chain";
+        EXPECT_EQ(game->BoosterActiveCount(), 0) << c.name;
+        EXPECT_FALSE(game->CheckCombination()) << c.name << ": a chained booster clears the flag";
     }
 }
 
 TEST(Chains, DuringTheAwardPhaseABlastRemovesBoostersLikePlainPieces) {
     auto game = StartGame({"h1v1\n2222"});
-    game->currentlyAwardingBoosters = true;
+    game->BeginAwardPhase();
     BoosterFiring f = ResolveAt(*game, 0, false);
     std::vector<PieceId> used;
     SetAside(*game, f, used);
@@ -263,12 +263,14 @@ TEST(Chains, DuringTheAwardPhaseABlastRemovesBoostersLikePlainPieces) {
 TEST(Chains, ABoosterGoneBeforeItFiresFinishesAtOnce) {
     auto game = StartGame({"h1\n11"});
     MoveResolver moves(*game);
-    const PieceId id = game->board.At(0).id;
-    game->board.Clear(0);
+    const PieceId id = game->GetBoard().At(0).id;
+    Board gone = game->GetBoard();
+    gone.Clear(0);
+    game->LoadBoard(std::move(gone));
     moves.DestroyBooster(id, game.log);
-    EXPECT_EQ(game->boosterActiveCount, 0);
-    EXPECT_EQ(game->gameState.score, 0);
-    EXPECT_EQ(game->currentLimit, 29) << "kept: the move is spent before the booster is looked for";
+    EXPECT_EQ(game->BoosterActiveCount(), 0);
+    EXPECT_EQ(game->GetGameState().score, 0);
+    EXPECT_EQ(game->CurrentLimit(), 29) << "kept: the move is spent before the booster is looked for";
     EXPECT_EQ(CellsOf(game.log, ChangeKind::Spawned), (std::vector<int>{0})) << "the gravity pass still runs";
 }
 
@@ -287,7 +289,7 @@ TEST(Chains, TheBoosterScoresOnlyWhenOneOfItsWavesTakesIt) {
     for (const auto& c : cases) {
         auto game = StartGame({c.board});
         MoveResolver(*game).Tap(c.tap, game.log);
-        EXPECT_EQ(game->gameState.score, c.score) << c.name;
+        EXPECT_EQ(game->GetGameState().score, c.score) << c.name;
     }
 }
 
@@ -311,18 +313,18 @@ TEST(LoneBoosters, AColourBombClearsIcedTargetsAndAloneOnlyItself) {
         EXPECT_EQ(LineTargets(f).size(), c.lines) << c.name;
         auto fresh = StartGame({c.board});
         MoveResolver(*fresh).Tap(c.tap, fresh.log);
-        EXPECT_EQ(fresh->gameState.collectedBlockers[1], c.ice) << c.name;
-        EXPECT_EQ(fresh->gameState.collectedBlocks[0], c.colour1) << c.name;
-        EXPECT_EQ(fresh->gameState.score, c.score) << c.name;
+        EXPECT_EQ(fresh->GetGameState().collectedBlockers[1], c.ice) << c.name;
+        EXPECT_EQ(fresh->GetGameState().collectedBlocks[0], c.colour1) << c.name;
+        EXPECT_EQ(fresh->GetGameState().score, c.score) << c.name;
     }
 }
 
 TEST(BoosterPlacement, ABoosterPlacedOnAnOccupiedCellSendsTheOldPieceBack) {
     auto game = StartGame({"12"});
-    const Piece old = game->board.At(0);
+    const Piece old = game->GetBoard().At(0);
     const Piece dynamite = game->CreateBooster(BoosterType::Dynamite, 0, game.log);
-    EXPECT_EQ(game->board.At(0).id, dynamite.id);
-    EXPECT_EQ(game->board.FindCell(old.id), -1);
+    EXPECT_EQ(game->GetBoard().At(0).id, dynamite.id);
+    EXPECT_EQ(game->GetBoard().FindCell(old.id), -1);
     ASSERT_EQ(game.log.size(), 2u);
     EXPECT_EQ(game.log[0].kind, ChangeKind::Removed);
     EXPECT_EQ(game.log[0].piece.id, old.id);

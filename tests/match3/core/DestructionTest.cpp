@@ -59,9 +59,9 @@ TEST(GroupDestruction, SideEffectsReachEachNeighbourOnce) {
         const int score = game->DestroyGroup(group, game.log);
         EXPECT_EQ(game.Text(), c.after) << c.name;
         EXPECT_EQ(score, c.score) << c.name;
-        EXPECT_EQ(game->gameState.collectedBlockers[1], c.ice) << c.name;
-        EXPECT_EQ(game->gameState.collectedBlocks[static_cast<size_t>(BlockType::Coin)], c.coins) << c.name;
-        EXPECT_EQ(game->gameState.score, 0) << c.name << ": the score waits for the caller";
+        EXPECT_EQ(game->GetGameState().collectedBlockers[1], c.ice) << c.name;
+        EXPECT_EQ(game->GetGameState().collectedBlocks[static_cast<size_t>(BlockType::Coin)], c.coins) << c.name;
+        EXPECT_EQ(game->GetGameState().score, 0) << c.name << ": the score waits for the caller";
     }
 }
 
@@ -69,19 +69,19 @@ TEST(GroupDestruction, EachPieceIsCountedOnceAndDestroyedOnce) {
     auto game = StartGame({"oo\noo"});
     const int score = game->DestroyGroup(game->FindGroup(0), game.log);
     EXPECT_EQ(score, 40);
-    EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Ball)], 4);
+    EXPECT_EQ(game->GetGameState().collectedBlocks[static_cast<int>(BlockType::Ball)], 4);
     EXPECT_EQ(CountKind(game.log, ChangeKind::Destroyed), 4);
 }
 
 TEST(GroupDestruction, DestroyingAPieceNoLongerInItsCellDoesNothing) {
     auto game = StartGame({"12"});
-    const PieceId first = game->board.At(0).id;
+    const PieceId first = game->GetBoard().At(0).id;
     EXPECT_EQ(game->DestroyTileEntity(first, 1, game.log), 0); // the cell holds another piece
     EXPECT_EQ(game->DestroyTileEntity(first, -1, game.log), 0);
     EXPECT_EQ(game.Text(), "12");
     EXPECT_EQ(game->DestroyTileEntity(first, 0, game.log), 10);
     EXPECT_EQ(game->DestroyTileEntity(first, 0, game.log), 0); // twice: once only
-    EXPECT_EQ(game->gameState.collectedBlocks[0], 1);
+    EXPECT_EQ(game->GetGameState().collectedBlocks[0], 1);
     EXPECT_EQ(CountKind(game.log, ChangeKind::Destroyed), 1);
 }
 
@@ -101,16 +101,16 @@ TEST(GoalCounting, GoalTypesStopAtTheirTargetUntilTheLevelIsFinished) {
     };
     for (const auto& c : cases) {
         auto game = StartGame({"1", {CollectBlockGoal{BlockType::Block1, 10}}});
-        game->gameState.collectedBlocks[0] = c.counted;
-        game->gameFinished = c.finished;
+        for (int i = 0; i < c.counted; ++i) game->CountBlock(BlockType::Block1);
+        if (c.finished) game->FinishGame();
         for (int i = 0; i < c.destroyed; ++i) game->CountBlock(BlockType::Block1);
-        EXPECT_EQ(game->gameState.collectedBlocks[0], c.expected) << c.name;
+        EXPECT_EQ(game->GetGameState().collectedBlocks[0], c.expected) << c.name;
     }
     // A type without a goal always counts, and broken ice is never capped.
     auto game = StartGame({"2*2*", {CollectBlockGoal{BlockType::Block1, 1}, CollectBlockerGoal{BlockerType::Ice, 1}}});
     game->DestroyGroup(game->FindGroup(0), game.log);
-    EXPECT_EQ(game->gameState.collectedBlocks[1], 2);
-    EXPECT_EQ(game->gameState.collectedBlockers[1], 2);
+    EXPECT_EQ(game->GetGameState().collectedBlocks[1], 2);
+    EXPECT_EQ(game->GetGameState().collectedBlockers[1], 2);
 }
 
 TEST(GroupDestruction, AWholeTapAddsTheScoreOnceLeavesItsBoosterAndSpendsOneMove) {
@@ -118,8 +118,8 @@ TEST(GroupDestruction, AWholeTapAddsTheScoreOnceLeavesItsBoosterAndSpendsOneMove
     auto game = StartGame({"11111\n22222"}, {1, 0});
     MoveResolver moves(*game);
     EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Group);
-    EXPECT_EQ(game->gameState.score, 50);
-    EXPECT_EQ(game->currentLimit, 29);
+    EXPECT_EQ(game->GetGameState().score, 50);
+    EXPECT_EQ(game->CurrentLimit(), 29);
     // The rocket stands on the tapped cell (the row below is full, so it does not fall); the rest refilled.
     EXPECT_EQ(game.Text(), "11v11\n22222");
     EXPECT_EQ(CellsOf(game.log, ChangeKind::Spawned), (std::vector<int>{2, 0, 1, 3, 4}));
@@ -147,14 +147,16 @@ TEST(GroupDestruction, TheBottomStoneRowOfTheShippedStoneLayoutGoesWithEverythin
     ChangeLog log;
     core.ResetLevelData(log);
     core.StartGame();
-    for (int cell = 48; cell < 56; ++cell) core.board.Place(cell, core.board.NewBlock(BlockType::Coin));
-    ASSERT_EQ(BoardToText(core.board).substr(6 * 9), "cccccccc\nSSSSSSSS");
+    Board coins = core.GetBoard();
+    for (int cell = 48; cell < 56; ++cell) coins.Place(cell, coins.NewBlock(BlockType::Coin));
+    ASSERT_TRUE(core.LoadBoard(std::move(coins)));
+    ASSERT_EQ(BoardToText(core.GetBoard()).substr(6 * 9), "cccccccc\nSSSSSSSS");
 
     const auto group = core.FindGroup(56);
     ASSERT_EQ(group.size(), 8u);
     const int score = core.DestroyGroup(group, log);
-    EXPECT_EQ(BoardToText(core.board).substr(6 * 9), "........\n........");
-    EXPECT_EQ(core.gameState.collectedBlocks[static_cast<size_t>(BlockType::Coin)], 8);
-    EXPECT_EQ(core.gameState.collectedBlocks[static_cast<size_t>(BlockType::Stone)], 8);
+    EXPECT_EQ(BoardToText(core.GetBoard()).substr(6 * 9), "........\n........");
+    EXPECT_EQ(core.GetGameState().collectedBlocks[static_cast<size_t>(BlockType::Coin)], 8);
+    EXPECT_EQ(core.GetGameState().collectedBlocks[static_cast<size_t>(BlockType::Stone)], 8);
     EXPECT_EQ(score, 160);
 }

@@ -13,13 +13,13 @@ TEST(Limits, AMovesLevelNeverGoesBelowZeroAndTheAwardPhaseSpendsNothing) {
     auto game = StartGame({"1", {}, 1});
     game->PerformMove(true);
     game->PerformMove(true);
-    EXPECT_EQ(game->currentLimit, 0);
+    EXPECT_EQ(game->CurrentLimit(), 0);
     game->AddGameStep(3);
-    EXPECT_EQ(game->currentLimit, 3);
+    EXPECT_EQ(game->CurrentLimit(), 3);
     game->PerformMove(false);
-    game->currentlyAwardingBoosters = true;
+    game->BeginAwardPhase();
     game->PerformMove(true);
-    EXPECT_EQ(game->currentLimit, 3);
+    EXPECT_EQ(game->CurrentLimit(), 3);
 }
 
 TEST(Limits, ATimeLevelCountsDownAndShowsMinutesAndSeconds) {
@@ -37,10 +37,10 @@ TEST(Limits, ATimeLevelCountsDownAndShowsMinutesAndSeconds) {
 
     auto game = StartGame({"1", {}, 2});
     EXPECT_FALSE(game->CountdownStep()); // the first step drops the display at once
-    EXPECT_EQ(game->currentLimit, 1);
+    EXPECT_EQ(game->CurrentLimit(), 1);
     EXPECT_FALSE(game->CountdownStep());
     EXPECT_TRUE(game->CountdownStep()) << "one step after reaching zero the end check is due";
-    EXPECT_EQ(game->currentLimit, 0);
+    EXPECT_EQ(game->CurrentLimit(), 0);
 }
 
 TEST(EndOfGame, OutcomesInTheCheckOrder) {
@@ -68,9 +68,9 @@ TEST(EndOfGame, OutcomesInTheCheckOrder) {
         ChangeLog log;
         core.ResetLevelData(log);
         core.StartGame();
-        core.gameState.collectedBlocks[0] = c.collected;
+        for (int i = 0; i < c.collected; ++i) core.CountBlock(BlockType::Block1);
         EXPECT_EQ(core.CheckEndGame(), c.outcome) << c.name;
-        EXPECT_EQ(core.gameFinished, c.finished) << c.name;
+        EXPECT_EQ(core.GameFinished(), c.finished) << c.name;
         EXPECT_EQ(core.CheckEndGame(), EndOutcome::None) << c.name << ": never twice for one finish";
     }
 }
@@ -89,7 +89,7 @@ TEST(EndOfGame, ExtraMovesAfterALossResumePlay) {
     moves.Tap(0, game.log);
     EXPECT_EQ(moves.TakeOutcome(), EndOutcome::Lost);
     game->AddGameStep(5);
-    EXPECT_FALSE(game->gameFinished);
+    EXPECT_FALSE(game->GameFinished());
     EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Group);
 }
 
@@ -106,9 +106,9 @@ TEST(Summaries, CollectedGoalsAndTheirRewardByUserKind) {
     auto game = StartGame({"1",
                            {CollectBlockGoal{BlockType::Block1, 10}, CollectBlockerGoal{BlockerType::Ice, 4},
                             CollectBlockGoal{BlockType::Coin, 3}}});
-    game->gameState.collectedBlocks[0] = 7;
-    game->gameState.collectedBlocks[static_cast<int>(BlockType::Coin)] = 2;
-    game->gameState.collectedBlockers[1] = 1;
+    for (int i = 0; i < 7; ++i) game->CountBlock(BlockType::Block1);
+    for (int i = 0; i < 2; ++i) game->CountBlock(BlockType::Coin);
+    game->CountBlocker(BlockerType::Ice);
     const std::vector<CollectBlockGoal> goals = {{BlockType::Block1, 7}, {BlockType::Coin, 2}};
     EXPECT_EQ(game->CulGoals(), goals);
     EXPECT_FLOAT_EQ(game->CulReward(false), 10 * 0.5f);
@@ -117,7 +117,7 @@ TEST(Summaries, CollectedGoalsAndTheirRewardByUserKind) {
     GameConfiguration noRatios = TestConfig();
     noRatios.piecesExchangeRatio.clear();
     auto bare = StartGame({"1", {CollectBlockGoal{BlockType::Block1, 10}}}, {0}, noRatios);
-    bare->gameState.collectedBlocks[0] = 3;
+    for (int i = 0; i < 3; ++i) bare->CountBlock(BlockType::Block1);
     EXPECT_FLOAT_EQ(bare->CulReward(true), 0.0f) << "a missing exchange entry counts as no reward";
 }
 
@@ -141,15 +141,15 @@ TEST(AwardPhase, RemainingMovesBecomeBoostersThatAllFire) {
     ChangeLog log;
     core.ResetLevelData(log);
     core.StartGame();
-    core.gameFinished = true;
+    core.FinishGame();
     MoveResolver moves(core);
     moves.AwardBoosters(log);
-    EXPECT_EQ(core.currentLimit, 0);
+    EXPECT_EQ(core.CurrentLimit(), 0);
     EXPECT_EQ(core.FirstBoosterCell(), -1) << "every booster has fired";
     int created = 0;
     for (const auto& c : log) created += c.kind == ChangeKind::Spawned && c.piece.booster;
     EXPECT_EQ(created, 3);
-    EXPECT_GT(core.gameState.collectedBlocks[0], 0) << "after the end the counts are not capped";
+    EXPECT_GT(core.GetGameState().collectedBlocks[0], 0) << "after the end the counts are not capped";
 }
 
 TEST(AwardPhase, ALevelWithoutAwardTypesAwardsNothing) {
@@ -161,7 +161,7 @@ TEST(AwardPhase, ALevelWithoutAwardTypesAwardsNothing) {
     ChangeLog log;
     core.ResetLevelData(log);
     EXPECT_FALSE(core.AwardBoosterAt(0, log));
-    EXPECT_EQ(BoardToText(core.board), "11");
+    EXPECT_EQ(BoardToText(core.GetBoard()), "11");
 }
 
 TEST(StartBoosters, RandomReturnBlockEmptiesAColourOrEmptyCell) {

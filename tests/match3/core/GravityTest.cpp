@@ -42,7 +42,7 @@ TEST(Gravity, PiecesFallThroughHolesNeverThroughStones) {
     };
     for (const auto& c : cases) {
         auto game = StartGame({c.before});
-        if (c.activate >= 0) game->board.Mutable(c.activate).isActive = true;
+        if (c.activate >= 0) game->ActivatePiece(c.activate);
         game->ApplyGravity(game.log);
         EXPECT_EQ(game.Text(), c.after) << c.name;
         EXPECT_EQ(Spawns(game.log), c.spawns) << c.name;
@@ -51,13 +51,13 @@ TEST(Gravity, PiecesFallThroughHolesNeverThroughStones) {
 
 TEST(Gravity, MovesAreRecordedAndPiecesKeepTheirIds) {
     auto game = StartGame({"2\n3\n."});
-    const PieceId top = game->board.At(0).id;
-    const PieceId middle = game->board.At(1).id;
+    const PieceId top = game->GetBoard().At(0).id;
+    const PieceId middle = game->GetBoard().At(1).id;
     game->ApplyGravity(game.log);
-    EXPECT_EQ(game->board.At(2).id, middle);
-    EXPECT_EQ(game->board.At(1).id, top);
-    EXPECT_EQ(game->board.FindCell(top), 1);
-    EXPECT_GT(game->board.At(0).id, middle) << "a new piece never reuses an id";
+    EXPECT_EQ(game->GetBoard().At(2).id, middle);
+    EXPECT_EQ(game->GetBoard().At(1).id, top);
+    EXPECT_EQ(game->GetBoard().FindCell(top), 1);
+    EXPECT_GT(game->GetBoard().At(0).id, middle) << "a new piece never reuses an id";
     ASSERT_GE(game.log.size(), 2u);
     EXPECT_EQ(game.log[0].kind, ChangeKind::Moved);
     EXPECT_EQ(game.log[0].from, 1);
@@ -66,11 +66,11 @@ TEST(Gravity, MovesAreRecordedAndPiecesKeepTheirIds) {
 
 TEST(Gravity, ARestartedBoardNeverReusesAnId) {
     auto game = StartGame({"12\n34"});
-    const PieceId before = game->board.LastId();
+    const PieceId before = game->GetBoard().LastId();
     game->ResetLevelData(game.log);
-    EXPECT_GT(game->board.At(0).id, before);
-    EXPECT_EQ(game->board.FindCell(game->board.At(3).id), 3);
-    EXPECT_EQ(game->board.FindCell(1), -1) << "the old pieces are gone";
+    EXPECT_GT(game->GetBoard().At(0).id, before);
+    EXPECT_EQ(game->GetBoard().FindCell(game->GetBoard().At(3).id), 3);
+    EXPECT_EQ(game->GetBoard().FindCell(1), -1) << "the old pieces are gone";
 }
 
 TEST(NewPiece, TheCurrencyRollComesBeforeTheColourDraw) {
@@ -156,9 +156,9 @@ TEST(Collectables, TheLowestPieceOfAColumnApartFromHolesIsCollected) {
         EXPECT_EQ(game->CheckForCollectables(game.log), c.collected) << c.name;
         EXPECT_EQ(game.Text(), c.after) << c.name;
         // Counted with the capped rule, scoring nothing.
-        EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Collectable)], c.collected ? 1 : 0)
+        EXPECT_EQ(game->GetGameState().collectedBlocks[static_cast<int>(BlockType::Collectable)], c.collected ? 1 : 0)
             << c.name;
-        EXPECT_EQ(game->gameState.score, 0);
+        EXPECT_EQ(game->GetGameState().score, 0);
     }
 }
 
@@ -167,7 +167,7 @@ TEST(Collectables, ASettledMoveCollectsUntilNoneReachesTheBottom) {
     auto game = StartGame({"K2\nK2\n11"});
     MoveResolver moves(*game);
     EXPECT_EQ(moves.Tap(4, game.log), MoveKind::Group);
-    EXPECT_EQ(game->gameState.collectedBlocks[static_cast<int>(BlockType::Collectable)], 2);
+    EXPECT_EQ(game->GetGameState().collectedBlocks[static_cast<int>(BlockType::Collectable)], 2);
     EXPECT_EQ(CellsOf(game.log, ChangeKind::Collected), (std::vector<int>{4, 4}));
 }
 
@@ -242,19 +242,19 @@ TEST(Gravity, MatchesTheRulesAsWordedOnManyBoards) {
         }
         auto game = StartGame({text});
         for (int cell = 0; cell < w * h; ++cell)
-            if (active[static_cast<size_t>(cell)]) game->board.Mutable(cell).isActive = true;
+            if (active[static_cast<size_t>(cell)]) game->ActivatePiece(cell);
         game->ApplyGravity(game.log);
         ASSERT_EQ(game.Text(), ReferenceGravity(rows, active)) << "from\n" << text;
         // The board's own bookkeeping agrees with its cells.
         for (int x = 0; x < w; ++x) {
             int empty = 0;
-            for (int y = 0; y < h; ++y) empty += !game->board.At(x, y);
-            ASSERT_EQ(game->board.EmptyInColumn(x), empty) << text;
+            for (int y = 0; y < h; ++y) empty += !game->GetBoard().At(x, y);
+            ASSERT_EQ(game->GetBoard().EmptyInColumn(x), empty) << text;
         }
         for (int cell = 0; cell < w * h; ++cell) {
-            const Piece& p = game->board.At(cell);
+            const Piece& p = game->GetBoard().At(cell);
             if (p) {
-                ASSERT_EQ(game->board.FindCell(p.id), cell) << text;
+                ASSERT_EQ(game->GetBoard().FindCell(p.id), cell) << text;
             }
         }
     }

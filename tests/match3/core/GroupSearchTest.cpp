@@ -52,7 +52,7 @@ TEST(GroupSearch, ALonePieceShakesAndSpendsNoMove) {
     auto game = StartGame({"12\n21"});
     MoveResolver moves(*game);
     EXPECT_EQ(moves.Tap(0, game.log), MoveKind::Shaken);
-    EXPECT_EQ(game->currentLimit, 30);
+    EXPECT_EQ(game->CurrentLimit(), 30);
     EXPECT_EQ(game.Text(), "12\n21");
     ASSERT_EQ(game.log.size(), 1u);
     EXPECT_EQ(game.log[0].kind, ChangeKind::Shaken);
@@ -64,7 +64,7 @@ TEST(GroupSearch, TapsAreIgnoredOnIceOffTheBoardAndOutsidePlay) {
     EXPECT_EQ(moves.Tap(0, game.log), MoveKind::Ignored); // iced cell
     EXPECT_EQ(moves.Tap(-3, game.log), MoveKind::Ignored);
     EXPECT_EQ(moves.Tap(4, game.log), MoveKind::Ignored);
-    game->gameFinished = true;
+    game->FinishGame();
     EXPECT_EQ(moves.Tap(2, game.log), MoveKind::Ignored);
     EXPECT_TRUE(game.log.empty());
 }

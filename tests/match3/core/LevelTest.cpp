@@ -210,6 +210,6 @@ TEST(LevelRecord, TheBoardIsBuiltFromTheLayoutInCellOrder) {
     GameCore core(*layout, TestConfig(), false, random);
     ChangeLog log;
     core.ResetLevelData(log);
-    EXPECT_EQ(BoardToText(core.board), "15*.*\nAHv");
-    EXPECT_EQ(core.board.At(5).direction, 1);
+    EXPECT_EQ(BoardToText(core.GetBoard()), "15*.*\nAHv");
+    EXPECT_EQ(core.GetBoard().At(5).direction, 1);
 }

@@ -61,7 +61,7 @@ std::string Play(std::vector<std::string>* steps) {
                                    {BoosterType::ColorBomb, 8}};
     auto game = StartGame(spec, Draws(), config, true);
     MoveResolver moves(*game);
-    const int cells = game->board.CellCount();
+    const int cells = game->GetBoard().CellCount();
     std::set<PieceId> gone;
     std::vector<PieceId> previous;
     for (const auto& action : Actions(cells)) {
@@ -70,24 +70,25 @@ std::string Play(std::vector<std::string>* steps) {
             moves.UseProp(action.type, action.cell, game.log);
         else
             moves.Tap(action.cell, game.log);
-        EXPECT_EQ(game->boosterActiveCount, 0);
+        EXPECT_EQ(game->BoosterActiveCount(), 0);
         std::vector<PieceId> now;
         for (int cell = 0; cell < cells; ++cell) {
-            const Piece& p = game->board.At(cell);
+            const Piece& p = game->GetBoard().At(cell);
             if (!p) continue;
-            EXPECT_EQ(game->board.FindCell(p.id), cell);
+            EXPECT_EQ(game->GetBoard().FindCell(p.id), cell);
             EXPECT_FALSE(gone.count(p.id)) << "id " << p.id << " came back";
             EXPECT_FALSE(p.isActive) << "a settled board holds no active booster";
             now.push_back(p.id);
         }
         for (const PieceId id : previous)
-            if (game->board.FindCell(id) < 0) gone.insert(id);
+            if (game->GetBoard().FindCell(id) < 0) gone.insert(id);
         previous = now;
         // Holes never move and are never replaced.
-        for (const int hole : {5, 24, 31}) EXPECT_TRUE(game->board.At(hole).IsBlock(BlockType::Empty)) << game.Text();
+        for (const int hole : {5, 24, 31})
+            EXPECT_TRUE(game->GetBoard().At(hole).IsBlock(BlockType::Empty)) << game.Text();
         if (steps)
-            steps->push_back(game.Text() + " score " + std::to_string(game->gameState.score) + " moves " +
-                             std::to_string(game->currentLimit));
+            steps->push_back(game.Text() + " score " + std::to_string(game->GetGameState().score) + " moves " +
+                             std::to_string(game->CurrentLimit()));
     }
     return game.Text();
 }

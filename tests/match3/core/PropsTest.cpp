@@ -29,10 +29,10 @@ TEST(Props, EachPropTakesItsCellsInItsOrder) {
     };
     for (const auto& c : cases) {
         auto game = StartGame({c.board});
-        const Piece tapped = game->board.At(c.cell);
+        const Piece tapped = game->GetBoard().At(c.cell);
         std::vector<int> cells;
         for (const PieceId id : PropResolve(*game, c.type, c.cell, tapped.Block()))
-            cells.push_back(game->board.FindCell(id));
+            cells.push_back(game->GetBoard().FindCell(id));
         EXPECT_EQ(cells, c.cells) << c.name;
     }
 }
@@ -41,9 +41,9 @@ TEST(Props, ThePropBreaksIceFirstAndSpendsNoMove) {
     auto game = StartGame({"1*\nH\nK\n2*\n3"});
     MoveResolver moves(*game);
     EXPECT_EQ(moves.UseProp(PropType::Rake, 4, game.log), MoveKind::Prop);
-    EXPECT_EQ(game->currentLimit, 30);
-    EXPECT_EQ(game->gameState.collectedBlockers[1], 2);
-    EXPECT_EQ(game->gameState.score, 50); // three pieces and two ice
+    EXPECT_EQ(game->CurrentLimit(), 30);
+    EXPECT_EQ(game->GetGameState().collectedBlockers[1], 2);
+    EXPECT_EQ(game->GetGameState().score, 50); // three pieces and two ice
     // Ice breaks before the piece under it goes.
     std::vector<ChangeKind> kinds;
     for (const auto& c : game.log)
@@ -58,10 +58,10 @@ TEST(Props, ABoosterInThePropsAreaFiresInsteadOfBeingDestroyed) {
     auto game = StartGame({"1v2\n333"});
     MoveResolver moves(*game);
     EXPECT_EQ(moves.UseProp(PropType::LawnMower, 0, game.log), MoveKind::Prop);
-    EXPECT_EQ(game->currentLimit, 29) << "kept: a prop that fires boosters spends their moves";
-    EXPECT_EQ(game->gameState.collectedBlocks[2], 1) << "the rocket's column took the 3 below it";
-    EXPECT_EQ(game->gameState.score, 40);
-    EXPECT_EQ(game->boosterActiveCount, 0);
+    EXPECT_EQ(game->CurrentLimit(), 29) << "kept: a prop that fires boosters spends their moves";
+    EXPECT_EQ(game->GetGameState().collectedBlocks[2], 1) << "the rocket's column took the 3 below it";
+    EXPECT_EQ(game->GetGameState().score, 40);
+    EXPECT_EQ(game->BoosterActiveCount(), 0);
 }
 
 TEST(Props, RefusedWherePropsDoNotApply) {

@@ -32,13 +32,13 @@ inline bool Play(const Level& level, const GameConfiguration& config, Player pla
     // Each move spends one of the level's moves, so this bounds the game far above any limit we ship.
     for (int step = 0; step < 1000; ++step) {
         log.clear();
-        const int cells = core.board.CellCount();
+        const int cells = core.GetBoard().CellCount();
         int best = -1;
         size_t bestSize = 1;
         moves.clear();
         for (int cell = 0; cell < cells; ++cell) {
-            const Piece& p = core.board.At(cell);
-            if (!p || core.board.Blocker(cell) == BlockerType::Ice) continue;
+            const Piece& p = core.GetBoard().At(cell);
+            if (!p || core.GetBoard().Blocker(cell) == BlockerType::Ice) continue;
             size_t size = kBoosterWorth;
             if (!p.booster) {
                 group.clear();
@@ -69,7 +69,7 @@ inline bool Play(const Level& level, const GameConfiguration& config, Player pla
         case EndOutcome::None:
             break;
         }
-        if (core.gameFinished) return core.AllGoalsComplete();
+        if (core.GameFinished()) return core.AllGoalsComplete();
     }
     return false;
 }

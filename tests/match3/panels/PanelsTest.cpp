@@ -272,16 +272,16 @@ TEST_F(LevelPanelsTest, TheAwardBannerShowsForItsTimeWhenMovesTurnIntoBoosters) 
     ASSERT_TRUE(Open(1));
     plat::Input::QueueTap(scene().CellScreenPoint(4));
     engine->Tick();
-    ASSERT_TRUE(engine->RunUntil([this] { return scene().Core().gameFinished; }, 60 * 60));
+    ASSERT_TRUE(engine->RunUntil([this] { return scene().Core().GameFinished(); }, 60 * 60));
     EXPECT_EQ(Dump().find("BoosterAwardPopup"), std::string::npos);
     // The banner opens a second into the award phase and hides 1.5 seconds later.
     ASSERT_TRUE(engine->RunUntil([this] { return Dump().find("BoosterAwardPopup") != std::string::npos; }, 60 * 5));
     const std::string shown = Dump();
     EXPECT_NE(shown.find("Text_Title [Text \"Bonus boosters!\""), std::string::npos) << shown;
-    EXPECT_EQ(scene().Core().currentLimit, 3) << "no move is awarded while the banner shows";
+    EXPECT_EQ(scene().Core().CurrentLimit(), 3) << "no move is awarded while the banner shows";
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Dump().find("BoosterAwardPopup"), std::string::npos);
-    EXPECT_EQ(scene().Core().currentLimit, 0);
+    EXPECT_EQ(scene().Core().CurrentLimit(), 0);
     EXPECT_EQ(spinWheel.calls.size(), 1u);
 }
 

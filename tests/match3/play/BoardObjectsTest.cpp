@@ -15,7 +15,7 @@ class BoardObjectsTest : public playtest::PlayTest {
 protected:
     // Every piece on the board has its object, active, of its kind, at its cell; every ice cover too.
     void ExpectObjectsMatchTheBoard(const char* when) {
-        const Board& board = scene().Core().board;
+        const Board& board = scene().Core().GetBoard();
         const BoardObjects& objects = *session->objects();
         int pieces = 0, covers = 0;
         for (int cell = 0; cell < board.CellCount(); ++cell) {

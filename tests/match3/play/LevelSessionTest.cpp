@@ -107,7 +107,7 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
         ASSERT_TRUE(Open(1, seed));
         EXPECT_FALSE(EventNameDef::StartGameWithBooster) << seed;
         int rockets = 0, dynamites = 0, bombs = 0;
-        const Board& board = scene().Core().board;
+        const Board& board = scene().Core().GetBoard();
         for (int c = 0; c < board.CellCount(); ++c) {
             const Piece& p = board.At(c);
             if (!p.booster) continue;
@@ -125,7 +125,8 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
     }
     // Without the flag the board has no booster.
     ASSERT_TRUE(Open(1, 3));
-    for (int c = 0; c < scene().Core().board.CellCount(); ++c) EXPECT_FALSE(scene().Core().board.At(c).booster);
+    for (int c = 0; c < scene().Core().GetBoard().CellCount(); ++c)
+        EXPECT_FALSE(scene().Core().GetBoard().At(c).booster);
 }
 
 TEST_F(LevelSessionTest, ABoardWithoutColourCellsGetsNoStartBoosters) {
@@ -135,7 +136,7 @@ TEST_F(LevelSessionTest, ABoardWithoutColourCellsGetsNoStartBoosters) {
     ASSERT_TRUE(Open(1));
     EXPECT_FALSE(EventNameDef::StartGameWithBooster);
     int boosters = 0;
-    for (int c = 0; c < scene().Core().board.CellCount(); ++c) boosters += scene().Core().board.At(c).booster;
+    for (int c = 0; c < scene().Core().GetBoard().CellCount(); ++c) boosters += scene().Core().GetBoard().At(c).booster;
     EXPECT_EQ(boosters, 1);
 }
 
@@ -145,21 +146,21 @@ TEST_F(LevelSessionTest, ARestartRebuildsTheBoardAndTheDisplay) {
     LoadTable({row}, {FixedLayout(1, {"YYYG", "YYGG", "GGGG"})});
     ASSERT_TRUE(Open(1));
     ASSERT_TRUE(Tap(0));
-    ASSERT_NE(scene().Core().gameState.score, 0);
+    ASSERT_NE(scene().Core().GetGameState().score, 0);
     ASSERT_EQ(session->ui()->goals[0].amountText, "25");
     session->Restart();
     engine->Tick();
-    EXPECT_EQ(scene().Core().gameState.score, 0);
-    EXPECT_EQ(scene().Core().currentLimit, 20);
-    EXPECT_TRUE(scene().Core().gameStarted);
+    EXPECT_EQ(scene().Core().GetGameState().score, 0);
+    EXPECT_EQ(scene().Core().CurrentLimit(), 20);
+    EXPECT_TRUE(scene().Core().GameStarted());
     EXPECT_EQ(session->ui()->scoreText, "0");
     EXPECT_EQ(session->ui()->limitText, "20");
     EXPECT_EQ(session->ui()->goals[0].amountText, "30");
     EXPECT_EQ(session->ui()->progressBar.fill, 0);
     EXPECT_EQ(session->ui()->progressBar.hasStarSettle, (std::array<bool, 3>{}));
     // The fixed layout comes back as it was.
-    EXPECT_TRUE(scene().Core().board.At(0).IsBlock(BlockType::Block1));
-    EXPECT_TRUE(scene().Core().board.At(3).IsBlock(BlockType::Block2));
+    EXPECT_TRUE(scene().Core().GetBoard().At(0).IsBlock(BlockType::Block1));
+    EXPECT_TRUE(scene().Core().GetBoard().At(3).IsBlock(BlockType::Block2));
 }
 
 TEST_F(LevelSessionTest, TheDisplayFollowsTheGameTapByTap) {
@@ -174,19 +175,19 @@ TEST_F(LevelSessionTest, TheDisplayFollowsTheGameTapByTap) {
         const GameUi& ui = *session->ui();
         EXPECT_EQ(ui.Text_CurLevel, "Lv1");
         EXPECT_EQ(ui.limitTitleText, "Moves");
-        for (int step = 0; step < 30 && !scene().Core().gameFinished; ++step) {
+        for (int step = 0; step < 30 && !scene().Core().GameFinished(); ++step) {
             const int cell = LargestGroup();
             if (cell < 0) break;
             ASSERT_TRUE(Tap(cell)) << seed;
             const GameCore& core = scene().Core();
-            EXPECT_EQ(ui.scoreText, std::to_string(core.gameState.score)) << seed;
-            EXPECT_EQ(ui.limitText, std::to_string(core.currentLimit)) << seed;
-            EXPECT_EQ(ui.progressBar.fill, core.gameState.score * 100 / 900) << seed;
-            EXPECT_EQ(ui.progressBar.hasStarSettle[1], core.gameState.score >= 600) << seed;
+            EXPECT_EQ(ui.scoreText, std::to_string(core.GetGameState().score)) << seed;
+            EXPECT_EQ(ui.limitText, std::to_string(core.CurrentLimit())) << seed;
+            EXPECT_EQ(ui.progressBar.fill, core.GetGameState().score * 100 / 900) << seed;
+            EXPECT_EQ(ui.progressBar.hasStarSettle[1], core.GetGameState().score >= 600) << seed;
             ASSERT_EQ(ui.goals.size(), 2u);
             for (const GoalUiElement& g : ui.goals) {
                 const auto& goal = std::get<CollectBlockGoal>(g.currentGoal);
-                const int collected = std::min(core.gameState.Blocks(goal.blockType), goal.amount);
+                const int collected = std::min(core.GetGameState().Blocks(goal.blockType), goal.amount);
                 EXPECT_EQ(g.amountShown ? g.amountText : "done",
                           collected >= goal.amount ? "done" : std::to_string(goal.amount - collected))
                     << seed << " step " << step;
@@ -258,7 +259,7 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
         engine->RunFor(10.0);
         EXPECT_TRUE(spinWheel.calls.empty() && loseView.calls.empty()) << c.name;
         if (c.award) {
-            EXPECT_GT(scene().Core().currentLimit, 0) << c.name << ": the moves wait for the award";
+            EXPECT_GT(scene().Core().CurrentLimit(), 0) << c.name << ": the moves wait for the award";
         }
 
         EventNameDef::isStarSettlementShowing = false;
@@ -274,7 +275,7 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
         EXPECT_EQ(spinWheel.calls.size(), c.won ? 1u : 0u) << c.name;
         EXPECT_EQ(loseView.calls.size(), c.won ? 0u : 1u) << c.name;
         if (c.award) {
-            EXPECT_EQ(scene().Core().currentLimit, 0) << c.name << ": every move left became a booster";
+            EXPECT_EQ(scene().Core().CurrentLimit(), 0) << c.name << ": every move left became a booster";
         }
         // No flag is left for the next settlement.
         EXPECT_EQ(EventNameDef::DispatchWaitingStep(), nullptr) << c.name;
@@ -293,8 +294,8 @@ TEST_F(DeferredEndTest, AStepThatDoesNotFitTheLevelOrAClosedLevelOpensNothing) {
     engine->RunFor(5.0);
     EXPECT_TRUE(spinWheel.calls.empty());
     EXPECT_TRUE(loseView.calls.empty());
-    EXPECT_EQ(scene().Core().currentLimit, 4);
-    EXPECT_FALSE(scene().Core().gameFinished);
+    EXPECT_EQ(scene().Core().CurrentLimit(), 4);
+    EXPECT_FALSE(scene().Core().GameFinished());
     int ignored = 0;
     for (const auto& e : log.Entries())
         ignored += e.type == plat::LogType::Warning && e.condition.find("ignored") != std::string::npos;

@@ -107,7 +107,7 @@ protected:
     int LargestGroup() {
         int best = -1;
         size_t size = 1;
-        for (int c = 0; c < scene().Core().board.CellCount(); ++c) {
+        for (int c = 0; c < scene().Core().GetBoard().CellCount(); ++c) {
             const size_t n = scene().Core().FindGroup(c).size();
             if (n > size) {
                 size = n;

@@ -19,13 +19,13 @@ TEST(GameSceneBooster, AChainReactionSpendsOneMove) {
     SceneHarness h({"h1d23/23232/32323"});
     h.Tap(0);
     EXPECT_TRUE(h.scene().playEliminateAnimation);
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
     h.engine().RunFor(0.45);
-    EXPECT_GT(h.core().boosterActiveCount, 0) << "the dynamite is still at work";
+    EXPECT_GT(h.core().BoosterActiveCount(), 0) << "the dynamite is still at work";
     h.Tap(6); // ignored while the chain runs
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
-    EXPECT_EQ(h.core().boosterActiveCount, 0);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
+    EXPECT_EQ(h.core().BoosterActiveCount(), 0);
     EXPECT_EQ(CountTrigger(h.presenter, "trigger"), 2) << "both boosters fired";
     EXPECT_EQ(h.Board().find_first_of("hvdc"), std::string::npos);
     EXPECT_FALSE(h.scene().playEliminateAnimation);
@@ -57,8 +57,8 @@ TEST(GameSceneBooster, TouchingBoostersFireTogether) {
         EXPECT_EQ(first->text, c.firstTrigger) << c.board;
         const PresenterCall* anim = h.presenter.First("ComboAnimation");
         EXPECT_EQ(anim ? anim->value : 0, c.comboAnimation) << c.board;
-        EXPECT_EQ(h.core().currentLimit, 19) << c.board;
-        EXPECT_EQ(h.core().boosterActiveCount, 0) << c.board;
+        EXPECT_EQ(h.core().CurrentLimit(), 19) << c.board;
+        EXPECT_EQ(h.core().BoosterActiveCount(), 0) << c.board;
     }
 }
 
@@ -71,11 +71,11 @@ TEST(GameSceneBooster, TheColourConversionTurnsItsTargetsIntoRocketsThatFireAfte
     h.Tap(0);
     h.engine().RunFor(0.35 + 0.9 + 0.05);
     EXPECT_EQ(h.presenter.Of("Flight").size(), 2u);
-    EXPECT_TRUE(h.core().board.At(2).IsBomb());
-    EXPECT_TRUE(h.core().board.At(4).IsBomb());
+    EXPECT_TRUE(h.core().GetBoard().At(2).IsBomb());
+    EXPECT_TRUE(h.core().GetBoard().At(4).IsBomb());
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
-    EXPECT_EQ(h.core().gameState.Blocks(BlockType::Block1), 2) << "the converted blocks count as collected";
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
+    EXPECT_EQ(h.core().GetGameState().Blocks(BlockType::Block1), 2) << "the converted blocks count as collected";
     EXPECT_EQ(h.Board().find_first_of("hvdc"), std::string::npos);
 }
 
@@ -85,9 +85,9 @@ TEST(GameSceneBooster, ALoneRocketClearsItsRowOutwardsAfterItsEffect) {
     h.engine().RunFor(0.18);
     EXPECT_EQ(h.Board().substr(0, 5), "21h12");
     h.engine().RunFor(0.1);
-    EXPECT_EQ(h.core().gameState.score, 0) << "the score comes after the waves";
+    EXPECT_EQ(h.core().GetGameState().score, 0) << "the score comes after the waves";
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().gameState.score, 50) << "five pieces; the rocket itself goes in wave 0 and scores";
+    EXPECT_EQ(h.core().GetGameState().score, 50) << "five pieces; the rocket itself goes in wave 0 and scores";
 }
 
 TEST(GameSceneBooster, ALoneColourBombClearsItsColourWithLinesThatLandBeforeItFinishes) {
@@ -97,8 +97,8 @@ TEST(GameSceneBooster, ALoneColourBombClearsItsColourWithLinesThatLandBeforeItFi
     EXPECT_EQ(h.presenter.Of("Flight").size(), 2u) << "one line per block of colour 1";
     EXPECT_EQ(h.Board().substr(0, 5), "c2121") << "the wave waits for the effect";
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().gameState.Blocks(BlockType::Block1), 2);
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().GetGameState().Blocks(BlockType::Block1), 2);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
 }
 
 } // namespace

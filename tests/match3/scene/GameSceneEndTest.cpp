@@ -42,7 +42,7 @@ TEST(GameSceneEnd, ALevelIsWonOrLostAndItsPopupOpensAfterItsDelay) {
         EXPECT_TRUE(h.endGame.calls.empty());
         h.engine().RunFor(0.15);
         ASSERT_EQ(h.endGame.calls, std::vector<std::string>{c.decided});
-        EXPECT_TRUE(h.core().gameFinished);
+        EXPECT_TRUE(h.core().GameFinished());
         h.engine().RunFor(0.55);
         EXPECT_EQ(h.endGame.calls.size(), 1u);
         h.engine().RunFor(0.2);
@@ -51,7 +51,7 @@ TEST(GameSceneEnd, ALevelIsWonOrLostAndItsPopupOpensAfterItsDelay) {
         EXPECT_EQ(h.endGame.lastGoals[0].blockType, c.goal);
         h.Tap(3); // a finished level takes no taps
         ASSERT_TRUE(h.Settle());
-        EXPECT_EQ(h.core().currentLimit, c.limit - 1);
+        EXPECT_EQ(h.core().CurrentLimit(), c.limit - 1);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(GameSceneEnd, TheAwardPhaseTurnsRemainingMovesIntoBoostersAndFiresThem) {
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(h.endGame.calls, (std::vector<std::string>{"won+award", "winPopup"}));
-    EXPECT_EQ(h.core().currentLimit, 0);
+    EXPECT_EQ(h.core().CurrentLimit(), 0);
     std::vector<double> times;
     const auto texts = LimitTexts(h.presenter, &times);
     // The counter as the award counts it down (the fired boosters refresh it at 0 afterwards).
@@ -116,9 +116,9 @@ TEST(GameSceneEnd, ATimeLevelCountsDownAndIsLostWhenTheTimeRunsOut) {
     EXPECT_EQ(LimitTexts(h.presenter).back(), "00:02") << "the first step drops a second at once";
     h.engine().RunFor(2.05);
     EXPECT_EQ(LimitTexts(h.presenter).back(), "00:00");
-    EXPECT_FALSE(h.core().gameFinished);
+    EXPECT_FALSE(h.core().GameFinished());
     h.engine().RunFor(1.0);
-    EXPECT_TRUE(h.core().gameFinished);
+    EXPECT_TRUE(h.core().GameFinished());
     EXPECT_EQ(h.endGame.calls, std::vector<std::string>{"lost"});
 }
 
@@ -131,10 +131,10 @@ TEST(GameSceneEnd, ExtraMovesAfterALossResumePlay) {
     ASSERT_TRUE(h.Settle());
     ASSERT_TRUE(h.scene().IsLost());
     h.scene().AddGameStep(5);
-    EXPECT_FALSE(h.core().gameFinished);
+    EXPECT_FALSE(h.core().GameFinished());
     h.Tap(3);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 4);
+    EXPECT_EQ(h.core().CurrentLimit(), 4);
 }
 
 TEST(GameSceneEnd, ARestartRebuildsTheBoardAndTheCounters) {
@@ -143,11 +143,11 @@ TEST(GameSceneEnd, ARestartRebuildsTheBoardAndTheCounters) {
     ASSERT_TRUE(h.Settle());
     h.scene().RestartGame();
     EXPECT_EQ(h.Board(), "112/323/232");
-    EXPECT_EQ(h.core().currentLimit, 20);
-    EXPECT_EQ(h.core().gameState.score, 0);
+    EXPECT_EQ(h.core().CurrentLimit(), 20);
+    EXPECT_EQ(h.core().GetGameState().score, 0);
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(GameSceneProp, TapsAreRefusedWhileAPropIsInUse) {
         h.engine().RunFor(0.2);
         EXPECT_FALSE(h.scene().inUseProp);
         ASSERT_TRUE(h.Settle());
-        EXPECT_EQ(h.core().currentLimit, 20) << "a prop spends no move";
+        EXPECT_EQ(h.core().CurrentLimit(), 20) << "a prop spends no move";
         EXPECT_EQ(h.Board(), c.after);
     }
 }
@@ -55,10 +55,10 @@ TEST(GameSceneProp, TheShovelWaitsBeforeItDigsAndBeforeItScores) {
     h.engine().RunFor(0.15);
     EXPECT_EQ(h.Board(), "112/231/312");
     h.engine().RunFor(0.1);
-    EXPECT_EQ(h.core().board.At(4).id, 0u);
-    EXPECT_EQ(h.core().gameState.score, 0);
+    EXPECT_EQ(h.core().GetBoard().At(4).id, 0u);
+    EXPECT_EQ(h.core().GetGameState().score, 0);
     h.engine().RunFor(0.2);
-    EXPECT_EQ(h.core().gameState.score, 10);
+    EXPECT_EQ(h.core().GetGameState().score, 10);
 }
 
 // kept: a prop spends no move itself, but each booster in its area fires through the booster cycle and spends one.
@@ -68,7 +68,7 @@ TEST(GameSceneProp, ABoosterInAPropsAreaFiresAndSpendsAMove) {
     h.scene().OnPropButtonPressed(PropType::LawnMower);
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
     EXPECT_NE(h.presenter.First("Trigger", "trigger"), nullptr);
 }
 

@@ -34,11 +34,11 @@ TEST(GameSceneTap, TheScoreAndTheMoveChangeOnlyAfterTheirDelays) {
         h.Tap(c.tap);
         EXPECT_TRUE(h.scene().playAnimation) << c.board;
         h.engine().RunFor(c.delay - 0.05);
-        EXPECT_EQ(h.core().gameState.score, 0) << c.board;
-        EXPECT_EQ(h.core().currentLimit, 20) << c.board;
+        EXPECT_EQ(h.core().GetGameState().score, 0) << c.board;
+        EXPECT_EQ(h.core().CurrentLimit(), 20) << c.board;
         h.engine().RunFor(0.1);
-        EXPECT_EQ(h.core().gameState.score, c.score) << c.board;
-        EXPECT_EQ(h.core().currentLimit, 19) << c.board;
+        EXPECT_EQ(h.core().GetGameState().score, c.score) << c.board;
+        EXPECT_EQ(h.core().CurrentLimit(), 19) << c.board;
         const int score = IndexOf(h.presenter, "ScoreChanged", 1);
         const int limit = IndexOf(h.presenter, "LimitChanged", static_cast<size_t>(std::max(score, 0)));
         ASSERT_GE(score, 0) << c.board;
@@ -52,10 +52,10 @@ TEST(GameSceneTap, AGroupThatEarnsABoosterLeavesItOnTheTappedCell) {
     SceneHarness h({"11111/23232/32323"});
     h.Tap(2);
     ASSERT_TRUE(h.Settle());
-    const Piece& p = h.core().board.At(2);
+    const Piece& p = h.core().GetBoard().At(2);
     ASSERT_TRUE(p.booster);
     EXPECT_TRUE(IsRocket(p.Booster()));
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
 }
 
 // A press counts for the cell whose box holds its world point; the gaps between cells and the space around the
@@ -101,18 +101,18 @@ TEST(GameSceneTap, ASecondTapDuringTheSettleIsIgnored) {
     h.engine().RunFor(0.3); // the settle routine is waiting
     h.Tap(3);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
     EXPECT_EQ(h.Board().substr(4, 3), "332") << "the second pair is untouched: " << h.Board();
     h.Tap(3); // the board is idle again: the same tap counts
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 18);
+    EXPECT_EQ(h.core().CurrentLimit(), 18);
 }
 
 TEST(GameSceneTap, ALonePieceShakesAndSpendsNothing) {
     SceneHarness h({"123/231/312"});
     h.Tap(4);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 20);
+    EXPECT_EQ(h.core().CurrentLimit(), 20);
     ASSERT_NE(h.presenter.First("Trigger", "shaketips"), nullptr);
     EXPECT_EQ(h.Board(), "123/231/312");
 }
@@ -126,7 +126,7 @@ TEST(GameSceneTap, IcedCellsRefuseTapsInBothModes) {
         h.Tap(0);
         ASSERT_TRUE(h.Settle());
         EXPECT_EQ(h.Board(), "112/323/232") << propMode;
-        EXPECT_EQ(h.core().currentLimit, 20) << propMode;
+        EXPECT_EQ(h.core().CurrentLimit(), 20) << propMode;
         EXPECT_EQ(h.presenter.First("Trigger", "shaketips"), nullptr) << propMode;
         EXPECT_EQ(h.scene().propMode, propMode);
         EXPECT_TRUE(h.props.used.empty());
@@ -137,9 +137,9 @@ TEST(GameSceneTap, AGroupReachingUnderIceBreaksTheIce) {
     SceneHarness h({"112/323/232", ".*"});
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().board.Blocker(1), BlockerType::None);
-    EXPECT_EQ(h.core().gameState.Blockers(BlockerType::Ice), 1);
-    EXPECT_EQ(h.core().gameState.score, 25);
+    EXPECT_EQ(h.core().GetBoard().Blocker(1), BlockerType::None);
+    EXPECT_EQ(h.core().GetGameState().Blockers(BlockerType::Ice), 1);
+    EXPECT_EQ(h.core().GetGameState().score, 25);
 }
 
 TEST(GameSceneTap, WhileTheLevelGuideRunsOnlyTheGuidedCellTakesTaps) {
@@ -149,11 +149,11 @@ TEST(GameSceneTap, WhileTheLevelGuideRunsOnlyTheGuidedCellTakesTaps) {
     for (const int cell : {0, 22}) {
         h.Tap(cell);
         ASSERT_TRUE(h.Settle());
-        EXPECT_EQ(h.core().currentLimit, 20) << cell;
+        EXPECT_EQ(h.core().CurrentLimit(), 20) << cell;
     }
     h.Tap(21);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
 }
 
 TEST(GameSceneTap, APopupOverTheBoardBlocksTaps) {
@@ -161,11 +161,11 @@ TEST(GameSceneTap, APopupOverTheBoardBlocksTaps) {
     h.scene().currentPopupCount = 1;
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 20);
+    EXPECT_EQ(h.core().CurrentLimit(), 20);
     h.scene().currentPopupCount = 0;
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
-    EXPECT_EQ(h.core().currentLimit, 19);
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
 }
 
 // Fast-forward skips only frames in which nothing happens: a whole seeded game gives the same board, counters and
@@ -186,7 +186,7 @@ TEST(GameSceneTap, FastForwardPlaysTheSameGameAsSteppingEveryFrame) {
             h.Tap((i * 7) % 36);
             EXPECT_TRUE(h.Settle());
         }
-        Run r{h.Board(), h.core().gameState.score, h.core().currentLimit, {}};
+        Run r{h.Board(), h.core().GetGameState().score, h.core().CurrentLimit(), {}};
         for (const auto& c : h.presenter.calls) r.calls.emplace_back(c.time, c.what + ":" + c.text);
         return r;
     };

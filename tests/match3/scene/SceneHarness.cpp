@@ -195,7 +195,7 @@ bool SceneHarness::Settle(double maxSeconds) {
 }
 
 std::string SceneHarness::Board() const {
-    const game::Board& b = m_scene->Core().board;
+    const game::Board& b = m_scene->Core().GetBoard();
     std::string out;
     for (int c = 0; c < b.CellCount(); ++c) {
         if (c > 0 && c % b.Width() == 0) out += '/';
