@@ -13,6 +13,7 @@
 #include "framework/TimeUtil.h"
 #include "framework/adapt/AdaptManager.h"
 #include "match3/data/GameData.h"
+#include "match3/scene/SceneSettings.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -58,20 +59,30 @@ namespace {
 
 constexpr size_t kMaxSettingsBytes = 1u << 20;
 
-// The packaged screen settings; a missing or broken file keeps the defaults (logged).
-ScreenSettings PackagedScreenSettings() {
+// The packaged "GameSettings.json": the screen settings and, in its "scene" member, the level scene's. A missing
+// file keeps every default; a broken one, or a broken part, keeps that part's defaults (logged).
+void LoadPackagedSettings(ScreenSettings& screen) {
+    screen = ScreenSettings{};
+    SceneSettings::Reset();
     const std::string path = plat::Paths::StreamingAssetsPath() + "/backend/GameSettings.json";
-    if (!plat::FileExists(path)) return ScreenSettings{};
-    auto text = plat::ReadFile(path, kMaxSettingsBytes);
+    if (!plat::FileExists(path)) return;
+    const auto text = plat::ReadFile(path, kMaxSettingsBytes);
     std::string error;
     auto settings = text ? ScreenSettings::FromJson(*text, &error) : std::nullopt;
     if (!settings) {
         plat::Log::Error("GameSettings.json refused (" + (error.empty() ? std::string("unreadable") : error) +
                          "); the defaults are used");
-        return ScreenSettings{};
+        return;
     }
     if (!error.empty()) plat::Log::Warning("GameSettings.json: " + error);
-    return *settings;
+    screen = *settings;
+    const auto scene = SceneSettings::FromJson(*text, &error);
+    if (!scene) {
+        plat::Log::Error("GameSettings.json: " + error + "; the scene keeps its defaults");
+        return;
+    }
+    if (!error.empty()) plat::Log::Warning("GameSettings.json: " + error);
+    SceneSettings::Set(*scene);
 }
 
 // The scene object "Canvas": the root of every panel, scaled from the 1080x1920 reference.
@@ -120,6 +131,7 @@ void ForgetGameState() {
     plat::FacebookSdk::ResetShared();
     plat::Application::ResetOpenedUrls();
     ScreenSettings::Reset();
+    SceneSettings::Reset();
     plat::Random::ResetShared();
     plat::Prefs::Reset();
 }
@@ -152,7 +164,8 @@ bool GameBoot::Start(std::string& error) {
     plat::Screen::SetResolution(m_options.screenWidth, m_options.screenHeight);
 
     auto config = std::make_shared<Tarnwick::TWConfig>(Tarnwick::TWConfig::Instance());
-    ScreenSettings screen = PackagedScreenSettings();
+    ScreenSettings screen;
+    LoadPackagedSettings(screen);
     if (!m_options.serverUrl.empty()) {
         config->serverUrl = m_options.serverUrl;
     } else if (config->serverUrl.empty()) {

@@ -1,7 +1,8 @@
-// The texts `tapblast play` reads from outside: the play script, the packaged screen settings and the simulated
-// Facebook login's settings. None may crash, hang or throw, whatever the bytes.
+// The texts `tapblast play` reads from outside: the play script, the packaged screen and scene settings and the
+// simulated Facebook login's settings. None may crash, hang or throw, whatever the bytes.
 
 #include "app/PlayScript.h"
+#include "match3/scene/SceneSettings.h"
 #include "platform/vendor/FacebookSdk.h"
 #include "screens/ScreenSettings.h"
 
@@ -24,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string why;
     (void)game::ScreenSettings::FromJson(text, &why);
+    if (const auto scene = game::SceneSettings::FromJson(text, &why)) {
+        // Whatever the text, what it gives stays in range: sizes and speeds above 0, nothing endless.
+        if (!(scene->blockWidth > 0.0f && scene->colorBombLineSpeed > 0.0f && scene->countdownStep > 0.0f &&
+              scene->settleAfterGravity >= 0.0f && scene->settleAfterGravity <= 60.0f))
+            __builtin_trap();
+    }
     (void)plat::FacebookSimSettings::FromJson(text, &why);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The fixed delays of the board's routines, in seconds of game time. The rules themselves take no time; the level
-// scene waits these between the rule steps and every effect whose end a rule waits for keeps its length.
+// The delays of the board's routines, in seconds of game time. The rules themselves take no time; the level
+// scene waits these between the rule steps (its settings start from them and may change the waits it owns), and
+// every effect whose end a rule waits for keeps its length.
 
 namespace game::delays {
 

@@ -34,9 +34,6 @@ namespace {
 constexpr const char* kPropClickEvents[kPropTypeCount] = {"click_gameview_shovelbtn", "click_gameview_rankbtn",
                                                           "click_gameview_lawnmowerlbtn", "click_gameview_basketlbtn"};
 
-// How far a prop leaves the board at the end of its run, in scene units.
-constexpr float kPropExitDistance = 20.0f;
-constexpr float kBasketDrop = 10.0f;
 // Draw order of a group piece sliding into its new booster.
 constexpr int kMergeSortingOrder = 20;
 
@@ -80,8 +77,8 @@ void GameScene::ResetLevelData() {
     const Level& level = m_core->GetLevel();
     const int width = level.width;
     const int height = level.height;
-    const float stepX = blockWidth + horizontalSpacing;
-    const float stepY = blockHeight + verticalSpacing;
+    const float stepX = settings.blockWidth + settings.horizontalSpacing;
+    const float stepY = settings.blockHeight + settings.verticalSpacing;
     m_tilePositions.clear();
     m_tilePositions.reserve(static_cast<size_t>(width * height));
     for (int row = 0; row < height; ++row) {
@@ -148,8 +145,8 @@ void GameScene::BuildHitArea() {
         area->AddComponent<plat::BoxCollider2D>();
         m_hitArea = plat::Ref<plat::GameObject>(area);
     }
-    const float stepX = blockWidth + horizontalSpacing;
-    const float stepY = blockHeight + verticalSpacing;
+    const float stepX = settings.blockWidth + settings.horizontalSpacing;
+    const float stepY = settings.blockHeight + settings.verticalSpacing;
     auto* box = m_hitArea->GetComponent<plat::BoxCollider2D>();
     box->SetSize({stepX * static_cast<float>(level.width), stepY * static_cast<float>(level.height)});
     m_hitArea->transform()->SetPosition({0.0f, levelLocation.y, 0.0f});
@@ -158,8 +155,8 @@ void GameScene::BuildHitArea() {
 int GameScene::CellAt(Vector3 world) const {
     const Level& level = m_core->GetLevel();
     if (m_tilePositions.empty()) return -1;
-    const float stepX = blockWidth + horizontalSpacing;
-    const float stepY = blockHeight + verticalSpacing;
+    const float stepX = settings.blockWidth + settings.horizontalSpacing;
+    const float stepY = settings.blockHeight + settings.verticalSpacing;
     const Vector3 first = m_tilePositions.front(); // column 0, row 0
     const float fx = (world.x - first.x) / stepX;
     const float fy = (first.y - world.y) / stepY;
@@ -167,7 +164,8 @@ int GameScene::CellAt(Vector3 world) const {
     const int row = static_cast<int>(std::lround(fy));
     if (col < 0 || col >= level.width || row < 0 || row >= level.height) return -1;
     const Vector3 centre = m_tilePositions[static_cast<size_t>(col + row * level.width)];
-    if (std::fabs(world.x - centre.x) > blockWidth / 2.0f || std::fabs(world.y - centre.y) > blockHeight / 2.0f)
+    if (std::fabs(world.x - centre.x) > settings.blockWidth / 2.0f ||
+        std::fabs(world.y - centre.y) > settings.blockHeight / 2.0f)
         return -1;
     return col + row * level.width;
 }
@@ -246,7 +244,7 @@ void GameScene::HandlePress(plat::Vector2 screenPoint) {
 
 void GameScene::Present() {
     const Board& board = m_core->GetBoard();
-    const float stepY = blockHeight + verticalSpacing;
+    const float stepY = settings.blockHeight + settings.verticalSpacing;
     for (const Change& c : m_log) {
         switch (c.kind) {
         case ChangeKind::Spawned: {
@@ -254,7 +252,7 @@ void GameScene::Present() {
             if (c.value > 0) {
                 const Vector3 top = m_tilePositions[static_cast<size_t>(board.X(c.to))];
                 const Vector3 from{top.x, top.y + stepY * static_cast<float>(c.value), 0.0f};
-                m_presenter->PiecePlaced(c.piece, c.to, from, to, blockFallSpeed);
+                m_presenter->PiecePlaced(c.piece, c.to, from, to, settings.blockFallSpeed);
             } else {
                 m_presenter->PiecePlaced(c.piece, c.to, to, to, 0.0f);
                 m_presenter->SortingOrder(c.piece, board.Y(c.to));
@@ -263,7 +261,7 @@ void GameScene::Present() {
             break;
         }
         case ChangeKind::Moved:
-            m_presenter->PieceMoved(c.piece, c.to, m_tilePositions[static_cast<size_t>(c.to)], blockFallSpeed);
+            m_presenter->PieceMoved(c.piece, c.to, m_tilePositions[static_cast<size_t>(c.to)], settings.blockFallSpeed);
             break;
         case ChangeKind::Destroyed:
         case ChangeKind::Collected:
@@ -323,15 +321,15 @@ plat::Routine GameScene::EliminateBlock(int cell, std::vector<int> group, ColorB
         for (const int c : group) {
             const Piece& p = m_core->GetBoard().At(c);
             if (!p) continue;
-            m_presenter->PieceMoved(p, c, at, delays::createBoosterMerge);
+            m_presenter->PieceMoved(p, c, at, settings.createBoosterMerge);
             m_presenter->SortingOrder(p, kMergeSortingOrder);
             m_presenter->Trigger(p, "merge");
         }
-        co_await WaitForSeconds(delays::createBoosterMerge);
+        co_await WaitForSeconds(settings.createBoosterMerge);
     }
     const int score = m_core->DestroyGroup(group, m_log);
     Present();
-    co_await WaitForSeconds(delays::afterGroupDestroyed);
+    co_await WaitForSeconds(settings.afterGroupDestroyed);
     UpdateScore(score);
     const Piece created = m_core->CreateBooster(merges, cell, colour, m_log);
     Present();
@@ -349,10 +347,10 @@ void GameScene::StartSettle() {
 
 plat::Routine GameScene::ApplyGravityAsync() {
     Busy busy(m_busy);
-    co_await WaitForSeconds(delays::settleBeforeGravity);
+    co_await WaitForSeconds(settings.settleBeforeGravity);
     m_core->ApplyGravity(m_log);
     Present();
-    co_await WaitForSeconds(delays::settleAfterGravity);
+    co_await WaitForSeconds(settings.settleAfterGravity);
     const bool collected = m_core->CheckForCollectables(m_log);
     Present();
     if (collected) StartSettle();
@@ -395,7 +393,7 @@ plat::Routine GameScene::FiringRoutine(PieceId booster) {
         Present();
         if (f.waitTime > 0.0f) co_await WaitForSeconds(f.waitTime);
     }
-    co_await WaitForSeconds(delays::boosterAfterWaves);
+    co_await WaitForSeconds(settings.boosterAfterWaves);
     UpdateScore(score);
     DestroyBoosterFinish(*m_core, booster, usedBoosters, m_log);
     Present();
@@ -433,7 +431,7 @@ plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
             const int pc = board.FindCell(partner);
             if (pc < 0) continue;
             const Piece p = board.At(pc);
-            m_presenter->PieceMoved(p, pc, at, delays::mergeAniWaitTime);
+            m_presenter->PieceMoved(p, pc, at, settings.mergeAniWaitTime);
             if (p.IsColorBomb()) {
                 colourPartner = true;
                 m_presenter->SortingOrder(p, row + 3);
@@ -444,7 +442,7 @@ plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
             m_presenter->SortingOrder(self, row + 2);
         else if (self.IsColorBomb())
             m_presenter->SortingOrder(self, row + 6);
-        co_await WaitForSeconds(delays::mergeAniWaitTime);
+        co_await WaitForSeconds(settings.mergeAniWaitTime);
         if (f.comboAnimation != 0) m_presenter->ComboAnimation(f.comboAnimation, at);
     }
 
@@ -454,7 +452,7 @@ plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
             Present();
         }
         m_presenter->Trigger(self, "trigger");
-        const float flight = delays::ColorBombLineFlightTime(colorBombLineSpeed);
+        const float flight = delays::ColorBombLineFlightTime(settings.colorBombLineSpeed);
         for (const size_t target : LineTargets(f)) {
             const int tc = board.FindCell(f.blocksToDestroy[target]);
             if (tc < 0) continue;
@@ -467,7 +465,7 @@ plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
             plat::WaitUntil landed([state] { return state->linesInFlight <= 0; });
             co_await landed;
         }
-        co_await WaitForSeconds(delays::colorBombLineTail);
+        co_await WaitForSeconds(settings.colorBombLineTail);
         co_return;
     }
 
@@ -511,7 +509,7 @@ plat::Routine GameScene::LineLanding(std::shared_ptr<FiringState> state, size_t 
 
 plat::Routine GameScene::PartnerSlide(std::shared_ptr<FiringState> state, PieceId partner) {
     Busy busy(m_busy);
-    co_await WaitForSeconds(delays::mergeAniWaitTime);
+    co_await WaitForSeconds(settings.mergeAniWaitTime);
     RemovePartner(*m_core, state->firing, partner, m_log);
     Present();
 }
@@ -544,7 +542,7 @@ void GameScene::FadeInInGameBoosterOverlay() {
     if (ingameBoosterPanel) {
         // Owned by the scene, whose members the callbacks read: the panel may come from outside and outlive it.
         const plat::Ref<plat::Object> owner(this);
-        ingameBoosterBgTweenId = plat::Tween::Value(owner, 0.0f, 1.0f, delays::overlayFadeIn,
+        ingameBoosterBgTweenId = plat::Tween::Value(owner, 0.0f, 1.0f, settings.overlayFadeIn,
                                                     [this](float v) {
                                                         if (auto* p = ingameBoosterPanel.Get()) p->SetAlpha(v);
                                                         if (auto* t = ingameBoosterText.Get()) t->SetAlpha(v);
@@ -562,7 +560,7 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     if (ingameBoosterPanel) {
         // Owned by the scene, whose members the callbacks read: the panel may come from outside and outlive it.
         const plat::Ref<plat::Object> owner(this);
-        m_fadeOutTweenId = plat::Tween::Value(owner, 1.0f, 0.0f, delays::overlayFadeOut,
+        m_fadeOutTweenId = plat::Tween::Value(owner, 1.0f, 0.0f, settings.overlayFadeOut,
                                               [this](float v) {
                                                   if (auto* p = ingameBoosterPanel.Get()) p->SetAlpha(v);
                                                   if (auto* t = ingameBoosterText.Get()) t->SetAlpha(v);
@@ -597,7 +595,7 @@ void GameScene::CreateProp(PropType type, int cell) {
         t->SetPosition(top);
         plat::Tween::NewSequence()
             .Insert(0.5f, plat::Tween::Move(t, pos(x, h - 1), 1.0f))
-            .Insert(1.5f, plat::Tween::Move(t, {top.x, top.y - kPropExitDistance, top.z}, 1.0f))
+            .Insert(1.5f, plat::Tween::Move(t, {top.x, top.y - settings.propExitDistance, top.z}, 1.0f))
             .OnComplete([self = plat::Ref<GameScene>(this), ref] {
                 if (auto* scene = self.Get()) scene->PropDone(ref.Get());
             });
@@ -608,7 +606,7 @@ void GameScene::CreateProp(PropType type, int cell) {
         t->SetPosition(right);
         plat::Tween::NewSequence()
             .Insert(0.2f, plat::Tween::Move(t, pos(0, y), 1.0f))
-            .Insert(1.2f, plat::Tween::Move(t, {right.x - kPropExitDistance, right.y, right.z}, 1.0f))
+            .Insert(1.2f, plat::Tween::Move(t, {right.x - settings.propExitDistance, right.y, right.z}, 1.0f))
             .OnComplete([self = plat::Ref<GameScene>(this), ref] {
                 if (auto* scene = self.Get()) scene->PropDone(ref.Get());
             });
@@ -624,7 +622,7 @@ void GameScene::CreateProp(PropType type, int cell) {
 void GameScene::CreateBasketProp(int cell, BlockType colour, Vector3 buttonPosition) {
     auto* prop = plat::GameObject::Create(std::string(PropTypeName(PropType::Basket)), transform());
     plat::Transform* t = prop->transform();
-    const Vector3 below{buttonPosition.x, buttonPosition.y - kBasketDrop, buttonPosition.z};
+    const Vector3 below{buttonPosition.x, buttonPosition.y - settings.basketDrop, buttonPosition.z};
     t->SetPosition(below);
     const plat::Ref<plat::GameObject> ref(prop);
     plat::Tween::NewSequence()
@@ -670,7 +668,7 @@ plat::Routine GameScene::UseProp(PropType type, int cell, BlockType colour, floa
         }
         if (eliminateDelay > 0.0f) co_await WaitForSeconds(eliminateDelay);
     }
-    co_await WaitForSeconds(delays::propBeforeScore);
+    co_await WaitForSeconds(settings.propBeforeScore);
     UpdateScore(total);
     // A fired booster starts the gravity itself when its chain ends.
     if (basket || usedBoosters.empty()) StartSettle();
@@ -699,7 +697,7 @@ plat::Routine GameScene::StartCountdown() {
             co_return;
         }
         UpdateLimitText();
-        co_await WaitForSeconds(delays::countdownStep);
+        co_await WaitForSeconds(settings.countdownStep);
     }
 }
 
@@ -724,7 +722,7 @@ void GameScene::CheckEndGame() {
 
 plat::Routine GameScene::OpenWinPopupAsync() {
     Busy busy(m_busy);
-    co_await WaitForSeconds(delays::endPopup);
+    co_await WaitForSeconds(settings.endPopup);
     OpenWinPopup(m_core->CulGoals());
 }
 
@@ -738,7 +736,7 @@ void GameScene::OpenNoMovesOrTimePopup() {
 
 plat::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
     Busy busy(m_busy);
-    co_await WaitForSeconds(delays::endPopup);
+    co_await WaitForSeconds(settings.endPopup);
     if (ports.endGame) ports.endGame->OpenLosePopup(m_core->CulGoals(), m_core->CulReward(m_core->IsReward()));
 }
 
@@ -788,9 +786,9 @@ void GameScene::AwardBoosters() {
 
 plat::Routine GameScene::AwardBoostersRoutine() {
     Busy busy(m_busy);
-    co_await WaitForSeconds(delays::awardStart);
+    co_await WaitForSeconds(settings.awardStart);
     m_presenter->AwardBanner(true);
-    co_await WaitForSeconds(delays::awardBanner);
+    co_await WaitForSeconds(settings.awardBanner);
     m_presenter->AwardBanner(false);
     auto chosen = std::make_shared<std::vector<bool>>(static_cast<size_t>(m_core->GetBoard().CellCount()), false);
     m_core->BeginAwardPhase();
@@ -798,9 +796,9 @@ plat::Routine GameScene::AwardBoostersRoutine() {
         StartCoroutine(CreatAwardBooseterFx(chosen));
         m_core->SpendRemainingMove();
         UpdateLimitText();
-        co_await WaitForSeconds(AwardBooseterInterval);
+        co_await WaitForSeconds(settings.AwardBooseterInterval);
     }
-    co_await WaitForSeconds(AwardBooseterOnceTime + delays::awardSettleExtra);
+    co_await WaitForSeconds(settings.AwardBooseterOnceTime + settings.awardSettleExtra);
     // Each firing takes its booster off the board and fired award boosters never convert pieces, so the loop
     // ends; it is bounded all the same.
     const int guard = m_core->GetBoard().CellCount() * 64;
@@ -822,8 +820,8 @@ plat::Routine GameScene::CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>>
     const auto cell = m_core->DrawAwardCell(*chosen);
     if (!cell) co_return;
     m_presenter->Flight("AwardBoostersFx", limitTextPosition, m_tilePositions[static_cast<size_t>(*cell)],
-                        AwardBooseterOnceTime);
-    co_await WaitForSeconds(AwardBooseterOnceTime);
+                        settings.AwardBooseterOnceTime);
+    co_await WaitForSeconds(settings.AwardBooseterOnceTime);
     m_core->AwardBoosterAt(*cell, m_log);
     Present();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // GameScene: the level scene. It owns the rules of one level (`GameCore`) and spreads their steps over the
-// board's routines with their fixed delays: the tap gate, the group destruction, the settle routine, the booster
-// firing cycle and its chain reactions, prop mode and the props, the in-game booster overlay, the countdown, the
-// end-of-game check and the award phase. Everything visual goes to a `BoardPresenter`; the ports of
-// ScenePorts.h reach the parts built around the board. Main thread only.
+// board's routines with the waits of its `SceneSettings`: the tap gate, the group destruction, the settle routine, the
+// booster firing cycle and its chain reactions, prop mode and the props, the in-game booster overlay, the countdown,
+// the end-of-game check and the award phase. Everything visual goes to a `BoardPresenter`; the ports of ScenePorts.h
+// reach the parts built around the board. Main thread only.
 //
 // A tap takes the pointer's path: the press at a screen point, the main camera, the 2D hit test against the
 // board's hit area (tagged "Block"), the cell under the point, the ice refusal and the gate. One hit area spans
@@ -21,6 +21,7 @@
 #include "match3/core/Props.h"
 #include "match3/scene/BoardPresenter.h"
 #include "match3/scene/ScenePorts.h"
+#include "match3/scene/SceneSettings.h"
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -50,18 +51,12 @@ public:
     // Where visuals go (the silent base presenter when never set); outlives the scene.
     void SetPresenter(BoardPresenter* presenter) { m_presenter = presenter ? presenter : &m_silent; }
     ScenePorts ports;
+    // Layout, speeds and waits: the settings in force when the scene is made; changes apply before it starts.
+    SceneSettings settings = SceneSettings::Instance();
     // Scene data (template values); set before the scene starts.
-    float horizontalSpacing = 0.1f;
-    float verticalSpacing = 0.1f;
-    float blockWidth = 1.0f;
-    float blockHeight = 1.0f;
-    float blockFallSpeed = 0.3f;
     plat::Vector3 levelLocation;
     // The move counter's world position (where award trails start).
     plat::Vector3 limitTextPosition{0.0f, 6.0f, 0.0f};
-    float AwardBooseterInterval = 0.25f;
-    float AwardBooseterOnceTime = 1.0f;
-    float colorBombLineSpeed = 1.0f; // `speed` of the line template
     plat::Ref<plat::Camera> mainCamera;
 
     void Start() override;
