@@ -102,6 +102,7 @@ void GameView::OnShow(plat::GameObject*) {
     options.ports = Ports().ends;
     options.guide = Ports().guide;
     options.backgroundSprites = false; // the front ends draw the board and its frame from the rules
+    options.screen = binder; // the display on "gameUI", the prop buttons under "BoosterButtons"
     m_session = std::make_unique<LevelSession>();
     std::string error;
     if (!m_session->Open(options, error)) {

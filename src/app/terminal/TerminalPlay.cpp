@@ -410,7 +410,7 @@ std::string TerminalPlay::Render(double now) {
     if (anyPreview) o << "↔ ✱ ◎ beside a piece: the booster its group leaves when tapped.\n";
     o << "Props:";
     for (int i = 0; i < kPropTypeCount; ++i) {
-        const PropButton& b = m_session.props().Button(static_cast<PropType>(i));
+        const PropButtonState& b = m_session.props().Button(static_cast<PropType>(i));
         const char* keys = "srmb";
         o << "  [" << keys[i] << "] " << PropTypeName(static_cast<PropType>(i)) << " "
           << (b.moreGroup ? "+" : b.amountText);

@@ -1,10 +1,15 @@
 #include "match3/play/GameUi.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/PrefabBinder.h"
 #include "match3/data/GameUtil.h"
+#include "match3/play/GoalItem.h"
 
 #include "platform/engine/Time.h"
 #include "platform/sys/Localization.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 
@@ -94,6 +99,7 @@ void GameUi::ShowLevel(const Level& level) {
     progressBar.level = &level;
     progressBar.Fill(level.score1, level.score2, level.score3);
     scoreText = "0";
+    Redraw();
 }
 
 void GameUi::SetGoals(const std::vector<Goal>& list) {
@@ -106,6 +112,7 @@ void GameUi::SetGoals(const std::vector<Goal>& list) {
         goals.push_back(std::move(element));
     }
     goalHeadline = true;
+    RebuildGoalItems();
 }
 
 void GameUi::Awake() {
@@ -114,6 +121,10 @@ void GameUi::Awake() {
 
 void GameUi::OnDestroy() {
     EventDispatcher::instance().UnRegist(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
+    // The counters belong to this display, not to the screen node they stand under.
+    for (auto& item : m_goalItems)
+        if (auto* g = item.Get()) plat::Destroy(g->gameObject());
+    m_goalItems.clear();
 }
 
 void GameUi::LayOutGoals(const std::vector<CollectBlockGoal>& list) {
@@ -122,6 +133,7 @@ void GameUi::LayOutGoals(const std::vector<CollectBlockGoal>& list) {
         element.Fill(g, isReward);
         goals.push_back(std::move(element));
     }
+    RebuildGoalItems();
 }
 
 void GameUi::FlyGoalsToSpinWheel(const EventObjects&) {
@@ -137,11 +149,77 @@ plat::Routine GameUi::FlyToWheel(int generation) {
     const auto n = static_cast<size_t>(std::min<int>(flyingToWheel, static_cast<int>(goals.size())));
     goals.erase(goals.begin(), goals.begin() + static_cast<std::ptrdiff_t>(n));
     flyingToWheel = 0;
+    RebuildGoalItems();
 }
 
 void GameUi::SetScore(int score) {
     scoreText = std::to_string(score);
     progressBar.UpdateProgressBar(score);
+    Redraw();
+}
+
+void GameUi::SetLimit(std::string_view text) {
+    limitText = std::string(text);
+    Redraw();
+}
+
+void GameUi::Bind(const PrefabBinder& binder) {
+    m_bound = true;
+    m_limitTitleText = binder.GetObj<plat::Text>("limitTitleText");
+    m_limitText = binder.GetObj<plat::Text>("limitText");
+    m_curLevelText = binder.GetObj<plat::Text>("Text_CurLevel");
+    m_scoreText = binder.GetObj<plat::Text>("scoreText");
+    m_progressBarImage = binder.GetObj<plat::Image>("progressBarImage");
+    for (size_t k = 0; k < m_starImages.size(); ++k)
+        m_starImages[k] = binder.GetGameObject("star" + std::to_string(k + 1) + "Image");
+    m_goalUi = binder.GetGameObject("goalUi");
+    m_goalHeadline = binder.GetGameObject("goalHeadline");
+    m_scoreGoalHeadline = binder.GetGameObject("scoreGoalHeadline");
+    // At start both headlines are hidden; SetGoals shows the goal one.
+    if (m_scoreGoalHeadline) m_scoreGoalHeadline->SetActive(false);
+    RebuildGoalItems();
+}
+
+void GameUi::Redraw() {
+    if (!m_bound) return;
+    if (m_limitTitleText) m_limitTitleText->SetText(limitTitleText);
+    if (m_limitText) m_limitText->SetText(limitText);
+    if (m_curLevelText) m_curLevelText->SetText(Text_CurLevel);
+    if (m_scoreText) m_scoreText->SetText(scoreText);
+    if (m_goalHeadline) m_goalHeadline->SetActive(goalHeadline);
+    if (auto* bar = m_progressBarImage.Get()) {
+        bar->SetFillAmount(static_cast<float>(progressBar.fill) / 100.0f);
+        // Each star stands at its threshold's share of the bar (star 3 at its end), 10 units back, 58 above.
+        auto* rect = dynamic_cast<plat::RectTransform*>(bar->transform());
+        const int thresholds[3] = {progressBar.star1, progressBar.star2, progressBar.star3};
+        for (size_t k = 0; k < m_starImages.size(); ++k) {
+            plat::GameObject* star = m_starImages[k].Get();
+            if (!star) continue;
+            star->SetActive(progressBar.hasStarSettle[k]);
+            auto* starRect = dynamic_cast<plat::RectTransform*>(star->transform());
+            if (!rect || !starRect) continue;
+            const float share = static_cast<float>(progressBar.GetProgressValue(thresholds[k])) / 100.0f;
+            const plat::Vector3 at = rect->localPosition();
+            starRect->SetLocalPosition({at.x + rect->rect().width * share - 10.0f, at.y + 58.0f, 0.0f});
+        }
+    }
+    for (size_t i = 0; i < m_goalItems.size() && i < goals.size(); ++i)
+        if (auto* item = m_goalItems[i].Get()) item->Show(goals[i]);
+}
+
+void GameUi::RebuildGoalItems() {
+    if (!m_bound) return;
+    for (auto& item : m_goalItems)
+        if (auto* g = item.Get()) plat::Destroy(g->gameObject());
+    m_goalItems.clear();
+    if (m_goalUi) {
+        for (size_t i = 0; i < goals.size(); ++i) {
+            GoalItem* item = GoalItem::Create(m_goalUi->transform());
+            if (!item) break;
+            m_goalItems.emplace_back(item);
+        }
+    }
+    Redraw();
 }
 
 void GameUi::AddGoals(const Piece& piece, int cell, bool fly) {
@@ -162,6 +240,7 @@ void GameUi::AddGoal(int counter, const Piece& piece, int cell, bool fly, bool c
             element.UpdateCurrencyGoal(piece.Block());
         else
             element.UpdateGoal(piece.Block());
+        Redraw();
         return;
     }
     flights.push_back({counter, cell, plat::Time::time()});
@@ -174,11 +253,14 @@ plat::Routine GameUi::Fly(int counter, int cell, BlockType type, bool currencyGo
     const auto it = std::find_if(flights.begin(), flights.end(),
                                  [&](const GoalFlight& f) { return f.counter == counter && f.cell == cell; });
     if (it != flights.end()) flights.erase(it);
+    // The counter may have flown to the spin wheel meanwhile.
+    if (static_cast<size_t>(counter) >= goals.size()) co_return;
     GoalUiElement& element = goals[static_cast<size_t>(counter)];
     if (currencyGoal)
         element.UpdateCurrencyGoal(type);
     else
         element.UpdateGoal(type);
+    Redraw();
 }
 
 } // namespace game

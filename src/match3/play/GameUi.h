@@ -2,7 +2,9 @@
 // GameUi: the in-level display above the board: the level caption, the limit and its title, the score with its
 // three-star progress bar, and one counter per goal. A destroyed piece that counts for a goal flies to its counter
 // (a routine on game time), which then counts down and shows a tick when the goal is met; currency goals count up
-// and never complete. It is the scene's goal display port; the play presenter feeds it the score. Main thread.
+// and never complete. It is the scene's goal display port; the play presenter feeds it the score. The display is
+// a text model (what the terminal reads); bound to its template's controls (`Bind`), it writes the same model into
+// them: texts, the filled bar and its stars, the headlines, and one counter (`GoalItem`) per goal. Main thread.
 //
 // Sections: 1. Progress bar  2. Goal counters  3. The display
 
@@ -12,13 +14,19 @@
 #include "match3/scene/ScenePorts.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
 namespace game {
+
+class GoalItem;
+class PrefabBinder;
 
 // ---- 1. Progress bar -----------------------------------------------------------------------------------------
 
@@ -84,7 +92,17 @@ public:
     // One counter per collected goal, filled with the collected amounts (the settlement's row); nothing for none.
     void LayOutGoals(const std::vector<CollectBlockGoal>& list);
     void SetScore(int score);
-    void SetLimit(std::string_view text) { limitText = std::string(text); }
+    void SetLimit(std::string_view text);
+
+    // Binds the display's controls by name through `binder` (the template's "limitTitleText", "limitText",
+    // "Text_CurLevel", "scoreText", "progressBarImage", "star1Image".."star3Image", "goalUi", "goalHeadline",
+    // "scoreGoalHeadline"; a missing name is left out; levels have no score goal, so that headline stays hidden) and
+    // draws the model into them.
+    void Bind(const PrefabBinder& binder);
+    // Writes the model into the bound controls (nothing when unbound).
+    void Redraw();
+    // The goal counters on screen, one per goal (empty when unbound).
+    const std::vector<plat::Ref<GoalItem>>& goalItems() const { return m_goalItems; }
 
     std::string limitTitleText;
     std::string limitText;
@@ -108,7 +126,16 @@ private:
     void AddGoal(int counter, const Piece& piece, int cell, bool fly, bool currencyGoal);
     plat::Routine Fly(int counter, int cell, BlockType type, bool currencyGoal, int generation);
 
+    void RebuildGoalItems();
+
     int m_generation = 0; // counters of an earlier SetGoals ignore their late flights
+    // The bound controls.
+    bool m_bound = false;
+    plat::Ref<plat::Text> m_limitTitleText, m_limitText, m_curLevelText, m_scoreText;
+    plat::Ref<plat::Image> m_progressBarImage;
+    std::array<plat::Ref<plat::GameObject>, 3> m_starImages;
+    plat::Ref<plat::GameObject> m_goalUi, m_goalHeadline, m_scoreGoalHeadline;
+    std::vector<plat::Ref<GoalItem>> m_goalItems;
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/sys/Log.h"
 
 namespace game {
 
@@ -49,9 +50,17 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
         m_camera = cameraObject;
     }
 
-    auto* uiObject = plat::GameObject::Create("GameUi");
+    plat::GameObject* uiNode = options.screen ? options.screen->GetGameObject("gameUI") : nullptr;
+    m_uiOnScreen = uiNode != nullptr;
+    auto* uiObject = uiNode ? uiNode : plat::GameObject::Create("GameUi");
     m_ui = uiObject->AddComponent<GameUi>();
     m_ui->isReward = options.isReward;
+    if (uiNode) {
+        if (const auto* binder = uiNode->GetComponent<PrefabBinder>())
+            m_ui->Bind(*binder);
+        else
+            plat::Log::Error("LevelSession: the screen's gameUI node has no PrefabBinder");
+    }
     m_ui->ShowLevel(m_level);
 
     m_presenter = std::make_unique<PlayPresenter>(m_ui.Get(), std::vector<plat::Vector3>{});
@@ -72,6 +81,9 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     }
     m_scene->ports.goalUi = m_ui.Get();
     m_scene->ports.propButtons = &m_props;
+    if (options.screen)
+        if (plat::GameObject* buttons = options.screen->GetGameObject("BoosterButtons"))
+            m_props.CreateButtons(buttons->transform(), *m_scene);
     m_scene->ports.endGame = m_end.get();
     m_scene->ports.guide = options.guide ? options.guide : &DefaultGuide();
     m_scene->RegistEndOfLevelEvents();
@@ -114,7 +126,13 @@ void LevelSession::Close() {
         s->UnRegistEndOfLevelEvents();
         plat::Destroy(s->gameObject());
     }
-    if (auto* u = m_ui.Get()) plat::Destroy(u->gameObject());
+    m_props.DestroyButtons();
+    if (auto* u = m_ui.Get()) {
+        if (m_uiOnScreen)
+            plat::Destroy(u);
+        else
+            plat::Destroy(u->gameObject());
+    }
     m_scene = nullptr;
     m_ui = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "match3/play/PropButtons.h"
 #include "match3/scene/GameScene.h"
 
+#include "framework/PrefabBinder.h"
 #include "platform/sys/Random.h"
 
 #include <memory>
@@ -32,6 +33,10 @@ struct LevelSessionOptions {
     BoardObjects::TemplateLookup templates;
     // The level's panels (get-prop offer, award banner) open through the panel manager from their templates.
     bool panels = false;
+    // The level screen's binder. The display is bound to the screen's "gameUI" node (its own binder names the
+    // display's controls) and the four prop buttons are made under "BoosterButtons"; without it (or without
+    // those names) the display stays a text model and the buttons a model. Not owned; outlives the session.
+    const PrefabBinder* screen = nullptr;
 };
 
 class LevelSession {
@@ -64,6 +69,7 @@ private:
     Level m_level;
     plat::Ref<GameScene> m_scene;
     plat::Ref<GameUi> m_ui;
+    bool m_uiOnScreen = false; // the display is a component of the screen's node, not an object of its own
     plat::Ref<plat::GameObject> m_camera;
     std::unique_ptr<PlayPresenter> m_presenter;
     std::unique_ptr<BoardObjects> m_objects;

@@ -7,6 +7,11 @@
 #include "match3/ports/GamePorts.h"
 #include "match3/scene/GameScene.h"
 
+#include "framework/ResourceManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Button.h"
+
 namespace game {
 
 PropButtons::PropButtons() {
@@ -19,6 +24,8 @@ PropButtons::PropButtons() {
 }
 
 PropButtons::~PropButtons() {
+    // The buttons' presses reach this model; they must not outlive it.
+    DestroyButtons();
     for (int i = 0; i < kPropTypeCount; ++i)
         EventDispatcher::instance().UnRegist(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
                                              &PropButtons::OnRefreshPropNum);
@@ -34,7 +41,7 @@ void PropButtons::UpdateState() {
 }
 
 void PropButtons::UpdateState(PropType type) {
-    PropButton& b = m_buttons[static_cast<size_t>(type)];
+    PropButtonState& b = m_buttons[static_cast<size_t>(type)];
     const int amount = GameData::GetPropAmount(type);
     const std::string icon = GameUtil::GetPropIcon(static_cast<int>(type));
     if (Introduced(type)) {
@@ -48,14 +55,58 @@ void PropButtons::UpdateState(PropType type) {
         b.freeGroup = b.moreGroup = b.amountGroup = false;
         b.amountText = "0";
     }
+    Draw(type);
 }
 
 void PropButtons::SetGuideState(PropType type) {
-    PropButton& b = m_buttons[static_cast<size_t>(type)];
+    PropButtonState& b = m_buttons[static_cast<size_t>(type)];
     b.icon = GameUtil::GetPropIcon(static_cast<int>(type));
     b.freeGroup = true;
     b.moreGroup = b.amountGroup = false;
     b.amountText = "0";
+    Draw(type);
+}
+
+void PropButtons::SetLifted(PropType type, bool lifted) {
+    m_buttons[static_cast<size_t>(type)].lifted = lifted;
+    Draw(type);
+}
+
+void PropButtons::Draw(PropType type) {
+    if (PropButton* view = Component(type)) view->Show(m_buttons[static_cast<size_t>(type)]);
+}
+
+void PropButtons::DestroyButtons() {
+    for (auto& view : m_views) {
+        if (auto* v = view.Get()) {
+            // The object lives to the end of the frame; a press meanwhile must not reach this model.
+            if (auto* b = v->button()) b->onClick().RemoveAllListeners();
+            plat::Destroy(v->gameObject());
+        }
+        view = nullptr;
+    }
+}
+
+bool PropButtons::CreateButtons(plat::Transform* parent, GameScene& scene) {
+    DestroyButtons();
+    m_scene = &scene;
+    for (int i = 0; i < kPropTypeCount; ++i) {
+        const auto type = static_cast<PropType>(i);
+        plat::GameObject* object = ResourceManager::instance().InstantiateGameObject(PropButton::kResId, parent);
+        if (!object) {
+            plat::Log::Error("PropButtons: the prop button template cannot be made");
+            return false;
+        }
+        object->SetName("PropButton_" + std::string(PropTypeName(type)));
+        auto* view = object->GetComponent<PropButton>();
+        if (!view) view = object->AddComponent<PropButton>();
+        view->Init(type, [this, type] {
+            if (auto* s = m_scene.Get()) OnPropBtnclick(type, *s);
+        });
+        m_views[static_cast<size_t>(i)] = view;
+        UpdateState(type);
+    }
+    return true;
 }
 
 bool PropButtons::Introduced(PropType type) const {
@@ -94,7 +145,16 @@ void PropButtons::OpenGetPropPanel(PropType type) {
 }
 
 plat::Vector3 PropButtons::WorldPosition(PropType type) const {
-    // The buttons stand in a row under the board.
+    const PropButton* view = Component(type);
+    const plat::Camera* camera = plat::Camera::main();
+    if (view && camera) {
+        // The button stands on the screen canvas (pixels); the board's objects live in the camera's units.
+        const plat::Vector3 screen = view->ScreenPosition();
+        plat::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 10.0f});
+        world.z = 0.0f;
+        return world;
+    }
+    // Without the screen's buttons they stand in a row under the board.
     return {-3.0f + 2.0f * static_cast<float>(type), -6.0f, 0.0f};
 }
 

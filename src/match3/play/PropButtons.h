@@ -2,10 +2,14 @@
 // PropButtons: the four prop buttons of the level screen over the prop inventory. Each button shows the normal
 // icon with its stock once its prop is introduced (the "more" sign at 0, the amount circle above 0), or the lock
 // icon and "0" before. A press of a button whose prop is not introduced does nothing; a press with an empty stock
-// opens the get-prop panel through `openGetPropPanel`. Main thread.
+// opens the get-prop panel through `openGetPropPanel`. On the level screen each button is a `PropButton` made
+// from its template; the model then draws into it and takes its presses. Main thread.
 
 #include "framework/EventDispatcher.h"
+#include "match3/play/PropButton.h"
 #include "match3/scene/ScenePorts.h"
+
+#include "platform/engine/Ref.h"
 
 #include <array>
 #include <functional>
@@ -14,17 +18,6 @@
 namespace game {
 
 class GameScene;
-
-struct PropButton {
-    PropType propType = PropType::Shovel;
-    std::string icon;
-    bool amountGroup = false; // "BoosterAmountCircle"
-    bool moreGroup = false;   // "MoreIcon"
-    bool freeGroup = false;   // "Free"
-    std::string amountText = "0";
-    // Lifted above the screen by the prop guide (its own canvas with order 2100 over the guide's overlay).
-    bool lifted = false;
-};
 
 class PropButtons final : public PropButtonsPort {
 public:
@@ -49,23 +42,35 @@ public:
     // The guided state: normal icon, "Free" shown, the rest hidden, "0".
     void SetGuideState(PropType type);
     // Lifts the button above the screen for the prop guide, or puts it back.
-    void SetLifted(PropType type, bool lifted) { m_buttons[static_cast<size_t>(type)].lifted = lifted; }
+    void SetLifted(PropType type, bool lifted);
+    // The four buttons as components of the level screen: copies of their template (resource 44) under `parent`
+    // in the order Shovel, Rake, LawnMower, Basket, whose presses reach `scene`. False, after a logged error,
+    // when the template cannot be made (the model then works without them).
+    bool CreateButtons(plat::Transform* parent, GameScene& scene);
+    // Destroys the button objects (a closed level); the model stays.
+    void DestroyButtons();
+    // The button component of a prop (null before CreateButtons or once it is gone).
+    PropButton* Component(PropType type) const { return m_views[static_cast<size_t>(type)].Get(); }
     // A press: the hook, then the scene's prop mode when the prop is introduced. `propGuideActive` (or the prop
     // guide's own flag, also when the hook raised it) stops it.
     void OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive = false);
 
-    const PropButton& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
+    const PropButtonState& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
 
     // The scene's port.
     int Count(PropType type) const override;
     void UseProp(PropType type) override;
     void OpenGetPropPanel(PropType type) override;
+    // The button's centre on the board's camera (z 0); a row under the board while there are no buttons.
     plat::Vector3 WorldPosition(PropType type) const override;
 
 private:
     void OnRefreshPropNum(const EventObjects& objs);
     bool Introduced(PropType type) const;
-    std::array<PropButton, kPropTypeCount> m_buttons;
+    void Draw(PropType type);
+    std::array<PropButtonState, kPropTypeCount> m_buttons;
+    std::array<plat::Ref<PropButton>, kPropTypeCount> m_views;
+    plat::Ref<GameScene> m_scene;
 };
 
 } // namespace game

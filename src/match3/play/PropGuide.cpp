@@ -11,6 +11,7 @@
 
 #include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -59,6 +60,11 @@ void DestroyGuide() {
 }
 
 void Step3(PropType type);
+
+float ButtonWidth(const PropButton& button) {
+    const auto* rect = dynamic_cast<const plat::RectTransform*>(button.transform());
+    return rect ? rect->GetWorldRect().width : 1.0f;
+}
 
 // The player pressed the lifted button: one free prop, prop mode, and the finger on the board.
 void Step2(PropType pressed) {
@@ -127,11 +133,15 @@ bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropBut
     r.prop = *type;
     r.scene = &scene;
     r.buttons = &buttons;
+    PropButton* button = buttons.Component(*type);
+    // On the level screen the arrow points at the button itself; without one, at where the buttons stand.
+    const plat::Vector3 at = button ? button->ScreenPosition() : buttons.WorldPosition(*type);
+    const float step = button ? ButtonWidth(*button) : 1.0f;
     buttons.SetLifted(*type, true);
-    const plat::Vector3 at = buttons.WorldPosition(*type);
     std::string tip = plat::Localization::Translate(kTipTerm);
     if (const size_t p = tip.find("{0}"); p != std::string::npos) tip.replace(p, 3, PropTypeName(*type));
-    r.guide = ui->CreateGuideUI(screen, [&tip, at](plat::GameObject* guide) {
+    plat::GameObject* arrowObject = nullptr;
+    r.guide = ui->CreateGuideUI(screen, [&tip, &arrowObject, at, step, button](plat::GameObject* guide) {
         if (auto* text = Child(guide, "text")) {
             text->SetActive(true);
             if (auto* t = text->GetComponent<plat::Text>()) t->SetText(tip);
@@ -139,18 +149,22 @@ bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropBut
         Show(guide, "finger", false);
         Show(guide, "bg", true);
         if (auto* arrow = Child(guide, "arrow")) {
-            // Mirrored, one unit left of the button.
+            arrowObject = arrow;
+            // Mirrored, a step left of the button (a button's width on the screen canvas, whose units are
+            // pixels), as the button's child so it follows the button.
             arrow->SetActive(true);
+            if (button) arrow->transform()->SetParent(button->transform(), true);
             arrow->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
-            arrow->transform()->SetPosition({at.x - 1.0f, at.y, at.z});
+            arrow->transform()->SetPosition({at.x - step, at.y, at.z});
         }
     });
     if (!r.guide) {
+        if (arrowObject) plat::Destroy(arrowObject);
         buttons.SetLifted(*type, false);
         r = Running{};
         return false;
     }
-    r.arrow = Child(r.guide.Get(), "arrow");
+    r.arrow = arrowObject;
     buttons.SetGuideState(*type);
     buttons.onBtn = [](PropType pressed) { Step2(pressed); };
     return true;

@@ -4,6 +4,7 @@
 
 #include "match3/data/DataTestSupport.h"
 #include "match3/play/LevelSession.h"
+#include "match3/play/PropGuide.h"
 
 #include "framework/EventNameDef.h"
 #include "platform/engine/Engine.h"
@@ -83,6 +84,7 @@ protected:
         o.ports = ports;
         o.backgroundSprites = false;
         o.panels = panels;
+        o.screen = screen;
         std::string error;
         if (!session->Open(o, error)) {
             ADD_FAILURE() << error;
@@ -121,12 +123,32 @@ protected:
     std::unique_ptr<plat::SeededSource> random;
     std::unique_ptr<LevelSession> session;
     bool panels = false; // the level's panels open from their templates (the test packs and boots the assets)
+    const PrefabBinder* screen = nullptr; // the level screen's controls, when the test made the screen
     VelmothManager* manager = nullptr;
     RecordingWithdrawHooks hooks;
     RecordingAdManager ads;
     RecordingSpinWheelSettlement spinWheel;
     RecordingGameLoseView loseView;
     LevelEndPorts ports{&hooks, &ads, &spinWheel, &loseView};
+};
+
+// Play tests with the prop guide's flags and overlay as recording fakes, and no guide under way.
+class GuidedPlayTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        PropGuideFlags::Install(std::shared_ptr<PropGuideFlagsPort>(&flags, [](PropGuideFlagsPort*) {}));
+        GuideTipsUI::Install(std::shared_ptr<GuideTipsUIPort>(&tips, [](GuideTipsUIPort*) {}));
+        PropGuide::Reset();
+    }
+    void TearDown() override {
+        PropGuide::Reset();
+        PropGuideFlags::Reset();
+        GuideTipsUI::Reset();
+        PlayTest::TearDown();
+    }
+    RecordingPropGuideFlags flags;
+    RecordingGuideTipsUI tips;
 };
 
 } // namespace game::playtest

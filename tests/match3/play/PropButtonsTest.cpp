@@ -33,7 +33,7 @@ TEST_F(PropButtonsTest, AButtonShowsItsStockOrItsLock) {
         PropButtons buttons;
         buttons.guideComplete = [&](PropType) { return c.introduced; };
         buttons.UpdateState();
-        const PropButton& b = buttons.Button(PropType::Rake);
+        const PropButtonState& b = buttons.Button(PropType::Rake);
         EXPECT_EQ(b.icon, c.icon) << c.name;
         EXPECT_EQ(b.amountGroup, c.circle) << c.name;
         EXPECT_EQ(b.moreGroup, c.more) << c.name;
@@ -81,7 +81,7 @@ TEST_F(PropButtonsTest, ARefreshEventRedrawsEveryButtonAliveAndNoneAfterwards) {
 TEST_F(PropButtonsTest, TheGuidedStateShowsFree) {
     PropButtons buttons;
     buttons.SetGuideState(PropType::Shovel);
-    const PropButton& b = buttons.Button(PropType::Shovel);
+    const PropButtonState& b = buttons.Button(PropType::Shovel);
     EXPECT_EQ(b.icon, "icon_Prop_Shovel");
     EXPECT_TRUE(b.freeGroup);
     EXPECT_FALSE(b.amountGroup || b.moreGroup);

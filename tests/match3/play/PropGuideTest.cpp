@@ -2,26 +2,14 @@
 // with its tip, the free prop on the press, prop mode kept through the guided tap, and the initial stock after
 // the guided use.
 
-#include "match3/play/PlayTestSupport.h"
 #include "match3/play/PropGuide.h"
+#include "match3/play/PlayTestSupport.h"
 
 namespace game {
 namespace {
 
-class PropGuideTest : public playtest::PlayTest {
+class PropGuideTest : public playtest::GuidedPlayTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        PropGuideFlags::Install(std::shared_ptr<PropGuideFlagsPort>(&flags, [](PropGuideFlagsPort*) {}));
-        GuideTipsUI::Install(std::shared_ptr<GuideTipsUIPort>(&tips, [](GuideTipsUIPort*) {}));
-        PropGuide::Reset();
-    }
-    void TearDown() override {
-        PropGuide::Reset();
-        PropGuideFlags::Reset();
-        GuideTipsUI::Reset();
-        PlayTest::TearDown();
-    }
     void LoadGuidedTable() {
         LoadTable({datatest::Row(1, 1), datatest::Row(2, 1)}, {datatest::Layout(1, 6, 6)});
         GameData::gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::Rake), 1}};
@@ -31,8 +19,6 @@ protected:
         auto* t = guide->transform()->Find(child);
         return t && t->gameObject()->activeSelf();
     }
-    RecordingPropGuideFlags flags;
-    RecordingGuideTipsUI tips;
 };
 
 TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {

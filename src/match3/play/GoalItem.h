@@ -1,0 +1,38 @@
+#pragma once
+// GoalItem: one goal counter on screen, a copy of its template (resource 10). It shows a counter's model
+// (`GoalUiElement`): the goal's icon, the amount text, the tick once met or the cross. The template's
+// PrefabBinder names the controls "image", "amountText", "tickImage" and "crossImage". Main thread.
+
+#include "match3/core/Goals.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+struct GoalUiElement;
+
+class GoalItem final : public plat::Behaviour {
+public:
+    static constexpr int kResId = 10;
+
+    // A new counter from the template under `parent`, its controls bound; null (logged) when the template
+    // cannot be made.
+    static GoalItem* Create(plat::Transform* parent);
+
+    // Writes the counter's model into the controls.
+    void Show(const GoalUiElement& element);
+
+private:
+    void Bind();
+
+    bool m_bound = false;
+    plat::Ref<plat::Image> m_image;
+    plat::Ref<plat::Text> m_amountText;
+    plat::Ref<plat::GameObject> m_tick;
+    plat::Ref<plat::GameObject> m_cross;
+};
+
+} // namespace game
