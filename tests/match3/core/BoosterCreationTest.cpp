@@ -1,7 +1,7 @@
 // Which booster a group leaves: thresholds, the largest-size rule with its uniform tie-break, the colour of a
 // colour bomb, and the previews of groups that are large enough.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Each booster's cells and waves when it fires alone, the combination a group of touching boosters makes and the
 // cells of each combination, the partners' merge, the colour conversion, set-aside boosters and chains.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/BoosterCycle.h"
 #include "match3/core/MoveResolver.h"

@@ -1,7 +1,7 @@
 // Destroying a tapped group: ice, the balls, stones and currency next to it, goal counting with caps, the score
 // added once, and the move spent.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/MoveResolver.h"
 

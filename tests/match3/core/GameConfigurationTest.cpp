@@ -1,6 +1,6 @@
 // The configuration the rules read: booster thresholds, score overrides and the module reader.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "support/TestSupport.h"
 

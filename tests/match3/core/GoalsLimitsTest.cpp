@@ -1,6 +1,6 @@
 // Moves, the end-of-game check, stars, the summaries of a finished level, and the award phase.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/MoveResolver.h"
 

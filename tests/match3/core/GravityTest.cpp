@@ -1,6 +1,6 @@
 // Fall and refill passes, the new piece draw (currency roll, then the weighted colour draw) and collectables.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/MoveResolver.h"
 

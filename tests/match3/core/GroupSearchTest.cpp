@@ -1,7 +1,7 @@
 // Group search: the four-connected region of one block type, in depth-first order from the tapped cell
 // (above, below, left, right), and what never forms a group.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/MoveResolver.h"
 

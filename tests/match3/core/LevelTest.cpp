@@ -1,7 +1,7 @@
 // The level table row parsers, the reader of one board layout (outside input: every bad layout is rejected with a
 // reason), and the level a row makes on its layout.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // hold after every action (ids never come back, the look-ups by identity agree with the cells, no booster is
 // left in flight, holes and the cells below stones stay as they were).
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/MoveResolver.h"
 

@@ -1,6 +1,6 @@
 // The four props: which cells each takes and in which order, what they pass over, and the boosters in their area.
 
-#include "BoardText.h"
+#include "support/match3/TestGame.h"
 
 #include "match3/core/Delays.h"
 #include "match3/core/MoveResolver.h"

@@ -1,5 +1,7 @@
 #include "SceneHarness.h"
 
+#include "support/match3/BoardText.h"
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/ui/EventSystem.h"
@@ -9,126 +11,25 @@
 
 namespace game::test {
 
-namespace {
-
-LevelTile TileOf(char ch) {
-    LevelTile t;
-    auto block = [&](BlockType b) {
-        t.kind = TileKind::BlockTile;
-        t.type = static_cast<int32_t>(b);
-    };
-    auto booster = [&](BoosterType b) {
-        t.kind = TileKind::BoosterTile;
-        t.type = static_cast<int32_t>(b);
-    };
-    switch (ch) {
-    case 'h':
-        booster(BoosterType::HorizontalBomb);
-        break;
-    case 'v':
-        booster(BoosterType::VerticalBomb);
-        break;
-    case 'd':
-        booster(BoosterType::Dynamite);
-        break;
-    case 'c':
-        booster(BoosterType::ColorBomb);
-        break;
-    case '#':
-        block(BlockType::Empty);
-        break;
-    case 'S':
-        block(BlockType::Stone);
-        break;
-    case 'B':
-        block(BlockType::Ball);
-        break;
-    case 'L':
-        block(BlockType::Collectable);
-        break;
-    case '$':
-        block(BlockType::Coin);
-        break;
-    case '%':
-        block(BlockType::Cash);
-        break;
-    case 'r':
-        block(BlockType::RandomBlock);
-        break;
-    default:
-        if (ch >= '1' && ch <= '6') {
-            block(static_cast<BlockType>(ch - '1'));
-            break;
-        }
-        throw std::invalid_argument(std::string("bad board character ") + ch);
-    }
-    return t;
-}
-
-char CharOf(const Piece& p) {
-    if (!p) return ' ';
-    if (p.booster) {
-        switch (p.Booster()) {
-        case BoosterType::HorizontalBomb:
-            return 'h';
-        case BoosterType::VerticalBomb:
-            return 'v';
-        case BoosterType::Dynamite:
-            return 'd';
-        default:
-            return 'c';
-        }
-    }
-    switch (p.Block()) {
-    case BlockType::Empty:
-        return '#';
-    case BlockType::Stone:
-        return 'S';
-    case BlockType::Ball:
-        return 'B';
-    case BlockType::Collectable:
-        return 'L';
-    case BlockType::Coin:
-        return '$';
-    case BlockType::Cash:
-        return '%';
-    default:
-        return static_cast<char>('1' + static_cast<int>(p.Block()));
-    }
-}
-
-} // namespace
-
 Level MakeTestLevel(const LevelSpec& spec) {
     Level level;
     level.id = 1;
     level.levelType = LevelType::Config;
-    auto tiles = std::make_shared<std::vector<LevelTile>>();
-    int width = -1;
-    int height = 0;
-    size_t start = 0;
-    while (start <= spec.board.size()) {
-        const size_t end = std::min(spec.board.find('/', start), spec.board.size());
-        const std::string row = spec.board.substr(start, end - start);
-        if (width < 0) width = static_cast<int>(row.size());
-        if (static_cast<int>(row.size()) != width) throw std::invalid_argument("ragged board");
-        for (char ch : row) tiles->push_back(TileOf(ch));
-        ++height;
-        start = end + 1;
-    }
+    testing_support::BoardTiles board = testing_support::ParseTiles(testing_support::kSceneAlphabet, spec.board);
+    if (!board.error.empty()) throw std::invalid_argument(board.error);
+    auto tiles = std::make_shared<std::vector<LevelTile>>(std::move(board.tiles));
     for (size_t i = 0, cell = 0; i < spec.ice.size(); ++i) {
         if (spec.ice[i] == '/') continue;
         if (spec.ice[i] == '*' && cell < tiles->size()) (*tiles)[cell].blockerType = BlockerType::Ice;
         ++cell;
     }
-    level.width = width;
-    level.height = height;
+    level.width = board.width;
+    level.height = board.height;
     level.tiles = tiles;
     level.limitType = spec.limitType;
     level.limit = spec.limit;
     level.goals = spec.goals;
-    level.availableColors = spec.colours;
-    for (const auto c : spec.colours) level.ChessWeight[c] = 100.0f / static_cast<float>(spec.colours.size());
+    testing_support::ShareColourWeights(level, spec.colours);
     level.score1 = 10;
     level.score2 = 50;
     level.score3 = 1000;
@@ -195,13 +96,7 @@ bool SceneHarness::Settle(double maxSeconds) {
 }
 
 std::string SceneHarness::Board() const {
-    const game::Board& b = m_scene->Core().GetBoard();
-    std::string out;
-    for (int c = 0; c < b.CellCount(); ++c) {
-        if (c > 0 && c % b.Width() == 0) out += '/';
-        out += CharOf(b.At(c));
-    }
-    return out;
+    return testing_support::BoardToText(testing_support::kSceneAlphabet, m_scene->Core().GetBoard());
 }
 
 } // namespace game::test

@@ -2,9 +2,8 @@
 // A level scene on a headless engine for scenario tests: a board drawn as text, a camera, a scripted or seeded
 // source of chance, the recording presenter and the recording fakes of every port.
 //
-// Board text, one character per cell, rows separated by '/': '1'..'6' colour blocks, 'h' and 'v' rockets, 'd'
-// dynamite, 'c' the colour bomb of colour 1, '#' a hole, 'S' a stone, 'B' a ball, 'L' a
-// collectable, '$' a coin, '%' cash, 'r' a random colour. An ice mask of the same shape marks iced cells with '*'.
+// Board text in the scene alphabet of support/match3/BoardText.h, rows separated by '/'. An ice mask of the same
+// shape marks iced cells with '*'.
 
 #include "match3/scene/GameScene.h"
 
