@@ -209,8 +209,13 @@ BackendReply Backend::Handle(const IncomingRequest& request) {
 // ---- Account ----
 
 Json Backend::BalancesJson(const std::string& uk, bool loginForm) {
+    return BalancesJson(uk, m_store->Balances(uk), loginForm);
+}
+
+Json Backend::BalancesJson(const std::string& uk, const std::vector<std::pair<int, double>>& balances,
+                           bool loginForm) {
     Json list = Json::array();
-    for (const auto& [asset, total] : m_store->Balances(uk)) {
+    for (const auto& [asset, total] : balances) {
         if (loginForm) {
             Tarnwick::BalanceInfo b;
             b.total = static_cast<float>(total);
@@ -255,7 +260,7 @@ Json Backend::Login(Call& call) {
     data.currency = std::string(P::kCurrencyType0);
     data.shiqu = req.shiqu;
     Json j = ToJson(data);
-    j["zhanghuyue"] = BalancesJson(account->uk, true);
+    j["zhanghuyue"] = BalancesJson(account->uk, account->balances, true);
     j["extensions"] = std::move(extensions);
     return Ok(std::move(j));
 }

@@ -76,6 +76,8 @@ private:
     Tarnwick::Json CreateShort(Call& call);
 
     Tarnwick::Json BalancesJson(const std::string& uk, bool loginForm);
+    Tarnwick::Json BalancesJson(const std::string& uk, const std::vector<std::pair<int, double>>& balances,
+                                bool loginForm);
     Tarnwick::Json ApplyWithdrawal(Call& call, int asset, const std::string& method, const std::string& payee,
                                    int withdrawType, double total);
     // A withdrawal read from a body that names its amount (both withdrawal paths take this form).

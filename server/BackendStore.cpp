@@ -110,6 +110,8 @@ int64_t DayOf(int64_t seconds) {
 // Replies older than the longest window are swept after this many new ones.
 constexpr int64_t kOnceSweepEvery = 1000;
 constexpr int64_t kOnceKeepSeconds = 7 * 86400;
+// Draws of a new account's key and invitation code before the login gives up.
+constexpr int kMaxAccountDraws = 8;
 
 } // namespace
 
@@ -261,15 +263,52 @@ std::optional<Account> BackendStore::FindLocked(const char* column, const std::s
 
 std::optional<Account> BackendStore::Login(const std::string& deviceKey, const std::string& country,
                                            int64_t nowSeconds) {
-    std::lock_guard guard(m_lock);
-    // One write transaction for the look-up and the change (cheaper than two, and no other writer between them).
-    if (!Step("BEGIN IMMEDIATE")) return std::nullopt;
-    auto result = LoginLocked(deviceKey, country, nowSeconds);
-    if (!Exec(result ? "COMMIT" : "ROLLBACK") && result) {
-        Step("ROLLBACK");
-        return std::nullopt;
+    // Group commit: the caller that finds no transaction under way writes every login waiting at that moment, its
+    // own among them, in one; those that arrive meanwhile wait for the next. Each transaction costs about as much
+    // for many logins as for one, so concurrent logins share it, and no reply leaves before its commit.
+    PendingLogin mine{deviceKey, country, nowSeconds};
+    std::unique_lock lock(m_loginLock);
+    m_waitingLogins.push_back(&mine);
+    while (!mine.done) {
+        if (m_writingLogins) {
+            m_loginsWritten.wait(lock);
+            continue;
+        }
+        m_writingLogins = true;
+        std::vector<PendingLogin*> batch;
+        batch.swap(m_waitingLogins);
+        lock.unlock();
+        WriteLogins(batch);
+        lock.lock();
+        for (PendingLogin* p : batch) p->done = true;
+        m_writingLogins = false;
+        m_loginsWritten.notify_all();
     }
-    return result;
+    return std::move(mine.result);
+}
+
+void BackendStore::WriteLogins(const std::vector<PendingLogin*>& batch) {
+    std::lock_guard guard(m_lock);
+    try {
+        // One write transaction for the look-ups and the changes (no other writer between them).
+        if (!Step("BEGIN IMMEDIATE")) return;
+        for (PendingLogin* p : batch) {
+            if (!Step("SAVEPOINT login")) continue;
+            p->result = LoginLocked(p->deviceKey, p->country, p->now);
+            if (p->result) p->result->balances = BalancesLocked(p->result->uk);
+            if (!p->result) Step("ROLLBACK TO login");
+            Step("RELEASE login");
+        }
+        if (!Step("COMMIT")) {
+            Step("ROLLBACK");
+            for (PendingLogin* p : batch) p->result.reset();
+        }
+    } catch (const std::exception& e) {
+        // Out of memory and the like: nothing of this batch is answered as written.
+        plat::Log::Error(std::string("BackendStore: logins failed: ") + e.what());
+        if (sqlite3_get_autocommit(m_db) == 0) Step("ROLLBACK");
+        for (PendingLogin* p : batch) p->result.reset();
+    }
 }
 
 std::optional<Account> BackendStore::LoginLocked(const std::string& deviceKey, const std::string& country,
@@ -281,10 +320,21 @@ std::optional<Account> BackendStore::LoginLocked(const std::string& deviceKey, c
     if (token.empty()) return std::nullopt;
     if (!account) {
         Account a;
-        const std::string key = RandomHexLocked(15);
-        a.inviteCode = RandomCodeLocked(6);
-        if (key.empty() || a.inviteCode.empty()) return std::nullopt;
-        a.uk = "u" + key;
+        // An invitation code has 30 bits: among thousands of accounts two draws meet now and then, so a drawn code
+        // or key that an account already holds is drawn again.
+        for (int draw = 0; draw < kMaxAccountDraws && a.uk.empty(); ++draw) {
+            const std::string key = RandomHexLocked(15);
+            const std::string code = RandomCodeLocked(6);
+            if (key.empty() || code.empty()) return std::nullopt;
+            Stmt taken(Prepared("SELECT 1 FROM accounts WHERE uk = ? OR invite_code = ?"));
+            if (taken.Bind("u" + key).Bind(code).Row()) continue;
+            a.uk = "u" + key;
+            a.inviteCode = code;
+        }
+        if (a.uk.empty()) {
+            plat::Log::Error("BackendStore: no free account key or invitation code; no account made");
+            return std::nullopt;
+        }
         a.token = token;
         a.createdAt = nowSeconds;
         a.country = country.empty() ? "US" : country;
@@ -307,7 +357,10 @@ std::optional<Account> BackendStore::LoginLocked(const std::string& deviceKey, c
     }
     Stmt s(Prepared("UPDATE accounts SET token = ?, active_days = ?, last_day = ? WHERE uk = ?"));
     s.Bind(account->token).Bind(account->activeDays).Bind(account->lastDay).Bind(account->uk);
-    if (!s.Run()) return std::nullopt;
+    if (!s.Run()) {
+        plat::Log::Error(std::string("BackendStore: cannot renew a login: ") + sqlite3_errmsg(m_db));
+        return std::nullopt;
+    }
     return account;
 }
 
@@ -337,6 +390,10 @@ bool BackendStore::SetAfId(const std::string& uk, const std::string& afId) {
 
 std::vector<std::pair<int, double>> BackendStore::Balances(const std::string& uk) {
     std::lock_guard guard(m_lock);
+    return BalancesLocked(uk);
+}
+
+std::vector<std::pair<int, double>> BackendStore::BalancesLocked(const std::string& uk) {
     std::vector<std::pair<int, double>> out;
     Stmt s(Prepared("SELECT asset, total FROM balances WHERE uk = ? ORDER BY asset"));
     s.Bind(uk);

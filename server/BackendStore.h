@@ -30,6 +30,8 @@ struct Account {
     int activeDays = 1;
     int64_t lastDay = 0; // days since 1970 of the last login
     std::string inviter; // uk of the inviting account, or ""
+    // Balances by asset type, read in the login's own transaction (Login only; other look-ups leave it empty).
+    std::vector<std::pair<int, double>> balances;
 };
 
 struct WithdrawalRow {
@@ -62,7 +64,9 @@ public:
     ~BackendStore();
 
     // Finds the account of `deviceKey` or creates it; gives it a fresh token and counts a new active day when the
-    // day changed since its last login. nullopt when the store or the random source fails.
+    // day changed since its last login, and reads its balances. nullopt when the store or the random source fails.
+    // Logins that arrive while another is being written are written together in the next transaction, and each
+    // returns only once that transaction is committed.
     std::optional<Account> Login(const std::string& deviceKey, const std::string& country, int64_t nowSeconds);
     std::optional<Account> FindByToken(const std::string& token);
     std::optional<Account> FindByUk(const std::string& uk);
@@ -144,6 +148,17 @@ private:
     std::optional<Account> FindLocked(const char* column, const std::string& value);
     std::optional<double> BalanceLocked(const std::string& uk, int asset);
     std::optional<Account> LoginLocked(const std::string& deviceKey, const std::string& country, int64_t nowSeconds);
+    std::vector<std::pair<int, double>> BalancesLocked(const std::string& uk);
+    // One login waiting for its transaction.
+    struct PendingLogin {
+        const std::string& deviceKey;
+        const std::string& country;
+        int64_t now = 0;
+        std::optional<Account> result;
+        bool done = false;
+    };
+    // Writes `batch` in one transaction; a login that fails is undone alone, a failed commit fails them all.
+    void WriteLogins(const std::vector<PendingLogin*>& batch);
     // The checkpoint thread's loop, on a connection of its own.
     void Checkpoints(const std::string& path);
 
@@ -157,6 +172,11 @@ private:
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;
     bool m_stopCheckpoints = false;
+    // Logins waiting for the next transaction, and whether a caller is writing one now.
+    std::mutex m_loginLock;
+    std::condition_variable m_loginsWritten;
+    std::vector<PendingLogin*> m_waitingLogins;
+    bool m_writingLogins = false;
 };
 
 } // namespace tapblast::server

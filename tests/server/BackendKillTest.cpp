@@ -1,8 +1,8 @@
-// The backend's database killed under load loses no acknowledged credit and stays sound. Each round forks a child
-// that opens the store and credits one account from four threads at once, acknowledging each credit on a pipe
-// once its reply is made; the parent kills it with SIGKILL at a random point, then opens the database itself and
-// checks its integrity and that every acknowledged credit is there. The child is a fork of this test process
-// (which holds no store open across the fork), so a hundred rounds stay quick.
+// The backend's database killed under load loses no acknowledged credit or login and stays sound. Each round forks
+// a child that opens the store and credits one account (or logs new devices in) from four threads at once,
+// acknowledging each call on a pipe once its reply is made; the parent kills it with SIGKILL at a random point, then
+// opens the database itself and checks its integrity and that every acknowledged call is there. The child is a fork
+// of this test process (which holds no store open across the fork), so a hundred rounds stay quick.
 
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
@@ -27,14 +27,20 @@ using namespace tapblast::server;
 namespace {
 
 constexpr int kThreads = 4;
+constexpr size_t kTokenAckBytes = 33; // an access token and a newline
+
+// The child's backend on the database at `dbPath`; the child ends when it cannot be opened.
+void OpenOrExit(BackendHarness& client, const std::string& dbPath) {
+    BackendSettings settings;
+    settings.dbPath = dbPath;
+    client.backend = Backend::Create(settings);
+    if (!client.backend) _exit(3);
+}
 
 // The child's whole life: it never returns into the test framework.
 [[noreturn]] void CreditUntilKilled(const std::string& dbPath, int round, int ackFd) {
-    BackendSettings settings;
-    settings.dbPath = dbPath;
     BackendHarness client;
-    client.backend = Backend::Create(settings);
-    if (!client.backend) _exit(3);
+    OpenOrExit(client, dbPath);
     const std::string token = client.Login("kill-device").second;
     if (token.empty()) _exit(4);
     std::vector<std::thread> threads;
@@ -53,58 +59,113 @@ constexpr int kThreads = 4;
     _exit(0);
 }
 
-// Acknowledgements already in the pipe, without waiting.
-long Drain(int fd) {
-    long n = 0;
-    char buf[256];
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0) {
-        const ssize_t got = read(fd, buf, sizeof buf);
-        if (got <= 0) break;
-        n += got;
+// Logs a new device in from each thread, over and over, acknowledging each login with its token and a newline.
+[[noreturn]] void LogInUntilKilled(const std::string& dbPath, int round, int ackFd) {
+    BackendHarness client;
+    OpenOrExit(client, dbPath);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100000; ++i) {
+                const std::string device = "d" + std::to_string(round) + "-" + std::to_string(t) + "-" + std::to_string(i);
+                const std::string ack = client.Login(device).second + "\n";
+                if (ack.size() != kTokenAckBytes) _exit(5);
+                // One write of less than a pipe's atomic size: acknowledgements of the threads never interleave.
+                if (write(ackFd, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) _exit(0);
+            }
+        });
     }
-    return n;
+    for (auto& t : threads) t.join();
+    _exit(0);
 }
+
+// Forks `body`, waits for `wanted` acknowledgements of `recordBytes` each (bounded in time), kills the child with
+// SIGKILL and answers every acknowledgement it sent before it died. False (with a test failure) when the child
+// ended by itself.
+bool RunAndKill(void (*body)(const std::string&, int, int), const std::string& dbPath, int round, size_t recordBytes,
+                long wanted, std::string& acks) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        body(dbPath, round, fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    acks.clear();
+    char buf[512];
+    pollfd p{fds[0], POLLIN, 0};
+    while (acks.size() < wanted * recordBytes && poll(&p, 1, 5000) > 0) {
+        const ssize_t got = read(fds[0], buf, std::min(sizeof buf, wanted * recordBytes - acks.size()));
+        if (got <= 0) break;
+        acks.append(buf, static_cast<size_t>(got));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (;;) { // what is still in the pipe
+        pollfd left{fds[0], POLLIN, 0};
+        if (poll(&left, 1, 0) <= 0) break;
+        const ssize_t got = read(fds[0], buf, sizeof buf);
+        if (got <= 0) break;
+        acks.append(buf, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status " << status;
+    return WIFSIGNALED(status);
+}
+
+// The database of a round of kills, in a folder of its own.
+class BackendKillTest : public ::testing::Test {
+protected:
+    BackendKillTest() {
+        plat::Log::SetEcho(false);
+        // A killed process (unlike a power cut) keeps what reached the kernel, so memory-backed files test the same.
+        if (std::filesystem::is_directory("/dev/shm")) tmp.emplace("TMPDIR", "/dev/shm");
+        dir.emplace();
+        dbPath = dir->File("backend.sqlite");
+    }
+    ~BackendKillTest() override { plat::Log::Reset(); }
+
+    std::optional<testing_support::ScopedEnv> tmp;
+    std::optional<testing_support::TempDir> dir;
+    std::string dbPath;
+};
 
 } // namespace
 
-TEST(BackendKillTest, AKilledBackendKeepsEveryAcknowledgedCreditAndASoundDatabase) {
-    plat::Log::SetEcho(false);
-    // A killed process (unlike a power cut) keeps what reached the kernel, so memory-backed files test the same.
-    std::optional<testing_support::ScopedEnv> tmp;
-    if (std::filesystem::is_directory("/dev/shm")) tmp.emplace("TMPDIR", "/dev/shm");
-    testing_support::TempDir dir;
-    const std::string dbPath = dir.File("backend.sqlite");
+TEST_F(BackendKillTest, AKilledBackendKeepsEveryAcknowledgedLoginAndASoundDatabase) {
+    plat::SeededSource rng(20261231);
+    size_t checked = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::string acks;
+        ASSERT_TRUE(RunAndKill(LogInUntilKilled, dbPath, round, kTokenAckBytes, 1 + rng.Range(0, 300), acks));
+        auto store = BackendStore::Open(dbPath);
+        ASSERT_TRUE(store) << "round " << round;
+        ASSERT_EQ(store->IntegrityCheck(), "ok") << "round " << round;
+        // Logins written together share their commit: every acknowledged one is there, whole.
+        for (size_t at = 0; at + kTokenAckBytes <= acks.size(); at += kTokenAckBytes) {
+            const std::string token = acks.substr(at, kTokenAckBytes - 1);
+            const auto account = store->FindByToken(token);
+            ASSERT_TRUE(account) << "round " << round << ": an acknowledged login was lost";
+            ASSERT_FALSE(account->inviteCode.empty());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100u);
+}
+
+TEST_F(BackendKillTest, AKilledBackendKeepsEveryAcknowledgedCreditAndASoundDatabase) {
     plat::SeededSource rng(20261230);
     long acknowledged = 0;
     int inFlightStored = 0;
     for (int round = 0; round < 100; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            CreditUntilKilled(dbPath, round, fds[1]);
-        }
-        close(fds[1]);
-        // Wait for a random number of acknowledgements (bounded in time), then kill.
-        const long wanted = 1 + rng.Range(0, 200);
-        long acked = 0;
-        char buf[64];
-        pollfd p{fds[0], POLLIN, 0};
-        while (acked < wanted && poll(&p, 1, 5000) > 0) {
-            const ssize_t got = read(fds[0], buf, std::min<size_t>(sizeof buf, static_cast<size_t>(wanted - acked)));
-            if (got <= 0) break;
-            acked += got;
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status " << status;
-        acked += Drain(fds[0]);
-        close(fds[0]);
-        acknowledged += acked;
+        // Kill after a random number of acknowledgements.
+        std::string acks;
+        ASSERT_TRUE(RunAndKill(CreditUntilKilled, dbPath, round, 1, 1 + rng.Range(0, 200), acks));
+        acknowledged += static_cast<long>(acks.size());
 
         auto store = BackendStore::Open(dbPath);
         ASSERT_TRUE(store) << "round " << round;

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
 
 using namespace tapblast::server;
@@ -210,6 +212,109 @@ TEST_F(BackendTest, ConcurrentLoginsOfOneDeviceMakeOneAccount) {
     }
     for (auto& t : threads) t.join();
     for (const auto& uk : uks) EXPECT_EQ(uk, uks[0]);
+}
+
+// Logins that arrive together are written in one transaction: each answers its own account, one that fails is
+// undone alone, and what a login answers is what the store holds.
+TEST(BackendStoreLogins, ConcurrentLoginsShareCommitsAndAFailedOneIsUndoneAlone) {
+    plat::Log::SetEcho(false);
+    std::atomic<int> draws{0};
+    // Every seventh draw of the random source fails, so some logins of most batches fail.
+    auto store = BackendStore::Open(":memory:", [&draws](unsigned char* out, size_t size) {
+        if (++draws % 7 == 0) return false;
+        return SystemRandomBytes(out, size);
+    });
+    ASSERT_TRUE(store);
+    const auto rich = store->Login("rich", "BR", 0); // the first draws never fail
+    ASSERT_TRUE(rich);
+    ASSERT_TRUE(store->AddBalance(rich->uk, 1, 2.5));
+    constexpr int kThreads = 8, kPerThread = 150;
+    struct Answer {
+        std::string device;
+        std::optional<Account> account;
+    };
+    std::vector<std::vector<Answer>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                // New devices, one device all threads share, and one with a balance.
+                const std::string device = i % 3 == 0   ? "shared"
+                                           : i % 3 == 1 ? "rich"
+                                                        : "new-" + std::to_string(t) + "-" + std::to_string(i);
+                answers[static_cast<size_t>(t)].push_back({device, store->Login(device, "BR", 86400)});
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    int failed = 0, done = 0;
+    std::map<std::string, std::string> ukOf;
+    for (const auto& list : answers) {
+        for (const auto& [device, account] : list) {
+            if (!account) {
+                ++failed;
+                continue;
+            }
+            ++done;
+            auto [it, first] = ukOf.emplace(device, account->uk);
+            EXPECT_EQ(it->second, account->uk) << device << ": one device, one account";
+            EXPECT_EQ(account->token.size(), 32u);
+            if (device == "rich") {
+                ASSERT_EQ(account->balances.size(), 1u);
+                EXPECT_EQ(account->balances[0], (std::pair<int, double>{1, 2.5}));
+            } else {
+                EXPECT_TRUE(account->balances.empty()) << device;
+            }
+            // A new device's only login: its token is stored as answered.
+            if (device.rfind("new-", 0) == 0) {
+                const auto stored = store->FindByToken(account->token);
+                ASSERT_TRUE(stored) << device;
+                EXPECT_EQ(stored->uk, account->uk);
+                EXPECT_EQ(stored->inviteCode, account->inviteCode);
+            }
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(done, failed);
+    EXPECT_EQ(store->IntegrityCheck(), "ok");
+    // The active days moved on once for the day, however many logins of it were written together.
+    std::optional<Account> later;
+    for (int attempt = 0; attempt < 3 && !later; ++attempt) later = store->Login("rich", "BR", 86400 + 5);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->activeDays, 2);
+}
+
+// A new account's invitation code (and key) that another account holds is drawn again, so a chance meeting of two
+// draws never fails a login; a source that keeps giving the same code fails the login cleanly.
+TEST(BackendStoreLogins, ATakenInvitationCodeIsDrawnAgain) {
+    plat::Log::SetEcho(false);
+    struct Case {
+        int sameCodeDraws; // how many code draws give the same code
+        bool secondLogsIn;
+    };
+    for (const Case c : {Case{2, true}, Case{3, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.sameCodeDraws);
+        int codeDraws = 0;
+        unsigned char counter = 0;
+        auto store = BackendStore::Open(":memory:", [&](unsigned char* out, size_t size) {
+            const bool code = size == 6; // the invitation code's draw
+            for (size_t i = 0; i < size; ++i) out[i] = code && codeDraws < c.sameCodeDraws ? 0 : ++counter;
+            codeDraws += code ? 1 : 0;
+            return true;
+        });
+        ASSERT_TRUE(store);
+        const auto first = store->Login("first", "BR", 0);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->inviteCode, "AAAAAA");
+        const auto second = store->Login("second", "BR", 0);
+        EXPECT_EQ(second.has_value(), c.secondLogsIn);
+        if (second) {
+            EXPECT_NE(second->inviteCode, first->inviteCode);
+        }
+        const auto again = store->FindByToken(first->token);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->inviteCode, "AAAAAA");
+    }
 }
 
 TEST_F(BackendTest, MissingContentAndStoreFilesFallBackWithoutStopping) {
