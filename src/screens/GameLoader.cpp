@@ -9,7 +9,6 @@
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
-#include "framework/util/GameTrackUtil.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "platform/engine/Routine.h"
@@ -22,6 +21,7 @@
 #include "screens/ScreenSettings.h"
 #include "sdk/backend/StringCategory.h"
 #include "sdk/backend/UserInfo.h"
+#include "sdk/device/Analytics.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/SDK.h"
 #include "web/ports/WebScreensPort.h"
@@ -229,7 +229,9 @@ plat::Routine GameLoader::ConversionRequest(double serverTimeStamp) {
         co_return;
     }
     GameLogger::Log(r.body);
-    GameTrackUtil::GameTrack("TWConversion", r.body);
+    // The reply goes to the SDK's channel as the event's information text, as it came: it holds nested values
+    // (the list of ad events), which the game's parameter forms would refuse.
+    Tarnwick::Analytics::Track("TWConversion", r.body);
 }
 
 } // namespace game

@@ -1,10 +1,12 @@
 // The wiring: after a boot every port the game calls is filled, except those whose owners are not built yet,
 // which the report names.
 
-#include "app/GameBoot.h"
 #include "app/Wiring.h"
+#include "app/GameBoot.h"
 #include "platform/sys/Log.h"
 #include "screens/GameLoader.h"
+#include "sdk/backend/BIWire.h"
+#include "sdk/device/BIReporter.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "server/BackendServer.h"
 #include "support/TestSupport.h"
@@ -102,6 +104,44 @@ TEST(Boot, TheConversionRequestReachesTheLocalBackendWithItsFieldsIntact) {
     EXPECT_NE(url.find("/pagead/conversion/app/1.0?dev_token="), std::string::npos) << url;
     EXPECT_NE(url.find("&timestamp=1767000000&lat=1"), std::string::npos) << url;
     EXPECT_EQ(url.find(' '), std::string::npos) << url;
+    boot.Shutdown();
+    plat::Log::Reset();
+}
+
+// The conversion reply reaches analytics as its own text, nested values included, and logs no error: the game's
+// parameter forms take only plain values, and the reply holds a list of ad events.
+TEST(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
+    plat::Log::SetEcho(false);
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+    game::BootOptions options;
+    options.dataDir = dir.Path();
+    game::GameBoot boot(options);
+    std::string error;
+    ASSERT_TRUE(boot.Start(error)) << error;
+    ASSERT_TRUE(boot.RunUntilMainView(60.0));
+    constexpr size_t kEventName = 14;
+    constexpr size_t kEventInfo = 15;
+    std::string info;
+    bool found = false;
+    for (int i = 0; i < 2000 && !found; ++i) {
+        boot.engine().Tick();
+        for (const auto& row : Tarnwick::BIReporter::Get()->pendingUploads) {
+            const auto columns = Tarnwick::BIWire::SplitColumns(row.logs);
+            if (columns.size() > kEventInfo && columns[kEventName] == "TWConversion") {
+                info = columns[kEventInfo];
+                found = true;
+            }
+        }
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(found) << "no TWConversion event";
+    EXPECT_NE(info.find("\"ad_events\":[]"), std::string::npos) << info;
+    for (const auto& e : log.Entries()) {
+        if (e.type != plat::LogType::Log) {
+            EXPECT_EQ(e.condition.find("TWConversion"), std::string::npos) << e.condition;
+        }
+    }
     boot.Shutdown();
     plat::Log::Reset();
 }
