@@ -12,10 +12,10 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 namespace game {
 
@@ -128,6 +128,23 @@ void TerminalPlay::Message(std::string text) {
     m_lastFrame.clear();
 }
 
+std::optional<MouseReport> ParseMouseReport(std::string_view body) {
+    int numbers[3] = {};
+    const char* at = body.data();
+    const char* const end = body.data() + body.size();
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (at == end || *at != ';') return std::nullopt;
+            ++at;
+        }
+        const auto [next, ec] = std::from_chars(at, end, numbers[k]);
+        if (ec != std::errc() || next == at) return std::nullopt; // no digits, or past int
+        at = next;
+    }
+    if (at != end) return std::nullopt;
+    return MouseReport{numbers[0], numbers[1], numbers[2]};
+}
+
 void TerminalPlay::Feed(std::string_view bytes) {
     std::string data = m_pending + std::string(bytes);
     m_pending.clear();
@@ -146,12 +163,8 @@ void TerminalPlay::Feed(std::string_view bytes) {
                     return;
                 }
                 if (data[end] == 'M' || data[end] == 'm') {
-                    int button = 0, column = 0, row = 0;
-                    char kind = 0;
-                    std::istringstream report(data.substr(i + 3, end - i - 2));
-                    char sep1 = 0, sep2 = 0;
-                    if (report >> button >> sep1 >> column >> sep2 >> row >> kind && kind == 'M' && button == 0)
-                        MouseClick(column, row);
+                    const auto report = ParseMouseReport(std::string_view(data).substr(i + 3, end - i - 3));
+                    if (report && data[end] == 'M' && report->button == 0) MouseClick(report->column, report->row);
                     i = end;
                     continue;
                 }

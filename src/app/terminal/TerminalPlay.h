@@ -22,6 +22,17 @@ namespace game {
 
 class LevelSession;
 
+// The numbers of a mouse report in the SGR form (ESC [ < button ; column ; row M), columns and rows from 1.
+struct MouseReport {
+    int button = 0;
+    int column = 0;
+    int row = 0;
+};
+
+// Reads a report's body between "ESC [ <" and its final letter ("0;12;5"); nullopt unless it is exactly three
+// numbers, each within int.
+std::optional<MouseReport> ParseMouseReport(std::string_view body);
+
 // Where the player's input comes from.
 class TerminalInput {
 public:

@@ -390,11 +390,10 @@ bool UiTerminalView::Feed(std::string_view bytes) {
                     if (end - i <= kMaxPending) m_pending = data.substr(i);
                     return true;
                 }
-                int button = -1, col = 0, row = 0;
-                if ((data[end] == 'M') &&
-                    std::sscanf(data.substr(i + 3, end - i - 3).c_str(), "%d;%d;%d", &button, &col, &row) == 3 &&
-                    button == 0)
-                    Click(col - 1, row - 1);
+                // Columns and rows from 1; a report past int (or at 0) is no click.
+                const auto report = ParseMouseReport(std::string_view(data).substr(i + 3, end - i - 3));
+                if (data[end] == 'M' && report && report->button == 0 && report->column >= 1 && report->row >= 1)
+                    Click(report->column - 1, report->row - 1);
                 i = end;
                 continue;
             }
