@@ -1,6 +1,9 @@
 #include "app/Wiring.h"
 
+#include "ads/AdPlacementPorts.h"
 #include "ads/AdStart.h"
+#include "ads/ports/AdFacadePort.h"
+#include "ads/ports/AdMediationPort.h"
 #include "ads/ports/AdHelpShowPort.h"
 #include "ads/ports/AdReportPort.h"
 #include "ads/ports/AdScreensPort.h"
@@ -153,6 +156,8 @@ void Wiring::InstallPorts() {
     Tarnwick::InstallDevicePorts();
     // Ads: the mediation's start-up and its reports
     Tarnwick::InstallAdPorts();
+    // Ads: the game's placements (the ad facade, the login ad, the floating icons, the ad reward panel)
+    InstallAdPlacementPorts();
     // H5 pages: the ad facade's H5 replacement, the H5 screens' calls and their cash booking
     InstallWebPorts();
     // Game data and the level's ends
@@ -183,6 +188,7 @@ void Wiring::ResetPorts() {
     Tarnwick::AntiCheatSlot::Reset();
     Tarnwick::AdStartSlot::Reset();
     Tarnwick::ResetAdPorts();
+    ResetAdPlacementPorts();
     CashScreens::Reset();
     AdScreens::Reset();
     WebScreens::Reset();
@@ -198,6 +204,7 @@ LevelEndPorts Wiring::LevelPorts() {
     ports.spinWheel = Owned().spinWheel.get();
     ports.loseView = Owned().loseView.get();
     ports.withdraw = CashPorts::Hooks();
+    ports.ads = AdManagerSlot::Get();
     return ports;
 }
 
@@ -221,7 +228,9 @@ std::vector<PortState> Wiring::Report() {
         PortState{"GameLoseView", held.loseView != nullptr,
                   held.loseView ? "stand-in: back to the main view after a loss" : kNotBuilt},
         State<WithdrawServices>("WithdrawHooks", "WithdrawMgr", kNotBuilt),
-        PortState{"AdManager", false, kNotBuilt},
+        State<AdManagerSlot>("AdManager", "AdManager", kNotBuilt),
+        State<AdFacade>("AdFacade", "AdManager counters and plain shows", kNotBuilt),
+        State<AdMediation>("AdMediation", "Ad daily show count and rewarded unit", kNotBuilt),
         State<Analytics>("Analytics", "SDK analytics", kNotBuilt),
         State<Tarnwick::AnalyticsSlot>("SDK Analytics", "Analytics", kNotBuilt),
         State<Tarnwick::BIReporterSlot>("BIReporter", "BIReporter", kNotBuilt),

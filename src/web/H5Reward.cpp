@@ -2,6 +2,7 @@
 
 #include "framework/EventDispatcher.h"
 #include "framework/RewardTypes.h"
+#include "framework/util/TransformExtension.h"
 #include "framework/util/Util.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -32,11 +33,7 @@ std::string H5RewardLabel(float amount) {
 }
 
 plat::GameObject* FindDescendant(plat::Transform* root, const std::string& name) {
-    if (root == nullptr) return nullptr;
-    if (root->gameObject()->name() == name) return root->gameObject();
-    for (int i = 0; i < root->childCount(); ++i)
-        if (auto* found = FindDescendant(root->GetChild(i), name)) return found;
-    return nullptr;
+    return TransformExtension::FindDescendant(root, name);
 }
 
 float H5ExchangeRate() { return H5Env::exchangeRate(); }

@@ -6,6 +6,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
 
+#include <string>
+
 namespace game {
 
 class TransformExtension {
@@ -36,6 +38,14 @@ public:
     static void SetScale(plat::Transform* t, float x, float y, float z) { t->SetLocalScale({x, y, z}); }
     static void SetScaleOne(plat::Transform* t) { t->SetLocalScale(plat::Vector3::One()); }
     static void SetScaleZero(plat::Transform* t) { t->SetLocalScale(plat::Vector3::Zero()); }
+    // The first object named `name` under `root` (itself included), depth first; null when none.
+    static plat::GameObject* FindDescendant(plat::Transform* root, const std::string& name) {
+        if (root == nullptr) return nullptr;
+        if (root->gameObject()->name() == name) return root->gameObject();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (auto* found = FindDescendant(root->GetChild(i), name)) return found;
+        return nullptr;
+    }
     // New parent; world position, turn and scale kept.
     static void SetParent(plat::Transform* t, plat::Transform* parent) { t->SetParent(parent, true); }
     static void SetSamePosition(plat::Transform* t, const plat::Transform* other) { t->SetPosition(other->position()); }

@@ -157,7 +157,48 @@ void LoginAd::InitLoginAdType(plat::Prefs& prefs, plat::RandomSource& random) co
             prefs.SetInt(playerAdType, chosen);
         }
     }
-    prefs.SetInt("LoadingAdType", adType);
+    prefs.SetInt(kLoadingAdTypeKey, adType);
+}
+
+
+int LoginAd::StoredType(const plat::Prefs& prefs) const {
+    if (playerAdType.empty() || !prefs.HasKey(playerAdType)) return -1;
+    return prefs.GetInt(playerAdType, -1);
+}
+
+bool LoginAd::CheckLoginAdType(plat::Prefs& prefs, plat::RandomSource& random, bool isCashUser,
+                               const std::string& today) const {
+    if (!isCashUser || adSwitch != 1) return false;
+    if (StoredType(prefs) < 0) InitLoginAdType(prefs, random);
+    const bool entered = prefs.GetString(kLoginAdKey, "0") == "1";
+    switch (StoredType(prefs)) {
+    case 0:
+        return entered;
+    case 1:
+        if (!prefs.HasKey(kLoginDayKey)) prefs.SetString(kLoginDayKey, today);
+        return entered && prefs.GetString(kLoginDayKey) != today;
+    default:
+        return false;
+    }
+}
+
+std::string LoginAd::GetAdName(const plat::Prefs& prefs) const {
+    const bool video = prefs.GetInt(kLoadingAdTypeKey, 1) == 1;
+    switch (StoredType(prefs)) {
+    case 0:
+        return video ? "video_ad_nextlogin" : "ins_ad_nextlogin";
+    case 1:
+        return video ? "video_ad_nextdaylogin" : "ins_ad_nextdaylogin";
+    default:
+        return {};
+    }
+}
+
+void LoginAd::ShowAdSuccess(plat::Prefs& prefs, const std::string& today) const {
+    const int type = StoredType(prefs);
+    if (type != 0 && type != 1) return;
+    prefs.SetString(kLoginAdKey, "1");
+    if (type == 1) prefs.SetString(kLoginDayKey, today);
 }
 
 void ExtraAdDailyControl::InitData(std::string_view languageCode) {

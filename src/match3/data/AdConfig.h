@@ -115,7 +115,24 @@ struct LoginAd {
     // Draws the player's login-ad type once (weighted by `loginWeight`) and stores `adType` under "LoadingAdType".
     // Weights that are not integers leave the type undrawn (logged).
     void InitLoginAdType(plat::Prefs& prefs, plat::RandomSource& random) const;
+    // Whether the game shows a login ad now: only for a cash user with `adSwitch` 1 and "LoginAd" "1" (so never
+    // at the first start); type 1 also needs a day (`today`, "yyyy-MM-dd" of the server clock) other than
+    // "LoginDay", which the first check of a type-1 player sets to today. Draws the type when none is stored.
+    bool CheckLoginAdType(plat::Prefs& prefs, plat::RandomSource& random, bool isCashUser,
+                          const std::string& today) const;
+    // The login ad's placement by the stored type and "LoadingAdType" (1: the rewarded names); empty for a type
+    // other than 0 and 1.
+    std::string GetAdName(const plat::Prefs& prefs) const;
+    // The login ad was watched: "LoginAd" = "1", and for type 1 "LoginDay" = `today`.
+    void ShowAdSuccess(plat::Prefs& prefs, const std::string& today) const;
+    // The stored type, -1 when none is drawn.
+    int StoredType(const plat::Prefs& prefs) const;
 };
+
+// Stored keys of the login ad.
+inline constexpr const char* kLoginAdKey = "LoginAd";
+inline constexpr const char* kLoginDayKey = "LoginDay";
+inline constexpr const char* kLoadingAdTypeKey = "LoadingAdType";
 
 struct ExtraAdConfig {
     std::string adSources;

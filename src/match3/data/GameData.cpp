@@ -241,7 +241,7 @@ void GameData::SaveGamePropData() {
 }
 
 int GameData::GetLoadingAd() {
-    return plat::Prefs::Current().GetInt("LoadingAdType", 1);
+    return plat::Prefs::Current().GetInt(kLoadingAdTypeKey, 1);
 }
 
 void GameData::Reset() {

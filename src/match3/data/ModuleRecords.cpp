@@ -5,6 +5,9 @@
 #include "platform/sys/Log.h"
 
 #include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -57,6 +60,57 @@ void MapFields(Mapper& m, WithdrawConfig& r) {
         "newStateTime", r.newStateTime)("adValue", r.adValue)("multipleWithdrawSwitch", r.multipleWithdrawSwitch)(
         "firstMultipleWithdrawTime", r.firstMultipleWithdrawTime)("multiple", r.multiple)("multipleWithdrawConfig",
                                                                                           r.multipleWithdrawConfig);
+}
+
+namespace {
+
+// "a" or "a,b" as numbers of type T, each 0 or more and finite; nullopt otherwise, or with two numbers where
+// `pairOnly` asks for exactly two.
+template <class T> std::optional<std::pair<T, T>> ReadPair(const std::string& text, bool pairOnly) {
+    const size_t comma = text.find(',');
+    auto one = [](std::string_view piece) -> std::optional<T> {
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        T v{};
+        const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+        if (piece.empty() || ec != std::errc{} || ptr != piece.data() + piece.size()) return std::nullopt;
+        if (!(v >= T{0}) || !std::isfinite(static_cast<double>(v))) return std::nullopt;
+        return v;
+    };
+    const std::string_view all(text);
+    const auto a = one(all.substr(0, comma));
+    if (!a) return std::nullopt;
+    if (comma == std::string::npos) {
+        if (pairOnly) return std::nullopt;
+        return std::pair<T, T>{*a, *a};
+    }
+    const auto b = one(all.substr(comma + 1));
+    if (!b) return std::nullopt;
+    return std::pair<T, T>{*a, *b};
+}
+
+} // namespace
+
+std::optional<int> AdPopConfig::GetNextCreateCDTime(plat::RandomSource& random) const {
+    const auto range = ReadPair<int>(time, true);
+    if (!range) return std::nullopt;
+    return range->second > range->first ? random.Range(range->first, range->second) : range->first;
+}
+
+std::optional<int> AdPopConfig::GetCreateIconCount(plat::RandomSource& random) const {
+    const auto range = ReadPair<int>(count, false);
+    if (!range) return std::nullopt;
+    return range->second > range->first ? random.Range(range->first, range->second) : range->first;
+}
+
+std::optional<float> AdPopConfig::GetReward(plat::RandomSource& random) const {
+    const auto range = ReadPair<float>(rewardWeight, true);
+    if (!range) return std::nullopt;
+    return range->second > range->first ? random.Range(range->first, range->second) : range->first;
+}
+
+bool AdPopConfig::Valid() const {
+    return ReadPair<int>(time, true) && ReadPair<int>(count, false) && ReadPair<float>(rewardWeight, true);
 }
 
 namespace {

@@ -23,6 +23,17 @@ struct AdPopConfig {
     std::string count;        // "a" or "a,b": icons per wave
     std::string rewardWeight; // "x,y": cash per icon in base units
     int32_t adType = 0;       // 0 interstitial, 1 rewarded
+
+    // The three draws; nullopt when the text does not hold the numbers it should (whole numbers of 0 or more,
+    // amounts of 0 or more), which leaves the icons off.
+    // Seconds before a wave: a uniform whole number from a up to b, b excluded (a when b is not above a).
+    std::optional<int> GetNextCreateCDTime(plat::RandomSource& random) const;
+    // Icons per wave: a, or a whole number from a up to b, b excluded.
+    std::optional<int> GetCreateIconCount(plat::RandomSource& random) const;
+    // Cash per icon in base units: uniform from x to y, both included.
+    std::optional<float> GetReward(plat::RandomSource& random) const;
+    // All three texts read.
+    bool Valid() const;
 };
 
 inline constexpr const char* kStarSettlementCloseBtnNeedInsKey = "StarSettlementCloseBtnNeedIns";

@@ -125,6 +125,10 @@ UserInfo* TWBase::GetUserInfo() {
     return S().userInfo.get();
 }
 
+void TWBase::SetUserInfo(std::shared_ptr<UserInfo> user) {
+    S().userInfo = std::move(user);
+}
+
 const std::optional<std::string>& TWBase::GetLocalValueConfig() {
     return S().localValueConfig;
 }

@@ -78,6 +78,8 @@ public:
 
     // Forgets every process-wide value and the chain's state, and leaves the attribution event (tests).
     static void Reset();
+    // Puts `user` in place of the record the start-up chain makes (tests and benchmarks of the game's screens).
+    static void SetUserInfo(std::shared_ptr<UserInfo> user);
 
 private:
     static void OnUniqueIdReady(OnInitCompleted cb);

@@ -173,6 +173,78 @@ TEST_F(Pacing, TheLoginAdTypeIsDrawnOnceByWeight) {
     EXPECT_EQ(prefs().GetInt("myType"), 0);
 }
 
+// The login ad across launches and days: each step is one start of the game on `day`; "enter" is the game
+// loader marking the main view entered, "watch" a login ad watched to its end.
+TEST_F(Pacing, TheLoginAdRuleAcrossLaunchesAndDays) {
+    struct Step {
+        const char* day;
+        bool wanted;
+        bool watch;
+    };
+    struct Case {
+        const char* name;
+        int draw; // the weighted draw of "70,30": below 70 type 0, else type 1
+        bool cash;
+        int adSwitch;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"type 0: every later start", 10, true, 1,
+         {{"2026-03-10", false, false}, {"2026-03-10", true, true}, {"2026-03-10", true, false}}},
+        {"type 0 without watching: still every start", 10, true, 1,
+         {{"2026-03-10", false, false}, {"2026-03-10", true, false}, {"2026-03-11", true, false}}},
+        {"type 1: the first start of a later day", 80, true, 1,
+         {{"2026-03-10", false, false},
+          {"2026-03-10", false, false},
+          {"2026-03-11", true, true},
+          {"2026-03-11", false, false},
+          {"2026-03-12", true, false},
+          {"2026-03-12", true, false}}},
+        {"a coin user never", 10, false, 1, {{"2026-03-10", false, false}, {"2026-03-11", false, false}}},
+        {"switched off", 10, true, 0, {{"2026-03-10", false, false}, {"2026-03-11", false, false}}},
+    };
+    for (const auto& c : cases) {
+        prefs().DeleteAll();
+        LoginAd login;
+        login.adSwitch = c.adSwitch;
+        login.loginWeight = "70,30";
+        plat::ScriptedSource random({c.draw});
+        int start = 0;
+        for (const auto& step : c.steps) {
+            EXPECT_EQ(login.CheckLoginAdType(prefs(), random, c.cash, step.day), step.wanted)
+                << c.name << ", start " << start;
+            if (step.watch) login.ShowAdSuccess(prefs(), step.day);
+            prefs().SetString(kLoginAdKey, "1"); // the main view was entered
+            ++start;
+        }
+    }
+}
+
+TEST_F(Pacing, TheLoginAdPlacementFollowsTheTypeAndTheLoadingKind) {
+    struct Case {
+        std::optional<int> type;
+        std::optional<int> loading;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 1, "video_ad_nextlogin"},     {0, 0, "ins_ad_nextlogin"},       {0, std::nullopt, "video_ad_nextlogin"},
+        {1, 1, "video_ad_nextdaylogin"},  {1, 2, "ins_ad_nextdaylogin"},    {2, 1, ""},
+        {std::nullopt, 1, ""},
+    };
+    for (const auto& c : cases) {
+        prefs().DeleteAll();
+        if (c.type) prefs().SetInt("playerAdType", *c.type);
+        if (c.loading) prefs().SetInt(kLoadingAdTypeKey, *c.loading);
+        EXPECT_EQ(LoginAd{}.GetAdName(prefs()), c.name) << c.type.value_or(-1) << "/" << c.loading.value_or(-1);
+    }
+    // A type other than 0 and 1 stores nothing when its ad was watched.
+    prefs().DeleteAll();
+    prefs().SetInt("playerAdType", 2);
+    LoginAd{}.ShowAdSuccess(prefs(), "2026-03-10");
+    EXPECT_FALSE(prefs().HasKey(kLoginAdKey));
+    EXPECT_FALSE(prefs().HasKey(kLoginDayKey));
+}
+
 TEST(ExtraAdDailyControl, TheLanguageChoosesWhichLimitsCount) {
     struct Case {
         const char* language;
