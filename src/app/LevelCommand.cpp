@@ -180,6 +180,7 @@ int RunLevel(const LevelOptions& options) {
 
 int RunLevelScript(const LevelOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     plat::Engine engine(plat::EngineOptions::Headless());
+    if (options.startAds) options.startAds();
     Prepared p;
     if (!Prepare(options, p, err)) return 2;
     StreamTerminalInput input(in);

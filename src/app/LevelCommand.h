@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct LevelOptions {
     bool colour = true;
     bool boosters = false;  // start with the three free boosters
     std::string modulesDir; // the only folder NAME.json modules are read from; the packaged ones when empty
+    // Runs once the level's engine exists, before the level opens: a caller that starts the ad layer there (and
+    // installs the ad facade) has the prop offer's video played as an ad; without a facade the props are free.
+    std::function<void()> startAds;
 };
 
 // Plays a level with input from `in` (a script: one action per line, each given once the board waits) on a

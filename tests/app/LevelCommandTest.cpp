@@ -4,6 +4,15 @@
 
 #include "app/LevelCommand.h"
 
+#include "ads/ADUtil.h"
+#include "ads/Ad.h"
+#include "ads/AdPlacementPorts.h"
+#include "ads/AdStart.h"
+#include "framework/ports/fakes/FakeToast.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/vendor/MaxSdk.h"
+#include "sdk/backend/TWConfig.h"
+
 #include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
@@ -144,6 +153,68 @@ TEST_F(LevelCommandTest, APropWithoutStockOffersItsVideoAndAClaimFillsTheButton)
     EXPECT_NE(s.out.find("You got 3 Shovel."), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("[s] Shovel 3"), std::string::npos) << s.out;
     EXPECT_EQ(GameData::GetPropAmount(PropType::Shovel), 3);
+}
+
+// With the ad facade installed over a started ad layer, the offer plays a rewarded ad from the simulated MAX
+// network, and only its reward gives the props.
+TEST_F(LevelCommandTest, APropOfferIsAnsweredByTheSimulatedNetworksAd) {
+    struct Case {
+        const char* name;
+        double fillRate;
+        double noRewardRate;
+        const char* message;
+        int shovels;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"rewarded", 1.0, 0.0, "You got 3 Shovel.", 3, false},
+        {"closed before its reward", 1.0, 1.0, "No Shovel: the video was not watched to its end.", 0, true},
+        {"no fill", 0.0, 0.0, "No Shovel: the video was not watched to its end.", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = std::make_shared<Tarnwick::TWConfig>();
+        config->maxAppKey = "sim-max-key";
+        config->videoUnitId = "max-video";
+        config->insUnitId = "max-ins";
+        Tarnwick::TWConfig::SetInstance(config);
+        plat::AdNetworkSimSettings max = plat::AdSimSettings::Defaults().max;
+        max.fillRate = c.fillRate;
+        max.noRewardRate = c.noRewardRate;
+        max.showFailRate = 0;
+        max.rewardAfterCloseRate = 0;
+        max.clickRate = 0;
+        max.loadLatencyMs = {100, 100};
+        max.initLatencyMs = 10;
+        plat::MaxSdk::Shared().network().Configure(max);
+        auto toast = std::make_shared<FakeToast>();
+        Toast::Install(toast);
+        InstallAdPlacementPorts();
+
+        LevelOptions options;
+        options.level = 3;
+        options.colour = false;
+        options.modulesDir = testing_support::FixturePath("play/modules");
+        options.startAds = [] {
+            Tarnwick::Ad::Init();
+            // The player opens the level once the networks have answered (or not).
+            plat::Engine::Current().RunUntil([] { return ADUtil::IsAvailable(); }, 120);
+        };
+        std::istringstream in("s\ny\nq\n");
+        std::ostringstream out, err;
+        RunLevelScript(options, in, out, err);
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+        EXPECT_EQ(GameData::GetPropAmount(PropType::Shovel), c.shovels);
+        EXPECT_EQ(toast->shown.size(), c.toast ? 1u : 0u);
+
+        ResetAdPlacementPorts();
+        Toast::Reset();
+        Tarnwick::ForgetAdState();
+        plat::MainThreadQueue::Clear();
+        Tarnwick::TWConfig::Reset();
+        GameData::Reset();
+        plat::Prefs::Current().DeleteAll();
+    }
 }
 
 TEST_F(LevelCommandTest, AShovelRemovesTheCellItIsAimedAt) {

@@ -120,7 +120,7 @@ TerminalPlay::TerminalPlay(LevelSession& session, std::ostream& out, Options opt
 
 bool TerminalPlay::Ready() const {
     GameScene* scene = m_session.scene();
-    return scene && m_session.Started() && scene->IsIdle() && !scene->Core().GameFinished();
+    return scene && m_session.Started() && !m_videoPlaying && scene->IsIdle() && !scene->Core().GameFinished();
 }
 
 void TerminalPlay::Message(std::string text) {
@@ -238,10 +238,18 @@ void TerminalPlay::Command(std::string line) {
         const PropType type = *m_offer;
         m_offer.reset();
         // The get-prop panel's offer: a video through the ad facade, or the props at once while there is none.
-        GetPropView::OfferVideo(type, [this, type](bool given) {
-            Message(given ? "You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) + " " +
-                                std::string(PropTypeName(type)) + "."
-                          : "No " + std::string(PropTypeName(type)) + ": the video was not watched to its end.");
+        // The board waits while the video covers it; an answer after this play has ended is dropped.
+        m_videoPlaying = true;
+        Message("Playing the video for " + std::string(PropTypeName(type)) + "...");
+        const std::weak_ptr<TerminalPlay*> alive = m_alive;
+        GetPropView::OfferVideo(type, [alive, type](bool given) {
+            const auto self = alive.lock();
+            if (!self) return;
+            (*self)->m_videoPlaying = false;
+            (*self)->Message(given ? "You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) +
+                                         " " + std::string(PropTypeName(type)) + "."
+                                   : "No " + std::string(PropTypeName(type)) +
+                                         ": the video was not watched to its end.");
         });
         return;
     }

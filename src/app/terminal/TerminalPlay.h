@@ -9,6 +9,7 @@
 #include "match3/core/Types.h"
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,8 @@ private:
     std::string m_pending;           // bytes of an unfinished escape sequence
     std::string m_message;           // the last notice under the board
     std::optional<PropType> m_offer; // a prop offered for a video after a press with none in stock
+    bool m_videoPlaying = false;     // the offer's video covers the board until it answers
+    std::shared_ptr<TerminalPlay*> m_alive = std::make_shared<TerminalPlay*>(this); // the video's answer checks it
     int m_lastChanges = -1;
     std::string m_lastFrame;
     bool m_done = false;
