@@ -1,5 +1,7 @@
 #include "match3/data/GameUtil.h"
 
+#include "match3/play/GoalItem.h"
+
 #include "framework/SpriteManager.h"
 
 #include "platform/sys/Log.h"
@@ -132,6 +134,23 @@ plat::SpritePtr GameUtil::GetPropIconNormalSprite(PropType type) {
 }
 plat::SpritePtr GameUtil::GetPropIconLockSprite(PropType type) {
     return Sprite(GetPropIcon(static_cast<int>(type)) + "_02");
+}
+
+std::vector<GoalItem*> GameUtil::AddGoalItem(const std::vector<CollectBlockGoal>& goals, plat::Transform* node,
+                                             bool isReward) {
+    return AddGoalItem(std::vector<Goal>(goals.begin(), goals.end()), node, isReward);
+}
+
+std::vector<GoalItem*> GameUtil::AddGoalItem(const std::vector<Goal>& goals, plat::Transform* node, bool isReward) {
+    std::vector<GoalItem*> made;
+    // A level's goals are all collect-block or collect-blocker goals, the two kinds a counter shows.
+    for (const Goal& goal : goals) {
+        GoalItem* item = GoalItem::Create(node);
+        if (!item) break;
+        item->Fill(goal, isReward);
+        made.push_back(item);
+    }
+    return made;
 }
 
 } // namespace game

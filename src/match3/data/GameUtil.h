@@ -2,6 +2,7 @@
 // GameUtil: helpers the board, the level popups and the screens share: a weighted random index and the sprite
 // names (and sprites) of pieces, boosters and props. Static.
 
+#include "match3/core/Goals.h"
 #include "match3/core/Types.h"
 
 #include "platform/engine/Sprite.h"
@@ -9,8 +10,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace plat {
+class Transform;
+} // namespace plat
 
 namespace game {
+
+class GoalItem;
 
 class GameUtil {
 public:
@@ -38,6 +46,14 @@ public:
     static plat::SpritePtr GetCloverSprite(int colour);
     static plat::SpritePtr GetPropIconNormalSprite(PropType type);
     static plat::SpritePtr GetPropIconLockSprite(PropType type);
+
+    // One goal counter (resource 10) per goal under `node`, filled with the goal; `isReward` (a cash user) turns
+    // coin and cash goals into the user's currency. The counters made, in goal order; they stop at the first
+    // that cannot be made.
+    static std::vector<GoalItem*> AddGoalItem(const std::vector<CollectBlockGoal>& goals, plat::Transform* node,
+                                              bool isReward);
+    // The same over a level's goals, keeping the collect-block and collect-blocker ones.
+    static std::vector<GoalItem*> AddGoalItem(const std::vector<Goal>& goals, plat::Transform* node, bool isReward);
 };
 
 } // namespace game

@@ -37,15 +37,20 @@ void GoalItem::Bind() {
     m_cross = binder->GetGameObject("crossImage");
 }
 
-void GoalItem::Show(const GoalUiElement& element) {
+void GoalItem::Fill(const Goal& goal, bool isReward) {
+    element.Fill(goal, isReward);
+    Show(element);
+}
+
+void GoalItem::Show(const GoalUiElement& model) {
     Bind();
-    if (m_image) SpriteManager::instance().SetSprite(m_image.Get(), element.image);
+    if (m_image) SpriteManager::instance().SetSprite(m_image.Get(), model.image);
     if (m_amountText) {
-        m_amountText->SetText(element.amountText);
-        m_amountText->gameObject()->SetActive(element.amountShown);
+        m_amountText->SetText(model.amountText);
+        m_amountText->gameObject()->SetActive(model.amountShown);
     }
-    if (m_tick) m_tick->SetActive(element.tickShown);
-    if (m_cross) m_cross->SetActive(element.crossShown);
+    if (m_tick) m_tick->SetActive(model.tickShown);
+    if (m_cross) m_cross->SetActive(model.crossShown);
 }
 
 } // namespace game

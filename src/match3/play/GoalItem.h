@@ -4,6 +4,7 @@
 // PrefabBinder names the controls "image", "amountText", "tickImage" and "crossImage". Main thread.
 
 #include "match3/core/Goals.h"
+#include "match3/play/GameUi.h"
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -11,8 +12,6 @@
 #include "platform/ui/Text.h"
 
 namespace game {
-
-struct GoalUiElement;
 
 class GoalItem final : public plat::Behaviour {
 public:
@@ -22,8 +21,14 @@ public:
     // cannot be made.
     static GoalItem* Create(plat::Transform* parent);
 
-    // Writes the counter's model into the controls.
-    void Show(const GoalUiElement& element);
+    // Writes a counter's model into the controls.
+    void Show(const GoalUiElement& model);
+    // A counter of its own (the level popups' and the settlement's): fills `element` with the goal (a coin or
+    // cash goal becomes the user's currency) and shows it.
+    void Fill(const Goal& goal, bool isReward);
+
+    // The counter's own model, after Fill.
+    GoalUiElement element;
 
 private:
     void Bind();

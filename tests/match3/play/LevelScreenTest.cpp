@@ -1,6 +1,7 @@
 // A level on the level screen's own template: the display drawn into its controls and goal counters, the four
 // prop buttons as components with their real positions, and the prop guide's arrow at the real button.
 
+#include "match3/data/GameUtil.h"
 #include "match3/play/GoalItem.h"
 #include "match3/play/PlayTestSupport.h"
 #include "match3/play/PropGuide.h"
@@ -168,6 +169,51 @@ TEST_F(LevelScreenTest, TheGuidesArrowPointsAtTheLiftedButtonAndItsPressStartsTh
     EXPECT_TRUE(PropGuide::GameViewPropGuideActive);
     EXPECT_EQ(button->transform()->Find("arrow"), nullptr);
     EXPECT_FALSE(canvas->overrideSorting());
+}
+
+// The level popups' and the settlement's counters: one per goal under the node, filled as the display fills its own.
+TEST_F(LevelScreenTest, AddGoalItemPutsOneFilledCounterPerGoalUnderTheNode) {
+    struct Case {
+        const char* name;
+        bool isReward;
+        std::vector<Goal> goals;
+        std::vector<std::pair<std::string, std::string>> shown; // icon sprite, amount text
+    };
+    const Case cases[] = {
+        {"a colour, ice and coins for a coin user",
+         false,
+         {CollectBlockGoal{BlockType::Block2, 12}, CollectBlockerGoal{BlockerType::Ice, 5},
+          CollectBlockGoal{BlockType::Coin, 8}},
+         {{"icon_ptqz_green", "12"}, {"icon_ptqz_outlight", "5"}, {"icon_coins_01", "0"}}},
+        {"coins for a cash user count up in cash",
+         true,
+         {CollectBlockGoal{BlockType::Coin, 8}},
+         {{"icon_coins_02", "0"}}},
+        {"no goals", false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto* node = plat::CreateUIObject("Goals", view->transform());
+        const auto made = GameUtil::AddGoalItem(c.goals, node->transform(), c.isReward);
+        ASSERT_EQ(made.size(), c.shown.size()) << c.name;
+        ASSERT_EQ(node->transform()->childCount(), static_cast<int>(c.shown.size())) << c.name;
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i]->transform()->parent(), node->transform()) << c.name;
+            const auto* controls = made[i]->GetComponent<PrefabBinder>();
+            const auto& sprite = controls->GetObj<plat::Image>("image")->sprite();
+            ASSERT_NE(sprite, nullptr) << c.name << ": the atlas has " << c.shown[i].first;
+            EXPECT_EQ(sprite->name, c.shown[i].first) << c.name;
+            EXPECT_EQ(controls->GetObj<plat::Text>("amountText")->text(), c.shown[i].second) << c.name;
+            EXPECT_FALSE(controls->GetGameObject("tickImage")->activeSelf()) << c.name;
+            EXPECT_FALSE(controls->GetGameObject("crossImage")->activeSelf()) << c.name;
+        }
+    }
+    // The settlement's form takes the collected list itself.
+    auto* node = plat::CreateUIObject("Settled", view->transform());
+    const auto made =
+        GameUtil::AddGoalItem(std::vector<CollectBlockGoal>{{BlockType::Block6, 3}}, node->transform(), false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->element.targetAmount, 3);
+    EXPECT_EQ(made[0]->element.image, "icon_ptqz_red");
 }
 
 } // namespace
