@@ -1,9 +1,17 @@
 // Whole random 30-move playouts of a 9x9 level through the real level scene on the headless engine, every delay
 // of the board's routines included: each tap goes through the camera and the hit test, and the virtual clock
 // fast-forwards until the board is idle. Side by side: the same playouts stepping every frame, and the rules alone
-// (MoveResolver, no time) with the same move policy.
+// (MoveResolver, no time) with the same move policy; and the fast-forwarded playouts with the board's scene objects
+// (the play presenter moving pieces, covers and bursts), lent by pools of plain objects or by the pools made from
+// the packed templates (the level screen's).
 
+#include "framework/AssetBundleMgr.h"
+#include "framework/ResourceManager.h"
+#include "framework/SpriteManager.h"
 #include "match3/core/MoveResolver.h"
+#include "match3/play/BoardObjects.h"
+#include "match3/play/GamePools.h"
+#include "match3/play/PlayPresenter.h"
 #include "match3/scene/GameScene.h"
 
 #include "platform/engine/Camera.h"
@@ -16,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -82,8 +92,12 @@ int PickMove(const GameCore& core, plat::RandomSource& policy, std::vector<int>&
     return candidates[static_cast<size_t>(policy.Range(0, static_cast<int>(candidates.size())))];
 }
 
+// Which scene objects the board has: none (the rules' state only), plain pooled objects, or template pools.
+enum class Objects { None, Plain, Templates };
+
 struct SceneRig {
-    explicit SceneRig(bool fastForward, uint64_t seed) : rules(seed), policy(seed ^ 0x9e3779b97f4a7c15ull) {
+    explicit SceneRig(bool fastForward, uint64_t seed, Objects objects = Objects::None)
+        : rules(seed), policy(seed ^ 0x9e3779b97f4a7c15ull) {
         plat::Engine::Reset();
         plat::EngineOptions options = plat::EngineOptions::Headless();
         options.fastForward = fastForward;
@@ -97,13 +111,44 @@ struct SceneRig {
         cam->AddComponent<plat::Camera>();
         scene = plat::GameObject::Create("GameScene")->AddComponent<GameScene>();
         scene->Setup(BenchLevel(), BenchConfig(), true, rules);
+        if (objects != Objects::None) {
+            presenter = std::make_unique<PlayPresenter>(nullptr, std::vector<plat::Vector3>{});
+            if (objects == Objects::Templates) {
+                templates = true;
+                auto& bundles = AssetBundleMgr::instance();
+                bundles.SetNormalCfgBundle(bundles.LoadAssetBundle("normal_cfg.bundle"));
+                ResourceManager::instance().Init();
+                SpriteManager::instance().Init();
+                RegisterBoardComponents();
+                auto* holder = ResourceManager::instance().InstantiateGameObject(GamePools::kResId);
+                if (!holder || !holder->GetComponent<GamePools>()) {
+                    std::fprintf(stderr, "no pools template in the packed bundles: build tapblast-bundles first\n");
+                    std::exit(1);
+                }
+                board = std::make_unique<BoardObjects>(holder->GetComponent<GamePools>());
+            } else {
+                board = std::make_unique<BoardObjects>(scene->transform());
+            }
+            presenter->SetObjects(board.get());
+            scene->SetPresenter(presenter.get());
+        }
         engine->Tick();
+        if (presenter) presenter->SetCellPositions(scene->tilePositions());
     }
-    ~SceneRig() { plat::Engine::Reset(); }
+    ~SceneRig() {
+        if (templates) {
+            ResourceManager::Reset();
+            SpriteManager::Reset();
+            AssetBundleMgr::Reset();
+        }
+        plat::Engine::Reset();
+    }
 
     // One whole playout on a freshly built board; answers the moves played.
     int Playout() {
+        if (board) board->ResetPools();
         scene->RestartGame();
+        if (board) board->LayCovers(scene->Core().GetBoard(), scene->tilePositions());
         int played = 0;
         const int maxFrames = 600 * 60;
         for (int m = 0; m < kMoves; ++m) {
@@ -125,13 +170,16 @@ struct SceneRig {
     plat::SeededSource policy;
     std::unique_ptr<plat::Engine> engine;
     GameScene* scene = nullptr;
+    std::unique_ptr<PlayPresenter> presenter;
+    std::unique_ptr<BoardObjects> board;
+    bool templates = false; // the shared bundle and resource tables were loaded
     std::vector<int> candidates;
     std::vector<int> group;
 };
 
-void RunScenePlayouts(benchmark::State& state, bool fastForward) {
+void RunScenePlayouts(benchmark::State& state, bool fastForward, Objects objects = Objects::None) {
     plat::Log::SetEcho(false);
-    SceneRig rig(fastForward, 12345);
+    SceneRig rig(fastForward, 12345, objects);
     int64_t moves = 0;
     int64_t playouts = 0;
     const double start = rig.engine->clock().time;
@@ -157,6 +205,12 @@ void BM_ScenePlayout30Moves_FastForward(benchmark::State& state) {
 }
 void BM_ScenePlayout30Moves_EveryFrame(benchmark::State& state) {
     RunScenePlayouts(state, false);
+}
+void BM_ScenePlayout30Moves_PlainObjects(benchmark::State& state) {
+    RunScenePlayouts(state, true, Objects::Plain);
+}
+void BM_ScenePlayout30Moves_TemplatePools(benchmark::State& state) {
+    RunScenePlayouts(state, true, Objects::Templates);
 }
 
 // The same policy on the rules alone: no engine, no time, no scene.
@@ -188,6 +242,8 @@ void BM_RulesPlayout30Moves(benchmark::State& state) {
 
 BENCHMARK(BM_ScenePlayout30Moves_FastForward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScenePlayout30Moves_EveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ScenePlayout30Moves_PlainObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScenePlayout30Moves_TemplatePools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RulesPlayout30Moves)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,22 +1,26 @@
 #include "match3/play/BoardObjects.h"
 
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 
-#include <algorithm>
+#include <cctype>
 
 namespace game {
 
 namespace {
 constexpr const char* kTemplatePrefix = "Match3/";
 constexpr int kCoverOrder = 10;
-// The object's kind is kept in its name's prefix, "<kind>#<serial>", so a returned object finds its pool.
-std::string KindOf(const plat::GameObject& object) {
-    const std::string& name = object.name();
-    return name.substr(0, name.find('#'));
+
+// "block3Pool" -> "Block3", "emptyTilePool" -> "Empty", "iceParticlesPool" -> "IceParticles".
+std::string KindOfPool(std::string pool) {
+    if (pool == "emptyTilePool") return "Empty";
+    if (pool.size() > 4 && pool.ends_with("Pool")) pool.resize(pool.size() - 4);
+    if (!pool.empty()) pool[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(pool[0])));
+    return pool;
 }
+
 } // namespace
 
 std::string PieceKindName(const Piece& piece) {
@@ -29,34 +33,46 @@ std::string PieceKindName(const Piece& piece) {
 }
 
 BoardObjects::BoardObjects(plat::Transform* parent, TemplateLookup lookup) : m_lookup(std::move(lookup)) {
-    m_root = plat::GameObject::Create("BoardObjects", parent);
+    auto* root = plat::GameObject::Create("BoardObjects", parent);
+    const TemplateLookup& find = m_lookup;
+    m_pools = GamePools::Create(root->transform(), [find](const std::string& pool, plat::Transform* under) {
+        const std::string kind = KindOfPool(pool);
+        plat::GameObject* object = nullptr;
+        if (find)
+            if (auto t = find(kTemplatePrefix + kind)) object = t->Instantiate(under);
+        if (!object) {
+            object = plat::GameObject::Create(kind, under);
+            object->AddComponent<plat::SpriteRenderer>()->SetSortingLayerName("Game");
+        }
+        return object;
+    });
+    // Instances carry their kind in their name, "<kind>#<serial>".
+    for (const std::string& pool : GamePools::PoolNames())
+        if (auto* p = m_pools->Pool(pool)) p->instanceName = KindOfPool(pool);
 }
 
-plat::GameObject* BoardObjects::Get(const std::string& kind) {
-    auto& free = m_free[kind];
-    while (!free.empty()) {
-        plat::Ref<plat::GameObject> ref = free.back();
-        free.pop_back();
-        if (auto* object = ref.Get()) {
-            object->SetActive(true);
-            return object;
-        }
-    }
-    plat::GameObject* object = nullptr;
-    if (m_lookup)
-        if (auto t = m_lookup(kTemplatePrefix + kind)) object = t->Instantiate(m_root ? m_root->transform() : nullptr);
-    if (!object) object = plat::GameObject::Create(kind, m_root ? m_root->transform() : nullptr);
-    object->SetName(kind + "#" + std::to_string(++m_made));
-    if (!object->GetComponent<plat::SpriteRenderer>()) object->AddComponent<plat::SpriteRenderer>();
-    object->GetComponent<plat::SpriteRenderer>()->SetSortingLayerName("Game");
-    return object;
+BoardObjects::BoardObjects(GamePools* pools) : m_pools(pools) {}
+
+plat::GameObject* BoardObjects::Get(ObjectPool* pool) {
+    return pool ? pool->GetObject() : nullptr;
 }
 
 void BoardObjects::Return(plat::GameObject* object) {
     if (!object) return;
     plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
-    object->SetActive(false);
-    m_free[KindOf(*object)].emplace_back(object);
+    // The next piece of its kind never shows the fade, shrink or spin of this use.
+    object->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    object->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    if (auto* renderer = object->GetComponent<plat::SpriteRenderer>()) {
+        plat::Color c = renderer->color();
+        c.a = 1.0f;
+        renderer->SetColor(c);
+    }
+    if (auto* link = object->GetComponent<PooledObject>(); link && link->pool) {
+        link->pool->ReturnObject(object);
+    } else {
+        object->SetActive(false);
+    }
 }
 
 void BoardObjects::PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vector3 to, float duration) {
@@ -64,7 +80,8 @@ void BoardObjects::PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vec
     auto it = m_pieces.find(piece.id);
     plat::GameObject* object = it != m_pieces.end() ? it->second.Get() : nullptr;
     if (!object) {
-        object = Get(PieceKindName(piece));
+        object = Get(m_pools ? m_pools->PoolOf(piece) : nullptr);
+        if (!object) return;
         m_pieces[piece.id] = object;
     }
     object->transform()->SetPosition(from);
@@ -94,17 +111,19 @@ void BoardObjects::PieceDestroyed(const Piece& piece) {
 void BoardObjects::SortingOrder(const Piece& piece, int order) {
     const auto it = m_pieces.find(piece.id);
     if (it == m_pieces.end() || !it->second) return;
-    it->second->GetComponent<plat::SpriteRenderer>()->SetSortingOrder(order);
+    if (auto* renderer = it->second->GetComponent<plat::SpriteRenderer>()) renderer->SetSortingOrder(order);
 }
 
 void BoardObjects::LayCovers(const Board& board, const std::vector<plat::Vector3>& positions) {
     for (auto& [cell, ref] : m_covers) Return(ref.Get());
     m_covers.clear();
+    ObjectPool* ice = m_pools ? m_pools->Pool("icePool") : nullptr;
+    if (!ice) return;
     for (int cell = 0; cell < board.CellCount() && static_cast<size_t>(cell) < positions.size(); ++cell) {
         if (board.Blocker(cell) != BlockerType::Ice) continue;
-        auto* object = Get("Ice");
+        auto* object = ice->GetObject();
         object->transform()->SetPosition(positions[static_cast<size_t>(cell)]);
-        object->GetComponent<plat::SpriteRenderer>()->SetSortingOrder(kCoverOrder);
+        if (auto* renderer = object->GetComponent<plat::SpriteRenderer>()) renderer->SetSortingOrder(kCoverOrder);
         m_covers[cell] = object;
     }
 }
@@ -119,27 +138,32 @@ void BoardObjects::IceBroken(int cell) {
 }
 
 void BoardObjects::Burst(std::string_view pool, plat::Vector3 at) {
-    Collect(plat::Time::time());
-    auto* object = Get("Burst." + std::string(pool));
+    ObjectPool* from = m_pools ? m_pools->Pool(pool) : nullptr;
+    if (!from) return;
+    plat::GameObject* object = from->GetObject();
     object->transform()->SetPosition(at);
-    m_bursts.push_back({object, plat::Time::time() + kBurstSeconds});
+    auto* kill = object->GetComponent<AutoKillPooled>();
+    if (!kill) {
+        // Added while active, it counts from now: with the burst's time.
+        kill = object->AddComponent<AutoKillPooled>();
+        kill->time = static_cast<float>(kBurstSeconds);
+        kill->Restart();
+    }
+    if (auto* particles = object->GetComponent<plat::ParticleSystem>()) particles->Play();
 }
 
-void BoardObjects::Collect(double now) {
-    std::erase_if(m_bursts, [&](OutBurst& b) {
-        if (b.until > now) return false;
-        Return(b.object.Get());
-        return true;
-    });
+void BoardObjects::PieceBurst(const Piece& piece, plat::Vector3 at) {
+    const std::string pool = GamePools::ParticlesPoolNameOf(piece);
+    if (!pool.empty()) Burst(pool, at);
 }
 
 void BoardObjects::ResetPools() {
     for (auto& [id, ref] : m_pieces) Return(ref.Get());
     for (auto& [cell, ref] : m_covers) Return(ref.Get());
-    for (auto& b : m_bursts) Return(b.object.Get());
     m_pieces.clear();
     m_covers.clear();
-    m_bursts.clear();
+    // Bursts still out go back too.
+    if (auto* pools = m_pools.Get()) pools->ResetAll();
 }
 
 plat::GameObject* BoardObjects::PieceObject(PieceId id) const {
@@ -152,14 +176,24 @@ plat::GameObject* BoardObjects::CoverObject(int cell) const {
     return it == m_covers.end() ? nullptr : it->second.Get();
 }
 
+int BoardObjects::SumOverPools(int (ObjectPool::*count)() const) const {
+    int n = 0;
+    if (auto* pools = m_pools.Get())
+        for (const std::string& name : GamePools::PoolNames())
+            if (auto* p = pools->Pool(name)) n += (p->*count)();
+    return n;
+}
+
 int BoardObjects::ActiveCount() const {
-    return static_cast<int>(m_pieces.size() + m_covers.size() + m_bursts.size());
+    return SumOverPools(&ObjectPool::activeCount);
 }
 
 int BoardObjects::FreeCount() const {
-    int n = 0;
-    for (const auto& [kind, list] : m_free) n += static_cast<int>(list.size());
-    return n;
+    return SumOverPools(&ObjectPool::freeCount);
+}
+
+int BoardObjects::madeCount() const {
+    return SumOverPools(&ObjectPool::madeCount);
 }
 
 } // namespace game

@@ -1,12 +1,15 @@
 #pragma once
 // BoardObjects: the scene objects of a board being played. Pieces, ice covers and bursts are instances of their
-// templates ("Match3/<pool name>", e.g. "Match3/Block3", "Match3/Dynamite", "Match3/Ice", "Match3/Burst"), lent
-// from one pool per kind: an object that leaves the board is deactivated and kept for the next piece of its kind
-// instead of being destroyed. Where no template is found a plain object with a sprite renderer stands in, so the
-// board also works without bundles. Main thread; the objects live under `parent`.
+// templates lent from the board's pools (`GamePools`, one pool per kind): an object that leaves the board goes
+// back to its pool for the next piece of its kind instead of being destroyed, and a burst goes back on its own
+// after its time. The pools are the holder made from its template (resource 5, whose pools name the templates
+// "Prefabs/Match3/<kind>.prefab"), or a holder made in code whose pools ask a template lookup for
+// "Match3/<kind>" ("Match3/Block3", "Match3/Dynamite", "Match3/Ice", "Match3/IceParticles"); where no template is
+// found a plain object with a sprite renderer stands in, so the board also works without bundles. Main thread.
 
 #include "match3/core/Board.h"
 #include "match3/core/Types.h"
+#include "match3/play/GamePools.h"
 
 #include "platform/assets/Template.h"
 #include "platform/engine/GameObject.h"
@@ -29,7 +32,10 @@ public:
     // How long a burst object stays out before it returns to its pool, in game seconds.
     static constexpr double kBurstSeconds = 0.6;
 
+    // Pools made in code under `parent`, their templates found through `lookup`.
     explicit BoardObjects(plat::Transform* parent, TemplateLookup lookup = {});
+    // The pools of a holder made from its template (not owned: it lives with the level screen).
+    explicit BoardObjects(GamePools* pools);
 
     void PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vector3 to, float duration);
     void PieceMoved(const Piece& piece, plat::Vector3 to, float duration);
@@ -38,10 +44,11 @@ public:
     // One ice cover per iced cell of `board`, at the cells' positions (draw order 10).
     void LayCovers(const Board& board, const std::vector<plat::Vector3>& positions);
     void IceBroken(int cell);
-    // A burst object of the effect pool `pool` at a position; it returns to its pool on its own.
+    // A burst object of the effect pool `pool` ("iceParticlesPool", ...) at a position; it returns to its pool on
+    // its own after kBurstSeconds. Nothing for a pool the holder lacks.
     void Burst(std::string_view pool, plat::Vector3 at);
-    // Returns the bursts whose time is up (called every frame the board is shown).
-    void Collect(double now);
+    // The burst of a destroyed piece, from the burst pool of its kind (none for boosters and holes).
+    void PieceBurst(const Piece& piece, plat::Vector3 at);
     // Every object back into its pool (a rebuilt board).
     void ResetPools();
 
@@ -52,23 +59,18 @@ public:
     int ActiveCount() const;
     int FreeCount() const;
     // Objects made since the start (a pool that works makes few).
-    int madeCount() const { return m_made; }
+    int madeCount() const;
+    GamePools* pools() const { return m_pools.Get(); }
 
 private:
-    plat::GameObject* Get(const std::string& kind);
+    plat::GameObject* Get(ObjectPool* pool);
     void Return(plat::GameObject* object);
+    int SumOverPools(int (ObjectPool::*count)() const) const;
 
-    plat::Ref<plat::GameObject> m_root;
+    plat::Ref<GamePools> m_pools;
     TemplateLookup m_lookup;
-    std::unordered_map<std::string, std::vector<plat::Ref<plat::GameObject>>> m_free; // by kind
     std::unordered_map<PieceId, plat::Ref<plat::GameObject>> m_pieces;
     std::unordered_map<int, plat::Ref<plat::GameObject>> m_covers; // by cell
-    struct OutBurst {
-        plat::Ref<plat::GameObject> object;
-        double until = 0.0;
-    };
-    std::vector<OutBurst> m_bursts;
-    int m_made = 0;
 };
 
 // The pool (and template) name of a piece: "Block1".."Block6", "Coin", "HorizontalBomb", "Color3Bomb", ...

@@ -1,8 +1,10 @@
 #include "match3/play/LevelSession.h"
 
+#include "framework/ResourceManager.h"
 #include "match3/data/GameData.h"
 #include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
+#include "match3/play/GamePools.h"
 #include "match3/play/PropGuide.h"
 
 #include "platform/engine/Camera.h"
@@ -71,7 +73,22 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_scene->Setup(m_level, GameData::gameConfiguration, options.isReward, random);
     m_objects.reset();
     if (options.boardObjects) {
-        m_objects = std::make_unique<BoardObjects>(m_scene->transform(), options.templates);
+        // On the level screen the pools are the holder made from its template, at the world origin.
+        GamePools* pools = nullptr;
+        if (options.screen) {
+            RegisterBoardComponents();
+            if (auto* holder = ResourceManager::instance().InstantiateGameObject(GamePools::kResId)) {
+                holder->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+                pools = holder->GetComponent<GamePools>();
+                if (!pools) {
+                    plat::Log::Error("LevelSession: the pools template has no GamePools; pools made in code");
+                    plat::Destroy(holder);
+                }
+            }
+        }
+        m_poolHolder = pools ? pools->gameObject() : nullptr;
+        m_objects = pools ? std::make_unique<BoardObjects>(pools)
+                          : std::make_unique<BoardObjects>(m_scene->transform(), options.templates);
         m_presenter->SetObjects(m_objects.get());
     }
     m_scene->SetPresenter(m_presenter.get());
@@ -127,6 +144,8 @@ void LevelSession::Close() {
         plat::Destroy(s->gameObject());
     }
     m_props.DestroyButtons();
+    if (auto* holder = m_poolHolder.Get()) plat::Destroy(holder);
+    m_poolHolder = nullptr;
     if (auto* u = m_ui.Get()) {
         if (m_uiOnScreen)
             plat::Destroy(u);

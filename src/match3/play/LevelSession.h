@@ -33,9 +33,10 @@ struct LevelSessionOptions {
     BoardObjects::TemplateLookup templates;
     // The level's panels (get-prop offer, award banner) open through the panel manager from their templates.
     bool panels = false;
-    // The level screen's binder. The display is bound to the screen's "gameUI" node (its own binder names the
-    // display's controls) and the four prop buttons are made under "BoosterButtons"; without it (or without
-    // those names) the display stays a text model and the buttons a model. Not owned; outlives the session.
+    // The level screen's binder. The board's pools are made from their template (resource 5); the display is bound to
+    // the screen's "gameUI" node (its own binder names the display's controls) and the four prop buttons are made under
+    // "BoosterButtons"; without it (or without those names) the display stays a text model and the buttons a model. Not
+    // owned; outlives the session.
     const PrefabBinder* screen = nullptr;
 };
 
@@ -73,6 +74,7 @@ private:
     plat::Ref<plat::GameObject> m_camera;
     std::unique_ptr<PlayPresenter> m_presenter;
     std::unique_ptr<BoardObjects> m_objects;
+    plat::Ref<plat::GameObject> m_poolHolder; // the pools made from their template, when the screen gave them
     std::unique_ptr<LevelEnd> m_end;
     PropButtons m_props;
     bool m_backgroundBuilt = false;

@@ -36,9 +36,9 @@ void PlayPresenter::PieceDestroyed(const Piece& piece, int cell, bool withEffect
     if (m_objects) {
         m_objects->PieceDestroyed(piece);
         if (withEffect)
-            m_objects->Burst("eliminate", cell >= 0 && static_cast<size_t>(cell) < m_positions.size()
-                                              ? m_positions[static_cast<size_t>(cell)]
-                                              : plat::Vector3{});
+            m_objects->PieceBurst(piece, cell >= 0 && static_cast<size_t>(cell) < m_positions.size()
+                                             ? m_positions[static_cast<size_t>(cell)]
+                                             : plat::Vector3{});
     }
     if (withEffect)
         AddBurst(cell, "destroy");
@@ -47,6 +47,8 @@ void PlayPresenter::PieceDestroyed(const Piece& piece, int cell, bool withEffect
 }
 
 void PlayPresenter::IceBroken(int cell) {
+    // The cover object goes with the ice (back to its pool, with its burst).
+    if (m_objects) m_objects->IceBroken(cell);
     AddBurst(cell, "ice");
 }
 
@@ -70,7 +72,6 @@ void PlayPresenter::LimitChanged(std::string_view text) {
 
 const std::vector<PlayPresenter::Burst>& PlayPresenter::Bursts(double now) {
     std::erase_if(m_bursts, [now](const Burst& b) { return b.until <= now; });
-    if (m_objects) m_objects->Collect(now);
     return m_bursts;
 }
 

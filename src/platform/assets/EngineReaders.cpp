@@ -2,8 +2,12 @@
 
 #include "platform/assets/EngineReaders.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/JsonRead.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/TrailRenderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +88,31 @@ void RegisterEngineReaders() {
         animator.SetController(ctx.Shared<AnimatorController>(*it, [&] { return ReadAnimatorController(*it); }));
         if (p.contains("speed")) animator.SetSpeed(p["speed"].get<float>());
         if (p.contains("unscaledTime")) animator.SetUnscaledTime(p["unscaledTime"].get<bool>());
+    });
+    // The board's pieces and effects: a sprite with its layer and order, particle bursts and trails.
+    ComponentRegistry::Register<SpriteRenderer>(
+        "SpriteRenderer", [](SpriteRenderer& r, const Json& p, TemplateContext&) {
+            if (p.contains("sprite")) r.SetSprite(ResolveTemplateSprite(p["sprite"].get<std::string>()));
+            if (p.contains("sortingLayerName")) r.SetSortingLayerName(p["sortingLayerName"].get<std::string>());
+            if (p.contains("sortingOrder")) r.SetSortingOrder(p["sortingOrder"].get<int>());
+            Color color = r.color();
+            json_read::Col(p, "color", color);
+            r.SetColor(color);
+        });
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem",
+                                                [](ParticleSystem& s, const Json& p, TemplateContext&) {
+                                                    if (p.contains("duration"))
+                                                        s.SetDuration(p["duration"].get<float>());
+                                                    if (p.contains("loop")) s.SetLoop(p["loop"].get<bool>());
+                                                    if (p.contains("playOnAwake"))
+                                                        s.SetPlayOnAwake(p["playOnAwake"].get<bool>());
+                                                });
+    ComponentRegistry::Register<TrailRenderer>("TrailRenderer", [](TrailRenderer& t, const Json& p, TemplateContext&) {
+        if (p.contains("time")) t.SetTime(p["time"].get<float>());
+        if (p.contains("startWidth")) t.SetStartWidth(p["startWidth"].get<float>());
+        if (p.contains("endWidth")) t.SetEndWidth(p["endWidth"].get<float>());
+        if (p.contains("sortingLayerName")) t.SetSortingLayerName(p["sortingLayerName"].get<std::string>());
+        if (p.contains("sortingOrder")) t.SetSortingOrder(p["sortingOrder"].get<int>());
     });
 }
 

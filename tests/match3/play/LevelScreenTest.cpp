@@ -17,24 +17,8 @@
 namespace game {
 namespace {
 
-class LevelScreenTest : public playtest::GuidedPlayTest {
+class LevelScreenTest : public playtest::ScreenPlayTest {
 protected:
-    void SetUp() override {
-        assets = std::make_unique<testing_support::PackedGameAssets>(TAPBLAST_SOURCE_DIR "/assets");
-        GuidedPlayTest::SetUp();
-        assets->Boot();
-        auto* root = plat::CreateUIObject("Canvas");
-        root->AddComponent<plat::Canvas>();
-        // The level screen's template (resource 2), as the panel manager makes it.
-        view = ResourceManager::instance().InstantiateGameObject(2, root->transform());
-        ASSERT_NE(view, nullptr);
-        screen = view->GetComponent<PrefabBinder>();
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        GuidedPlayTest::TearDown();
-        assets.reset();
-    }
     std::string Dump() {
         plat::Canvas::ForceUpdateCanvases();
         return plat::UiDump::DumpAll();
@@ -42,9 +26,6 @@ protected:
     const PrefabBinder& Display() { return *screen->GetGameObject("gameUI")->GetComponent<PrefabBinder>(); }
     std::string TextOf(const char* name) { return Display().GetObj<plat::Text>(name)->text(); }
     PropButton* ButtonOf(PropType type) { return session->props().Component(type); }
-
-    std::unique_ptr<testing_support::PackedGameAssets> assets;
-    plat::GameObject* view = nullptr;
 };
 
 TEST_F(LevelScreenTest, TheDisplayDrawsItsTextModelIntoTheScreensControls) {

@@ -7,9 +7,14 @@
 #include "match3/play/PropGuide.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/PrefabBinder.h"
+#include "framework/ResourceManager.h"
+#include "framework/ResourceTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +154,29 @@ protected:
     }
     RecordingPropGuideFlags flags;
     RecordingGuideTipsUI tips;
+};
+
+// Guided play tests on the level screen's own template (resource 2) under a root canvas, with the shipped
+// assets packed and booted: the session gets the screen's controls.
+class ScreenPlayTest : public GuidedPlayTest {
+protected:
+    void SetUp() override {
+        assets = std::make_unique<testing_support::PackedGameAssets>(TAPBLAST_SOURCE_DIR "/assets");
+        GuidedPlayTest::SetUp();
+        assets->Boot();
+        auto* root = plat::CreateUIObject("Canvas");
+        root->AddComponent<plat::Canvas>();
+        view = ResourceManager::instance().InstantiateGameObject(2, root->transform());
+        ASSERT_NE(view, nullptr);
+        screen = view->GetComponent<PrefabBinder>();
+        ASSERT_NE(screen, nullptr);
+    }
+    void TearDown() override {
+        GuidedPlayTest::TearDown();
+        assets.reset();
+    }
+    std::unique_ptr<testing_support::PackedGameAssets> assets;
+    plat::GameObject* view = nullptr;
 };
 
 } // namespace game::playtest

@@ -1,0 +1,220 @@
+#include "match3/play/GamePools.h"
+
+#include "framework/ResourceManager.h"
+#include "match3/play/BoardObjects.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/engine/Transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+std::string LowerFirst(std::string s) {
+    if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
+void InstallBoardComponents() {
+    plat::ComponentRegistry::Register<ObjectPool>(
+        "ObjectPool", [](ObjectPool& pool, const plat::Json& p, plat::TemplateContext& ctx) {
+            if (const auto it = p.find("template"); it != p.end() && it->is_string()) pool.prefab = *it;
+            if (const auto it = p.find("initialSize"); it != p.end() && it->is_number_integer()) {
+                // An authored size far beyond a board's needs is a slip, not a wish for that many objects.
+                const int size = it->get<int>();
+                if (size < 0 || size > 1000) {
+                    ctx.Warn("ObjectPool initialSize out of range [0, 1000]; 0 used");
+                } else {
+                    pool.initialSize = size;
+                }
+            }
+            if (const auto it = p.find("instanceName"); it != p.end() && it->is_string()) pool.instanceName = *it;
+        });
+    plat::ComponentRegistry::Register<GamePools>("GamePools", {});
+}
+
+} // namespace
+
+void RegisterBoardComponents() {
+    plat::ComponentRegistry::AddInstaller(&InstallBoardComponents);
+}
+
+// ---- 1. ObjectPool -------------------------------------------------------------------------------------------
+
+void ObjectPool::Awake() {
+    if (m_warmed) return;
+    m_warmed = true;
+    for (int i = 0; i < initialSize; ++i) {
+        plat::GameObject* obj = Make();
+        obj->SetActive(false);
+        m_instances.emplace_back(obj);
+    }
+}
+
+plat::GameObject* ObjectPool::Make() {
+    plat::GameObject* obj = nullptr;
+    if (make) {
+        obj = make(transform());
+    } else if (!prefab.empty()) {
+        obj = ResourceManager::instance().Instantiate<plat::GameObject>(prefab, transform());
+    }
+    if (!obj) obj = plat::GameObject::Create(instanceName, transform());
+    obj->SetName(instanceName + "#" + std::to_string(++m_made));
+    obj->AddComponent<PooledObject>()->pool = this;
+    return obj;
+}
+
+plat::GameObject* ObjectPool::GetObject() {
+    while (!m_instances.empty()) {
+        plat::Ref<plat::GameObject> ref = m_instances.back();
+        m_instances.pop_back();
+        if (auto* obj = ref.Get()) {
+            obj->SetActive(true);
+            return obj;
+        }
+    }
+    plat::GameObject* obj = Make();
+    obj->SetActive(true);
+    return obj;
+}
+
+void ObjectPool::ReturnObject(plat::GameObject* obj) {
+    // Only lent instances are active: an inactive one is on the stack already and is not stacked twice.
+    if (!obj || !obj->activeSelf()) return;
+    obj->SetActive(false);
+    m_instances.emplace_back(obj);
+}
+
+void ObjectPool::Reset() {
+    std::vector<plat::GameObject*> out;
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        plat::GameObject* child = transform()->GetChild(i)->gameObject();
+        if (child->activeSelf() && child->GetComponent<PooledObject>()) out.push_back(child);
+    }
+    for (auto* child : out) ReturnObject(child);
+}
+
+int ObjectPool::activeCount() const {
+    int n = 0;
+    for (int i = 0; i < transform()->childCount(); ++i)
+        if (transform()->GetChild(i)->gameObject()->activeSelf()) ++n;
+    return n;
+}
+
+// ---- 2. AutoKillPooled ---------------------------------------------------------------------------------------
+
+void AutoKillPooled::OnEnable() {
+    Restart();
+}
+
+void AutoKillPooled::Restart() {
+    StartCoroutine(ReturnLater(++m_generation));
+}
+
+plat::Routine AutoKillPooled::ReturnLater(int generation) {
+    co_await plat::WaitForSeconds(time);
+    // A later activation starts its own count.
+    if (generation != m_generation) co_return;
+    if (auto* link = GetComponent<PooledObject>(); link && link->pool) link->pool->ReturnObject(gameObject());
+}
+
+// ---- 3. GamePools --------------------------------------------------------------------------------------------
+
+const std::vector<std::string>& GamePools::PoolNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int c = 1; c <= 6; ++c) n.push_back("block" + std::to_string(c) + "Pool");
+        for (const char* s : {"coinPool", "cashPool", "emptyTilePool", "ballPool", "stonePool", "collectablePool",
+                              "horizontalBombPool", "verticalBombPool", "dynamitePool"})
+            n.emplace_back(s);
+        for (int c = 1; c <= 6; ++c) n.push_back("color" + std::to_string(c) + "BombPool");
+        for (const char* s : {"icePool", "colorBombExplodeParticlesPool", "colorBombLineParticlesPool"})
+            n.emplace_back(s);
+        for (int c = 1; c <= 6; ++c) n.push_back("block" + std::to_string(c) + "ParticlesPool");
+        for (const char* s : {"ballParticlesPool", "stoneParticlesPool", "collectableParticlesPool",
+                              "boosterSpawnParticlesPool", "horizontalBombParticlesPool", "verticalBombParticlesPool",
+                              "dynamiteParticlesPool", "colorBombParticlesPool", "iceParticlesPool"})
+            n.emplace_back(s);
+        return n;
+    }();
+    return names;
+}
+
+std::string GamePools::PoolNameOf(const Piece& piece) {
+    if (!piece) return {};
+    if (!piece.booster) {
+        const BlockType t = piece.Block();
+        if (t == BlockType::RandomBlock) return {};
+        if (t == BlockType::Empty) return "emptyTilePool";
+    }
+    return LowerFirst(PieceKindName(piece)) + "Pool";
+}
+
+std::string GamePools::ParticlesPoolNameOf(const Piece& piece) {
+    if (!piece || piece.booster) return {};
+    switch (piece.Block()) {
+    case BlockType::RandomBlock:
+    case BlockType::Empty:
+        return {};
+    case BlockType::Coin:
+    case BlockType::Cash:
+        return "block1ParticlesPool";
+    default:
+        return LowerFirst(PieceKindName(piece)) + "ParticlesPool";
+    }
+}
+
+GamePools* GamePools::Create(plat::Transform* parent,
+                             const std::function<plat::GameObject*(const std::string&, plat::Transform*)>& make) {
+    auto* holder = plat::GameObject::Create("GamePools", parent);
+    for (const std::string& name : PoolNames()) {
+        auto* object = plat::GameObject::Create(name, holder->transform());
+        auto* pool = object->AddComponent<ObjectPool>();
+        pool->instanceName = name;
+        if (make) pool->make = [make, name](plat::Transform* p) { return make(name, p); };
+    }
+    return holder->AddComponent<GamePools>();
+}
+
+void GamePools::Awake() {
+    Collect();
+}
+
+void GamePools::Collect() {
+    if (m_collected) return;
+    m_collected = true;
+    m_pools.clear();
+    for (const std::string& name : PoolNames()) {
+        plat::Transform* t = transform()->Find(name);
+        m_pools.emplace_back(t ? t->gameObject()->GetComponent<ObjectPool>() : nullptr);
+    }
+    blockPools.assign(m_pools.begin(), m_pools.begin() + 6);
+}
+
+ObjectPool* GamePools::Pool(std::string_view name) const {
+    const auto& names = PoolNames();
+    for (size_t i = 0; i < names.size() && i < m_pools.size(); ++i)
+        if (names[i] == name) return m_pools[i].Get();
+    return nullptr;
+}
+
+ObjectPool* GamePools::PoolOf(const Piece& piece) const {
+    const std::string name = PoolNameOf(piece);
+    return name.empty() ? nullptr : Pool(name);
+}
+
+ObjectPool* GamePools::ParticlesOf(const Piece& piece) const {
+    const std::string name = ParticlesPoolNameOf(piece);
+    return name.empty() ? nullptr : Pool(name);
+}
+
+void GamePools::ResetAll() {
+    for (auto& pool : m_pools)
+        if (auto* p = pool.Get()) p->Reset();
+}
+
+} // namespace game

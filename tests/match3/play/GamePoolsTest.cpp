@@ -1,0 +1,148 @@
+// The board's pools: which pool each kind of piece and burst comes from, how a pool lends and takes back, and a
+// board played on the pools made from their shipped template.
+
+#include "match3/play/GamePools.h"
+#include "match3/play/PlayTestSupport.h"
+
+#include "framework/PrefabBinder.h"
+#include "framework/ResourceManager.h"
+#include "framework/ResourceTestSupport.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+Piece Make(BlockType t) {
+    Piece p;
+    p.id = 1;
+    p.type = static_cast<int8_t>(t);
+    return p;
+}
+Piece Make(BoosterType t) {
+    Piece p;
+    p.id = 1;
+    p.booster = true;
+    p.type = static_cast<int8_t>(t);
+    return p;
+}
+
+TEST(GamePools, EachKindHasItsPoolAndItsBurst) {
+    struct Case {
+        Piece piece;
+        const char* pool;
+        const char* burst;
+    };
+    const Case cases[] = {
+        {Make(BlockType::Block1), "block1Pool", "block1ParticlesPool"},
+        {Make(BlockType::Block6), "block6Pool", "block6ParticlesPool"},
+        {Make(BlockType::Coin), "coinPool", "block1ParticlesPool"}, // coins and cash burst as colour 1
+        {Make(BlockType::Cash), "cashPool", "block1ParticlesPool"},
+        {Make(BlockType::Empty), "emptyTilePool", ""},
+        {Make(BlockType::Ball), "ballPool", "ballParticlesPool"},
+        {Make(BlockType::Stone), "stonePool", "stoneParticlesPool"},
+        {Make(BlockType::Collectable), "collectablePool", "collectableParticlesPool"},
+        {Make(BlockType::RandomBlock), "", ""},
+        {Make(BoosterType::HorizontalBomb), "horizontalBombPool", ""}, // a booster has no burst of its own
+        {Make(BoosterType::Dynamite), "dynamitePool", ""},
+        {Make(BoosterType::ColorBomb), "color1BombPool", ""},
+        {Make(BoosterType::Color6Bomb), "color6BombPool", ""},
+    };
+    const auto& names = GamePools::PoolNames();
+    for (const auto& c : cases) {
+        EXPECT_EQ(GamePools::PoolNameOf(c.piece), c.pool) << c.pool;
+        EXPECT_EQ(GamePools::ParticlesPoolNameOf(c.piece), c.burst) << c.pool;
+        if (*c.pool) {
+            EXPECT_NE(std::find(names.begin(), names.end(), c.pool), names.end()) << c.pool;
+        }
+    }
+    ASSERT_EQ(names.size(), 39u);
+    EXPECT_EQ(names.front(), "block1Pool");
+    EXPECT_EQ(names[21], "icePool");
+    EXPECT_EQ(names.back(), "iceParticlesPool");
+}
+
+TEST(GamePools, APoolLendsLastInFirstOutGrowsWhenEmptyAndStacksAReturnOnce) {
+    plat::Engine engine{plat::EngineOptions::Headless()};
+    auto* pools = GamePools::Create(nullptr, {});
+    ObjectPool* pool = pools->Pool("ballPool");
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pools->blockPools.size(), 6u);
+    EXPECT_EQ(pools->blockPools[2].Get(), pools->Pool("block3Pool"));
+    plat::GameObject* a = pool->GetObject();
+    plat::GameObject* b = pool->GetObject();
+    EXPECT_EQ(pool->madeCount(), 2);
+    EXPECT_EQ(a->transform()->parent(), pool->transform());
+    ASSERT_NE(a->GetComponent<PooledObject>(), nullptr);
+    EXPECT_EQ(a->GetComponent<PooledObject>()->pool.Get(), pool);
+    pool->ReturnObject(a);
+    pool->ReturnObject(a); // a second return of the same instance does not stack it twice
+    pool->ReturnObject(b);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(pool->freeCount(), 2);
+    EXPECT_EQ(pool->GetObject(), b);
+    EXPECT_EQ(pool->GetObject(), a);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_NE(pool->GetObject(), a);
+    EXPECT_EQ(pool->madeCount(), 3);
+    // A reset takes every lent instance back.
+    pools->ResetAll();
+    EXPECT_EQ(pool->activeCount(), 0);
+    EXPECT_EQ(pool->freeCount(), 3);
+    plat::Engine::Reset();
+}
+
+// A level on the pools made from the shipped template (resource 5), as the level screen has them.
+class TemplatePoolsTest : public playtest::ScreenPlayTest {};
+
+TEST_F(TemplatePoolsTest, PiecesComeFromTheirTemplatesAndGoBackToTheirPools) {
+    LoadTable({datatest::Row(1, 1)}, {playtest::FixedLayout(1, {"yyGG", "YYGG", "BBOO", "BBOO"})});
+    ASSERT_TRUE(Open(1));
+    GamePools* pools = session->objects()->pools();
+    ASSERT_NE(pools, nullptr);
+    EXPECT_EQ(pools->gameObject()->transform()->parent(), nullptr) << "the holder stands on its own";
+    // Colour pieces were made when the holder was: the board took them without making more.
+    ObjectPool* yellow = pools->Pool("block1Pool");
+    ASSERT_NE(yellow, nullptr);
+    EXPECT_EQ(yellow->madeCount(), 16);
+    EXPECT_EQ(yellow->activeCount(), 4);
+
+    const Board& board = scene().Core().GetBoard();
+    plat::GameObject* first = session->objects()->PieceObject(board.At(0).id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform()->parent(), yellow->transform());
+    auto* renderer = first->GetComponent<plat::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->sprite(), nullptr);
+    EXPECT_EQ(renderer->sprite()->name, "icon_ptqz_yellow");
+    ASSERT_NE(session->objects()->CoverObject(0), nullptr);
+    EXPECT_EQ(session->objects()->CoverObject(0)->transform()->parent(), pools->Pool("icePool")->transform());
+
+    // The four yellow pieces go back, two ice covers break into their bursts, which go back after their time.
+    plat::Input::QueueTap(scene().CellScreenPoint(4));
+    engine->Tick();
+    ASSERT_TRUE(engine->RunUntil([&] { return pools->Pool("iceParticlesPool")->activeCount() == 2; }, 60 * 5));
+    EXPECT_FALSE(first->activeSelf());
+    ASSERT_TRUE(Settle());
+    engine->RunFor(BoardObjects::kBurstSeconds + 0.1);
+    EXPECT_EQ(pools->Pool("iceParticlesPool")->activeCount(), 0);
+    EXPECT_EQ(pools->Pool("block1ParticlesPool")->activeCount(), 0);
+    EXPECT_EQ(session->objects()->CoverObject(0), nullptr);
+
+    // A restart builds the board again from the pools, and a closed level leaves no holder behind.
+    const int made = session->objects()->madeCount();
+    session->Restart();
+    engine->Tick();
+    EXPECT_LE(session->objects()->madeCount() - made, 4);
+    plat::Ref<plat::GameObject> holder(pools->gameObject());
+    session->Close();
+    engine->Tick();
+    EXPECT_FALSE(holder);
+}
+
+} // namespace
+} // namespace game
