@@ -1,7 +1,10 @@
 #include "match3/play/BoardObjects.h"
 
+#include "match3/play/AwardBoostersFx.h"
+
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 
@@ -12,6 +15,7 @@ namespace game {
 namespace {
 constexpr const char* kTemplatePrefix = "Match3/";
 constexpr int kCoverOrder = 10;
+constexpr const char* kAwardFxPool = "awardBoosterFxPool";
 
 // "block3Pool" -> "Block3", "emptyTilePool" -> "Empty", "iceParticlesPool" -> "IceParticles".
 std::string KindOfPool(std::string pool) {
@@ -49,9 +53,40 @@ BoardObjects::BoardObjects(plat::Transform* parent, TemplateLookup lookup) : m_l
     // Instances carry their kind in their name, "<kind>#<serial>".
     for (const std::string& pool : GamePools::PoolNames())
         if (auto* p = m_pools->Pool(pool)) p->instanceName = KindOfPool(pool);
+    auto* fxObject = plat::GameObject::Create(kAwardFxPool, m_pools->transform());
+    auto* fx = fxObject->AddComponent<ObjectPool>();
+    fx->instanceName = "AwardBoostersFx";
+    fx->make = [find](plat::Transform* under) {
+        plat::GameObject* object = nullptr;
+        if (find)
+            if (auto t = find(std::string(kTemplatePrefix) + "AwardBoostersFx")) object = t->Instantiate(under);
+        if (!object) {
+            object = plat::GameObject::Create("AwardBoostersFx", under);
+            object->AddComponent<plat::TrailRenderer>()->SetSortingLayerName("Game");
+        }
+        return object;
+    };
+    m_awardFxPool = fx;
 }
 
-BoardObjects::BoardObjects(GamePools* pools) : m_pools(pools) {}
+BoardObjects::BoardObjects(GamePools* pools) : m_pools(pools) {
+    if (plat::Transform* fx = pools ? pools->transform()->Find(kAwardFxPool) : nullptr)
+        m_awardFxPool = fx->gameObject()->GetComponent<ObjectPool>();
+}
+
+void BoardObjects::AwardTrail(plat::Vector3 from, plat::Vector3 to, float seconds) {
+    ObjectPool* pool = m_awardFxPool.Get();
+    if (!pool) return;
+    plat::GameObject* object = pool->GetObject();
+    auto* fx = object->GetComponent<AwardBoostersFx>();
+    if (!fx) {
+        fx = object->AddComponent<AwardBoostersFx>();
+        fx->trailRenderer = object->GetComponent<plat::TrailRenderer>();
+    }
+    // The counter stands on the screen; the trail flies in the board's plane.
+    from.z = 0.0f;
+    fx->MoveLine(from, to, seconds);
+}
 
 plat::GameObject* BoardObjects::Get(ObjectPool* pool) {
     return pool ? pool->GetObject() : nullptr;
@@ -162,8 +197,9 @@ void BoardObjects::ResetPools() {
     for (auto& [cell, ref] : m_covers) Return(ref.Get());
     m_pieces.clear();
     m_covers.clear();
-    // Bursts still out go back too.
+    // Bursts and trails still out go back too.
     if (auto* pools = m_pools.Get()) pools->ResetAll();
+    if (auto* fx = m_awardFxPool.Get()) fx->Reset();
 }
 
 plat::GameObject* BoardObjects::PieceObject(PieceId id) const {

@@ -47,6 +47,9 @@ public:
     // A burst object of the effect pool `pool` ("iceParticlesPool", ...) at a position; it returns to its pool on
     // its own after kBurstSeconds. Nothing for a pool the holder lacks.
     void Burst(std::string_view pool, plat::Vector3 at);
+    // One awarded move's trail from the move counter to a cell, from the award effect pool (see AwardBoostersFx).
+    void AwardTrail(plat::Vector3 from, plat::Vector3 to, float seconds);
+    ObjectPool* awardFxPool() const { return m_awardFxPool.Get(); }
     // The burst of a destroyed piece, from the burst pool of its kind (none for boosters and holes).
     void PieceBurst(const Piece& piece, plat::Vector3 at);
     // Every object back into its pool (a rebuilt board).
@@ -68,6 +71,7 @@ private:
     int SumOverPools(int (ObjectPool::*count)() const) const;
 
     plat::Ref<GamePools> m_pools;
+    plat::Ref<ObjectPool> m_awardFxPool; // beside the board's pools, on the same holder
     TemplateLookup m_lookup;
     std::unordered_map<PieceId, plat::Ref<plat::GameObject>> m_pieces;
     std::unordered_map<int, plat::Ref<plat::GameObject>> m_covers; // by cell

@@ -1,6 +1,7 @@
 #include "match3/play/GamePools.h"
 
 #include "framework/ResourceManager.h"
+#include "match3/play/AwardBoostersFx.h"
 #include "match3/play/BoardObjects.h"
 
 #include "platform/assets/ComponentRegistry.h"
@@ -35,6 +36,38 @@ void InstallBoardComponents() {
             if (const auto it = p.find("instanceName"); it != p.end() && it->is_string()) pool.instanceName = *it;
         });
     plat::ComponentRegistry::Register<GamePools>("GamePools", {});
+    plat::ComponentRegistry::Register<AwardBoostersFx>(
+        "AwardBoostersFx", [](AwardBoostersFx& fx, const plat::Json& p, plat::TemplateContext& ctx) {
+            if (const auto it = p.find("verticalOffset"); it != p.end() && it->is_number()) fx.verticalOffset = *it;
+            if (const auto it = p.find("horizontalOffset"); it != p.end() && it->is_number()) fx.horizontalOffset = *it;
+            if (const auto it = p.find("segmentNum"); it != p.end() && it->is_number_integer()) {
+                const int n = it->get<int>();
+                if (n < 1 || n > 1000)
+                    ctx.Warn("AwardBoostersFx segmentNum out of range [1, 1000]; 10 used");
+                else
+                    fx.segmentNum = n;
+            }
+            if (const auto it = p.find("ease"); it != p.end() && it->is_string()) {
+                if (*it == "OutCubic")
+                    fx.ease = plat::Ease::OutCubic;
+                else if (*it == "OutQuad")
+                    fx.ease = plat::Ease::OutQuad;
+                else if (*it == "InOutSine")
+                    fx.ease = plat::Ease::InOutSine;
+                else if (*it != "Linear")
+                    ctx.Warn("AwardBoostersFx ease unknown; Linear used");
+            }
+            // The trail is the effect's own renderer unless the template names another node's.
+            const plat::Ref<AwardBoostersFx> self(&fx);
+            const plat::Json trail = p.value("trailRenderer", plat::Json());
+            ctx.Defer([self, trail, &ctx] {
+                if (!self) return;
+                if (trail.is_string())
+                    if (auto* node = ctx.FindObject(trail.get<std::string>()))
+                        self->trailRenderer = node->GetComponent<plat::TrailRenderer>();
+                if (!self->trailRenderer) self->trailRenderer = self->gameObject()->GetComponent<plat::TrailRenderer>();
+            });
+        });
 }
 
 } // namespace

@@ -56,7 +56,8 @@ void PlayPresenter::Effect(std::string_view pool, plat::Vector3 at) {
     AddBurst(CellAt(at), std::string(pool));
 }
 
-void PlayPresenter::Flight(std::string_view what, plat::Vector3, plat::Vector3 to, float duration) {
+void PlayPresenter::Flight(std::string_view what, plat::Vector3 from, plat::Vector3 to, float duration) {
+    if (m_objects && what == "AwardBoostersFx") m_objects->AwardTrail(from, to, duration);
     AddBurst(CellAt(to), std::string(what), std::max(static_cast<double>(duration), kBurstSeconds));
 }
 

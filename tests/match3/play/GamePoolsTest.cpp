@@ -2,17 +2,21 @@
 // board played on the pools made from their shipped template.
 
 #include "match3/play/GamePools.h"
+#include "match3/play/AwardBoostersFx.h"
 #include "match3/play/PlayTestSupport.h"
 
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceManager.h"
 #include "framework/ResourceTestSupport.h"
+#include "framework/fx/BezierSpline.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <set>
 
 namespace game {
 namespace {
@@ -142,6 +146,86 @@ TEST_F(TemplatePoolsTest, PiecesComeFromTheirTemplatesAndGoBackToTheirPools) {
     session->Close();
     engine->Tick();
     EXPECT_FALSE(holder);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// One awarded move's trail: along the bent curve from the counter to the cell, a fresh line each use, back in its
+// pool once its flight time is up.
+TEST(AwardBoostersFx, MoveLineFliesTheCurveWithAFreshTrailAndGoesBackToItsPool) {
+    plat::Engine engine{plat::EngineOptions::Headless()};
+    auto* pools = GamePools::Create(nullptr, {});
+    auto* poolObject = plat::GameObject::Create("awardBoosterFxPool", pools->transform());
+    auto* pool = poolObject->AddComponent<ObjectPool>();
+    plat::GameObject* object = pool->GetObject();
+    auto* trail = object->AddComponent<plat::TrailRenderer>();
+    auto* fx = object->AddComponent<AwardBoostersFx>();
+    fx->trailRenderer = trail;
+    fx->verticalOffset = 2.0f;
+    fx->segmentNum = 8;
+    trail->AddPosition({9.0f, 9.0f, 0.0f}); // a point of an earlier use
+
+    const plat::Vector3 start{0.0f, 5.0f, 0.0f};
+    const plat::Vector3 end{2.0f, -1.0f, 0.0f};
+    fx->MoveLine(start, end, 1.0f);
+    ASSERT_EQ(fx->path().size(), 9u);
+    EXPECT_FLOAT_EQ(fx->path().front().x, start.x);
+    EXPECT_FLOAT_EQ(fx->path().back().y, end.y);
+    // The curve bends away from the straight line by the control point.
+    const plat::Vector3 control = Bezier::CalcControlPos(start, end, 2.0f, 0.0f);
+    const plat::Vector3 mid = Bezier::GetPoint(start, control, end, 0.5f);
+    EXPECT_NEAR(fx->path()[4].x, mid.x, 1e-4);
+    EXPECT_NEAR(fx->path()[4].y, mid.y, 1e-4);
+    ASSERT_EQ(trail->positionCount(), 1);
+    EXPECT_FLOAT_EQ(trail->GetPosition(0).x, start.x) << "the old line is gone";
+
+    engine.RunFor(0.5);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_GT(trail->positionCount(), 1) << "the trail follows the flight";
+    engine.RunFor(0.55);
+    EXPECT_FALSE(object->activeSelf()) << "back in its pool after its time";
+    EXPECT_FLOAT_EQ(object->transform()->position().x, end.x);
+    EXPECT_FLOAT_EQ(object->transform()->position().y, end.y);
+    EXPECT_EQ(pool->freeCount(), 1);
+    plat::Engine::Reset();
+}
+
+TEST_F(TemplatePoolsTest, EveryMoveLeftFliesATrailFromItsPoolToTheCellThatBecomesABooster) {
+    auto row = datatest::Row(1, 1);
+    row["limit"] = 4;
+    row["goals"] = "0,9";
+    LoadTable({row}, {playtest::FixedLayout(1, {"YYY", "YYY", "YYY"})});
+    ASSERT_TRUE(Open(1));
+    ObjectPool* trails = session->objects()->awardFxPool();
+    ASSERT_NE(trails, nullptr);
+    const int warmed = trails->madeCount();
+    plat::Input::QueueTap(scene().CellScreenPoint(4));
+    engine->Tick();
+    // Three moves are left: three trails fly, each to a cell of the board, and all go back to the pool.
+    std::set<const plat::GameObject*> flown;
+    std::set<int> landedOn;
+    const bool ended = engine->RunUntil(
+        [&] {
+            for (int i = 0; i < trails->transform()->childCount(); ++i) {
+                auto* t = trails->transform()->GetChild(i)->gameObject();
+                if (!t->activeSelf()) continue;
+                flown.insert(t);
+                if (const auto* fx = t->GetComponent<AwardBoostersFx>(); fx && !fx->path().empty())
+                    landedOn.insert(session->presenter()->CellAt(fx->path().back()));
+            }
+            return scene().IsIdle() && spinWheel.calls.size() == 1;
+        },
+        60 * 60);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(flown.size(), 3u);
+    EXPECT_EQ(landedOn.size(), 3u);
+    EXPECT_EQ(landedOn.count(-1), 0u) << "every trail lands on a cell";
+    EXPECT_EQ(trails->activeCount(), 0);
+    EXPECT_LE(trails->madeCount(), std::max(warmed, 3));
 }
 
 } // namespace
