@@ -16,6 +16,7 @@
 #include "sdk/device/TWBase.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Time.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
@@ -132,12 +133,12 @@ void PopAdIcon::Start() {
 
 void PopAdIcon::OnDestroy() {
     if (m_collected) return;
-    // Gone before it was collected: the wave no longer waits for it. The next wave then starts from the next
-    // passed level, as the cycle is off.
+    // Gone before it was collected: the wave no longer waits for it. When it was the last one the next wave is
+    // scheduled from the next frame's start, not from inside the destruction (which may be the engine's end).
     m_collected = true;
     if (--createIcon <= 0) {
         createIcon = 0;
-        isStart = false;
+        if (isStart) plat::MainThreadQueue::Enqueue([] { CheckNextCreatePopIcon(); });
     }
 }
 

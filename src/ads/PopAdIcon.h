@@ -7,8 +7,8 @@
 //
 // Only an ad that was shown pays: a failed interstitial and a video that failed or closed without its reward pay
 // nothing and leave the icon to be tapped again. While an icon's ad is on screen further taps on it are ignored.
-// An icon destroyed before its ad answered is no longer counted in its wave; a reward that arrives after that pays
-// the amount copied at the tap, once.
+// An icon destroyed before it was collected is no longer counted in its wave (the last one ends the wave); a
+// reward that arrives after that pays the amount copied at the tap, once.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"

@@ -1,119 +1,11 @@
 // The floating ad icons and the main view's ad reward panel on the simulated MAX network, the game's packed
 // screens and the value service logged in with the shipped value configuration (country BR: 5 to the base unit).
 
-#include "AdPlacementHarness.h"
+#include "PlacementScreensHarness.h"
 
-#include "ads/AdRewardView.h"
-#include "ads/PopAdIcon.h"
-#include "framework/PanelManager.h"
-#include "framework/ResourceTestSupport.h"
-#include "framework/ports/fakes/FakeCountryExchange.h"
-#include "match3/data/VelmothManager.h"
-#include "rewards/ServerMgr.h"
-#include "sdk/device/SDK.h"
-#include "sdk/device/TWBase.h"
-
-#include "platform/codec/Codec.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Screen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-
-#include <fstream>
-#include <sstream>
-
-using adtest::AdPlacementHarness;
+using adtest::PlacementScreens;
 using game::AdRewardView;
 using game::PopAdIcon;
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class PlacementScreens : public AdPlacementHarness {
-protected:
-    void SetUp() override {
-        assets = std::make_unique<testing_support::PackedGameAssets>(std::string(TAPBLAST_SOURCE_DIR) + "/assets");
-        AdPlacementHarness::SetUp();
-        assets->Boot();
-        plat::Screen::SetResolution(1080, 2400);
-        auto* canvas = plat::CreateUIObject("Canvas");
-        canvas->AddComponent<plat::Canvas>();
-        game::PanelManager::Reset();
-        game::PanelManager::instance().Init();
-        exchange = std::make_shared<game::FakeCountryExchange>(game::CountryExchange{"BR", 5.0f, "R$"});
-        game::CountryExchangeSource::Install(exchange);
-        user = std::make_shared<Tarnwick::UserInfo>();
-        user->reward(true);
-        Tarnwick::TWBase::SetUserInfo(user);
-        game::VelmothManager::instance = nullptr;
-        manager = plat::GameObject::Create("VelmothManager")->AddComponent<game::VelmothManager>();
-        manager->lastSelectedLevel = 5;
-        bool loggedIn = false;
-        Oriel::ServerMgr::Init(plat::codec::PackText(ReadFile(std::string(TAPBLAST_SOURCE_DIR) + "/assets/value/config.json"))
-                                   .value_or(""),
-                               "2026-03-10 12:00:00", "BR",
-                               [&](bool ok, const std::string&, const Oriel::UserInfo&) { loggedIn = ok; });
-        ASSERT_TRUE(loggedIn);
-        auto& pop = game::GameData::starSettlementConfig.popConfig;
-        pop.popSwitch = 1;
-        pop.beginLevel = 3;
-        pop.time = "30,31";
-        pop.count = "2";
-        pop.rewardWeight = "0.01,0.01";
-        pop.adType = 1;
-    }
-    void TearDown() override {
-        game::PopAdIcon::Reset();
-        game::PanelManager::Reset();
-        game::CountryExchangeSource::Reset();
-        Oriel::ServerMgr::Reset();
-        Tarnwick::TWBase::SetUserInfo(nullptr);
-        game::VelmothManager::instance = nullptr;
-        AdPlacementHarness::TearDown();
-        plat::Screen::Reset();
-        assets.reset();
-    }
-    // The icons on the canvas that are not on their way out.
-    static std::vector<PopAdIcon*> Icons() {
-        std::vector<PopAdIcon*> out;
-        auto* canvas = plat::GameObject::Find("Canvas");
-        if (canvas == nullptr) return out;
-        for (int i = 0; i < canvas->transform()->childCount(); ++i) {
-            auto* obj = canvas->transform()->GetChild(i)->gameObject();
-            if (obj->IsDestroyRequested()) continue;
-            if (auto* icon = obj->GetComponent<PopAdIcon>()) out.push_back(icon);
-        }
-        return out;
-    }
-    // Runs until a wave of two icons is on the canvas and started (their buttons bound).
-    bool WaitForWave() {
-        if (!RunUntil([] { return Icons().size() == 2; }, 40)) return false;
-        RunFor(0.1);
-        return true;
-    }
-    // A tap on the icon's button.
-    static void Tap(PopAdIcon* icon) {
-        auto* btn = icon->transform()->Find("btn");
-        ASSERT_NE(btn, nullptr);
-        btn->gameObject()->GetComponent<plat::Button>()->onClick().Invoke();
-    }
-    double Cash() { return Tarnwick::SDK::FetchBalance(8, 0).amount; }
-
-    std::unique_ptr<testing_support::PackedGameAssets> assets;
-    std::shared_ptr<Tarnwick::UserInfo> user;
-    std::shared_ptr<game::FakeCountryExchange> exchange;
-    game::VelmothManager* manager = nullptr;
-};
-
-} // namespace
 
 // Waves: none before the drawn pause; a wave of `count` icons showing the amount in the player's currency; each
 // tap plays the video and pays its icon once; the next wave comes only after the last icon's reward has flown.
@@ -195,7 +87,7 @@ TEST_F(PlacementScreens, AnIconPaysOnlyForAShownAd) {
 }
 
 // An icon destroyed while its video plays is no longer waited for; its reward still pays the amount of the tap,
-// once.
+// once; a wave whose icons all went uncollected is followed by the next one.
 TEST_F(PlacementScreens, AnIconDestroyedDuringItsAdPaysTheTappedAmountOnce) {
     StartMax(Max());
     PopAdIcon::Init();
@@ -211,6 +103,13 @@ TEST_F(PlacementScreens, AnIconDestroyedDuringItsAdPaysTheTappedAmountOnce) {
     EXPECT_EQ(balanceEvents, 1);
     EXPECT_EQ(PopAdIcon::createIcon, 1);
     EXPECT_EQ(Icons().size(), 1u);
+    // The wave's last icon goes uncollected: the next wave still comes after its pause.
+    plat::Destroy(Icons()[0]->gameObject());
+    RunFor(1);
+    EXPECT_EQ(PopAdIcon::createIcon, 0);
+    EXPECT_TRUE(Icons().empty());
+    ASSERT_TRUE(WaitForWave());
+    EXPECT_EQ(balanceEvents, 1);
 }
 
 // No icons for a coin user, with the icons off or with a text that holds no numbers; a cash user below the
