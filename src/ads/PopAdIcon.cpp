@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -172,6 +173,10 @@ void PopAdIcon::InitUI() {
 void PopAdIcon::SetReward() {
     const float base = Config().GetReward(Chance()).value_or(0.0f);
     rewardCount = base * Tarnwick::SDK::GetCountryExchange().exchangeRate;
+    if (!std::isfinite(rewardCount) || rewardCount < 0.0f) {
+        plat::Log::Warning("PopAdIcon: an icon amount that is no number of 0 or more is shown as 0");
+        rewardCount = 0.0f;
+    }
     if (auto* text = rewardText.Get()) text->SetText(Util::CurrencyFormat(true, rewardCount, 2));
 }
 

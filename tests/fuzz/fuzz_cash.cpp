@@ -1,17 +1,19 @@
 // Feeds one input to the cash subsystem's readers of stored and packaged texts: the stored daily-cash period
 // list (which must write back to a text that reads to the same list), the currency presentation asset, and the
-// configuration's range, segment and weight texts. A crash, a sanitizer report or a broken round trip is a finding.
+// configuration's range, segment and weight texts, and the floating ad icons' pause, count and amount texts. A crash, a sanitizer report or a broken round trip is a finding.
 
 #include "cash/CashToday.h"
 #include "cash/TWCurrencyConfig.h"
 #include "cash/WithdrawConfigOps.h"
 #include "cash/WithdrawTips.h"
+#include "match3/data/ModuleRecords.h"
 
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.taskAdSwitch = text;
     const int type = game::RandomCashTodayTaskType(config, random);
     Check(type >= 1, "a task type counts from 1");
+
+    game::AdPopConfig pop;
+    pop.time = pop.count = pop.rewardWeight = text;
+    const auto pause = pop.GetNextCreateCDTime(random);
+    const auto icons = pop.GetCreateIconCount(random);
+    const auto amount = pop.GetReward(random);
+    if (pause) Check(*pause >= 0, "a wave's pause is not negative");
+    if (icons) Check(*icons >= 0, "a wave's icon count is not negative");
+    if (amount) Check(*amount >= 0.0f && std::isfinite(*amount), "an icon's amount is a number of 0 or more");
+    Check(pop.Valid() == (pause && icons && amount), "the texts are valid exactly when all three draws read");
     return 0;
 }
