@@ -6,6 +6,7 @@
 // One button use at a time: a failed video gives the buttons back. Main thread only.
 
 #include "framework/BasePanel.h"
+#include "match3/data/AdNameDef.h"
 #include "platform/engine/Animator.h"
 
 #include <string>
@@ -16,7 +17,7 @@ class AdRewardView final : public BasePanel {
 public:
     static constexpr const char* m_viewName = "AdRewardView";
     static constexpr int m_reaId = 48;
-    static constexpr const char* kClaimPlacement = "video_ad_adViewClaimBtn";
+    static constexpr const char* kClaimPlacement = AdNameDef::video_ad_adViewClaimBtn;
     static constexpr const char* kModule = "mainViewAdReward";
     static constexpr const char* kTipsTerm = "AdRewardTips";
 

@@ -10,6 +10,7 @@
 // An icon destroyed before it was collected is no longer counted in its wave (the last one ends the wave); a
 // reward that arrives after that pays the amount copied at the tap, once.
 
+#include "match3/data/AdNameDef.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -28,8 +29,8 @@ class PopAdIcon final : public plat::Behaviour {
 public:
     static constexpr int kResourceId = 64;
     static constexpr const char* DelayCallTag = "AdPopCreate";
-    static constexpr const char* kInsPlacement = "ins_ad_popad";
-    static constexpr const char* kVideoPlacement = "video_ad_popad";
+    static constexpr const char* kInsPlacement = AdNameDef::ins_ad_popad;
+    static constexpr const char* kVideoPlacement = AdNameDef::video_ad_popad;
     static constexpr float kSpeed = 40.0f;
 
     // ---- The waves (class-wide) ----

@@ -1,4 +1,5 @@
 #include "match3/data/AdConfig.h"
+#include "match3/data/AdNameDef.h"
 
 #include "match3/data/ModuleJson.h"
 
@@ -186,9 +187,9 @@ std::string LoginAd::GetAdName(const plat::Prefs& prefs) const {
     const bool video = prefs.GetInt(kLoadingAdTypeKey, 1) == 1;
     switch (StoredType(prefs)) {
     case 0:
-        return video ? "video_ad_nextlogin" : "ins_ad_nextlogin";
+        return video ? AdNameDef::video_ad_nextlogin : AdNameDef::ins_ad_nextlogin;
     case 1:
-        return video ? "video_ad_nextdaylogin" : "ins_ad_nextdaylogin";
+        return video ? AdNameDef::video_ad_nextdaylogin : AdNameDef::ins_ad_nextdaylogin;
     default:
         return {};
     }

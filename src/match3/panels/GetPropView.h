@@ -7,6 +7,7 @@
 #include "framework/BasePanel.h"
 #include "framework/PrefabBinder.h"
 #include "match3/core/Types.h"
+#include "match3/data/AdNameDef.h"
 
 #include <functional>
 
@@ -16,8 +17,8 @@ class GetPropView final : public BasePanel {
 public:
     static constexpr const char* kPanelName = "GamePropView";
     static constexpr int kResId = 28;
-    static constexpr const char* kClosePlacement = "ins_ad_buyPropCloseBtn";
-    static constexpr const char* kVideoPlacement = "video_ad_buyPropBuyBtn";
+    static constexpr const char* kClosePlacement = AdNameDef::ins_ad_buyPropCloseBtn;
+    static constexpr const char* kVideoPlacement = AdNameDef::video_ad_buyPropBuyBtn;
 
     // The prop the panel offers; set by CreateView.
     static inline PropType propType = PropType::Shovel;

@@ -1,6 +1,7 @@
 #include "match3/play/LevelEnd.h"
 
 #include "framework/EventNameDef.h"
+#include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 
@@ -13,7 +14,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kPassLevelPlacement = "ins_ad_passlevel";
+constexpr const char* kPassLevelPlacement = AdNameDef::ins_ad_passlevel;
 
 int LastSelectedLevel() {
     if (auto* manager = VelmothManager::instance.Get()) return manager->lastSelectedLevel;
