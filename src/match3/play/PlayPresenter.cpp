@@ -53,6 +53,8 @@ void PlayPresenter::IceBroken(int cell) {
 }
 
 void PlayPresenter::Effect(std::string_view pool, plat::Vector3 at) {
+    // The booster effects name the board's burst pools.
+    if (m_objects) m_objects->Burst(pool, at);
     AddBurst(CellAt(at), std::string(pool));
 }
 

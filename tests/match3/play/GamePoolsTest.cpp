@@ -228,5 +228,21 @@ TEST_F(TemplatePoolsTest, EveryMoveLeftFliesATrailFromItsPoolToTheCellThatBecome
     EXPECT_LE(trails->madeCount(), std::max(warmed, 3));
 }
 
+// The booster effects burst from the pools they name, and an unknown name bursts nothing.
+TEST_F(TemplatePoolsTest, BoosterEffectsBurstFromThePoolsTheyName) {
+    LoadTable({datatest::Row(1, 1)}, {datatest::Layout(1, 5, 5)});
+    ASSERT_TRUE(Open(1));
+    GamePools* pools = session->objects()->pools();
+    const int before = session->objects()->ActiveCount();
+    for (const char* pool : {"verticalBombParticlesPool", "dynamiteParticlesPool", "colorBombExplodeParticlesPool"}) {
+        session->presenter()->Effect(pool, scene().tilePositions()[3]);
+        EXPECT_EQ(pools->Pool(pool)->activeCount(), 1) << pool;
+    }
+    session->presenter()->Effect("noSuchPool", {});
+    EXPECT_EQ(session->objects()->ActiveCount(), before + 3);
+    engine->RunFor(BoardObjects::kBurstSeconds + 0.05);
+    EXPECT_EQ(session->objects()->ActiveCount(), before);
+}
+
 } // namespace
 } // namespace game
