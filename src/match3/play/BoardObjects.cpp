@@ -1,6 +1,7 @@
 #include "match3/play/BoardObjects.h"
 
 #include "match3/play/AwardBoostersFx.h"
+#include "match3/play/TileEntity.h"
 
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -96,13 +97,7 @@ void BoardObjects::Return(plat::GameObject* object) {
     if (!object) return;
     plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
     // The next piece of its kind never shows the fade, shrink or spin of this use.
-    object->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    object->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    if (auto* renderer = object->GetComponent<plat::SpriteRenderer>()) {
-        plat::Color c = renderer->color();
-        c.a = 1.0f;
-        renderer->SetColor(c);
-    }
+    RestorePieceLook(*object);
     if (auto* link = object->GetComponent<PooledObject>(); link && link->pool) {
         link->pool->ReturnObject(object);
     } else {
@@ -139,14 +134,25 @@ void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float durati
 void BoardObjects::PieceDestroyed(const Piece& piece) {
     const auto it = m_pieces.find(piece.id);
     if (it == m_pieces.end()) return;
-    Return(it->second.Get());
+    plat::GameObject* object = it->second.Get();
     m_pieces.erase(it);
+    if (!object) return;
+    // A piece with its destruction animation leaves the board at the animation's end.
+    if (auto* tile = object->GetComponent<TileEntity>()) {
+        plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
+        const plat::Ref<plat::GameObject> leaving(object);
+        if (tile->Eliminate([leaving] { Return(leaving.Get()); })) return;
+    }
+    Return(object);
 }
 
 void BoardObjects::SortingOrder(const Piece& piece, int order) {
     const auto it = m_pieces.find(piece.id);
     if (it == m_pieces.end() || !it->second) return;
-    if (auto* renderer = it->second->GetComponent<plat::SpriteRenderer>()) renderer->SetSortingOrder(order);
+    if (auto* tile = it->second->GetComponent<TileEntity>())
+        tile->SetSortingOrder(order);
+    else if (auto* renderer = it->second->GetComponent<plat::SpriteRenderer>())
+        renderer->SetSortingOrder(order);
 }
 
 void BoardObjects::LayCovers(const Board& board, const std::vector<plat::Vector3>& positions) {

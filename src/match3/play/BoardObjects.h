@@ -67,7 +67,7 @@ public:
 
 private:
     plat::GameObject* Get(ObjectPool* pool);
-    void Return(plat::GameObject* object);
+    static void Return(plat::GameObject* object);
     int SumOverPools(int (ObjectPool::*count)() const) const;
 
     plat::Ref<GamePools> m_pools;

@@ -3,6 +3,7 @@
 #include "framework/ResourceManager.h"
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/BoardObjects.h"
+#include "match3/play/TileEntity.h"
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
@@ -36,6 +37,31 @@ void InstallBoardComponents() {
             if (const auto it = p.find("instanceName"); it != p.end() && it->is_string()) pool.instanceName = *it;
         });
     plat::ComponentRegistry::Register<GamePools>("GamePools", {});
+    plat::ComponentRegistry::Register<TileEntity>(
+        "TileEntity", [](TileEntity& tile, const plat::Json& p, plat::TemplateContext& ctx) {
+            if (const auto it = p.find("addSortingOrder"); it != p.end() && it->is_number_integer())
+                tile.addSortingOrder = it->get<int>();
+            // Renderers by node path ("" the piece itself); without a list, the piece's own sprite renderer.
+            const plat::Json sprites = p.value("spriteRenderer", plat::Json::array());
+            const plat::Json particles = p.value("particleSystemRenderers", plat::Json::array());
+            const plat::Ref<TileEntity> self(&tile);
+            ctx.Defer([self, sprites, particles, &ctx] {
+                if (!self) return;
+                const auto read = [&ctx](const plat::Json& list, std::vector<plat::Ref<plat::Renderer>>& out) {
+                    if (!list.is_array()) return;
+                    for (const auto& path : list) {
+                        plat::GameObject* node = path.is_string() ? ctx.FindObject(path.get<std::string>()) : nullptr;
+                        // A missing one stays in the list as null: the sorting warns about it.
+                        out.emplace_back(node ? node->GetComponent<plat::Renderer>() : nullptr);
+                    }
+                };
+                read(sprites, self->spriteRenderer);
+                read(particles, self->particleSystemRenderers);
+                if (self->spriteRenderer.empty())
+                    if (auto* own = self->gameObject()->GetComponent<plat::SpriteRenderer>())
+                        self->spriteRenderer.emplace_back(own);
+            });
+        });
     plat::ComponentRegistry::Register<AwardBoostersFx>(
         "AwardBoostersFx", [](AwardBoostersFx& fx, const plat::Json& p, plat::TemplateContext& ctx) {
             if (const auto it = p.find("verticalOffset"); it != p.end() && it->is_number()) fx.verticalOffset = *it;

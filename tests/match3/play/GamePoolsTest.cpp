@@ -4,11 +4,13 @@
 #include "match3/play/GamePools.h"
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/PlayTestSupport.h"
+#include "match3/play/TileEntity.h"
 
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceManager.h"
 #include "framework/ResourceTestSupport.h"
 #include "framework/fx/BezierSpline.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TrailRenderer.h"
@@ -126,11 +128,16 @@ TEST_F(TemplatePoolsTest, PiecesComeFromTheirTemplatesAndGoBackToTheirPools) {
     ASSERT_NE(session->objects()->CoverObject(0), nullptr);
     EXPECT_EQ(session->objects()->CoverObject(0)->transform()->parent(), pools->Pool("icePool")->transform());
 
-    // The four yellow pieces go back, two ice covers break into their bursts, which go back after their time.
+    // The four yellow pieces leave through their destruction animation and go back at its end; two ice covers
+    // break into their bursts, which go back after their time.
     plat::Input::QueueTap(scene().CellScreenPoint(4));
     engine->Tick();
     ASSERT_TRUE(engine->RunUntil([&] { return pools->Pool("iceParticlesPool")->activeCount() == 2; }, 60 * 5));
+    EXPECT_TRUE(first->activeSelf()) << "leaving the board";
+    EXPECT_EQ(first->GetComponent<plat::Animator>()->GetCurrentStateName(), "Eliminate");
+    engine->RunFor(TileEntity::eliminateAniTime + 0.05);
     EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(yellow->freeCount(), 16 - 4 + 4) << "the four are back on the stack";
     ASSERT_TRUE(Settle());
     engine->RunFor(BoardObjects::kBurstSeconds + 0.1);
     EXPECT_EQ(pools->Pool("iceParticlesPool")->activeCount(), 0);
@@ -242,6 +249,52 @@ TEST_F(TemplatePoolsTest, BoosterEffectsBurstFromThePoolsTheyName) {
     EXPECT_EQ(session->objects()->ActiveCount(), before + 3);
     engine->RunFor(BoardObjects::kBurstSeconds + 0.05);
     EXPECT_EQ(session->objects()->ActiveCount(), before);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// A piece's renderers move together to each new base order and keep their layering; a missing one is skipped.
+TEST(TileEntity, SortingKeepsTheRenderersLayeringAndTakingAPieceAgainRestoresItsLook) {
+    plat::Engine engine{plat::EngineOptions::Headless()};
+    auto* piece = plat::GameObject::Create("Block1");
+    auto* body = piece->AddComponent<plat::SpriteRenderer>();
+    auto* shadow = plat::GameObject::Create("shadow", piece->transform())->AddComponent<plat::SpriteRenderer>();
+    body->SetSortingOrder(1);
+    shadow->SetSortingOrder(0);
+    auto* tile = piece->AddComponent<TileEntity>();
+    tile->addSortingOrder = 5;
+    tile->spriteRenderer = {body, shadow, nullptr};
+    struct Step {
+        int order;
+        int body, shadow, cur;
+    };
+    const Step steps[] = {{3, 9, 8, 8}, {0, 6, 5, 5}, {20, 26, 25, 25}};
+    for (const auto& s : steps) {
+        tile->SetSortingOrder(s.order);
+        EXPECT_EQ(body->sortingOrder(), s.body) << s.order;
+        EXPECT_EQ(shadow->sortingOrder(), s.shadow) << s.order;
+        EXPECT_EQ(tile->GetCurSortingOrder(), s.cur) << s.order;
+    }
+
+    piece->transform()->SetLocalScale({0.2f, 0.2f, 1.0f});
+    piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    body->SetColor({1.0f, 1.0f, 1.0f, 0.1f});
+    piece->SetActive(false);
+    piece->SetActive(true);
+    EXPECT_FLOAT_EQ(piece->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(piece->transform()->localEulerAngles().z, 0.0f);
+    EXPECT_FLOAT_EQ(body->color().a, 1.0f);
+
+    // Without an animator there is no destruction animation: the caller returns the piece itself.
+    bool finished = false;
+    EXPECT_FALSE(tile->Eliminate([&] { finished = true; }));
+    engine.RunFor(TileEntity::kEliminateGuardSeconds + 0.1);
+    EXPECT_FALSE(finished);
+    plat::Engine::Reset();
 }
 
 } // namespace

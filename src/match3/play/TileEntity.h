@@ -1,0 +1,63 @@
+#pragma once
+// TileEntity: the component of every piece template. It keeps the piece's renderers layered as the template
+// authored them when the board gives the piece a new draw order, plays the piece's animator triggers and hands
+// the animation's events to whoever asked, and restores the piece's look (opaque, unscaled, unturned) whenever it
+// is taken from or given back to its pool. Main thread.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SpriteRenderer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+class GameObject;
+} // namespace plat
+
+namespace game {
+
+// Full opacity of the object's own sprite, scale 1 and no rotation.
+void RestorePieceLook(plat::GameObject& object);
+
+class TileEntity final : public plat::Behaviour {
+public:
+    // The length of the destruction animation that the board waits for, in seconds.
+    static constexpr float eliminateAniTime = 0.1f;
+    // How long a piece leaving the board waits for its animation's "eliminate_finish" before it goes anyway.
+    static constexpr float kEliminateGuardSeconds = 1.0f;
+
+    // Set in the template: the renderers re-ordered together, and an offset added to every order given.
+    std::vector<plat::Ref<plat::Renderer>> spriteRenderer;
+    std::vector<plat::Ref<plat::Renderer>> particleSystemRenderers;
+    int addSortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Moves the piece to base order `order`: each renderer keeps its place relative to the others.
+    void SetSortingOrder(int order);
+    int GetCurSortingOrder() const { return curSortingOrder; }
+
+    // Sets the animator trigger (nothing without an animator); `onEvent`, when given, receives the text of each
+    // animation event of the piece from now on.
+    void PlayAni(const std::string& trigger, std::function<void(const std::string&)> onEvent = {});
+    // The destruction animation ("eliminate"); `finished` runs once, at its "eliminate_finish" event, or after
+    // the guard time when the template raises none. False, and nothing runs, when the piece has no animator with
+    // that trigger.
+    bool Eliminate(std::function<void()> finished);
+
+    void OnAnimationEvent(const plat::AnimationEvent& event) override;
+
+private:
+    plat::Routine Guard(int generation);
+
+    int curSortingOrder = 0;
+    std::function<void(const std::string&)> m_onEvent;
+    std::function<void()> m_finished;
+    int m_generation = 0;
+};
+
+} // namespace game
