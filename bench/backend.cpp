@@ -6,7 +6,9 @@
 //      and in time; loopback only.
 //   3. Logins against the store on disk with 1, 8 and 64 keep-alive clients: logins per second, p50 and p99
 //      latency, and how many clients got an answer in every second of the run. Targets: at least 10,000 logins
-//      per second with 8 clients, p99 under 100 ms, and all 64 clients served in each second.
+//      per second with 8 clients, p99 under 100 ms, and all 64 clients served in each second. Logins that arrive
+//      together share one transaction, so the figures grow with the clients until the store's work saturates;
+//      the machine's load is reported beside them.
 
 #include "platform/codec/Codec.h"
 #include "platform/sys/Log.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -283,6 +286,9 @@ void BM_Server_Logins(benchmark::State& state) {
         state.counters["max_ms"] = all.empty() ? 0.0 : static_cast<double>(all.back());
         state.counters["failed"] = static_cast<double>(failed.load());
         state.counters["clients_served_every_second"] = servedEverySecond;
+        // The machine's load over the last minute: the figures above are only comparable under a like load.
+        double load[1] = {0.0};
+        if (getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
     }
     server.Stop();
     std::filesystem::remove_all(dir);
