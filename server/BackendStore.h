@@ -66,7 +66,8 @@ public:
     // Finds the account of `deviceKey` or creates it; gives it a fresh token and counts a new active day when the
     // day changed since its last login, and reads its balances. nullopt when the store or the random source fails.
     // Logins that arrive while another is being written are written together in the next transaction, and each
-    // returns only once that transaction is committed.
+    // returns only once that transaction is committed. Never called from inside RunOnce's `apply` (the batch
+    // would wait for the lock that caller holds).
     std::optional<Account> Login(const std::string& deviceKey, const std::string& country, int64_t nowSeconds);
     std::optional<Account> FindByToken(const std::string& token);
     std::optional<Account> FindByUk(const std::string& uk);
