@@ -12,6 +12,7 @@
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/ports/CashScreensPort.h"
+#include "cash/ports/GuideFlagsPort.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
@@ -29,6 +30,8 @@
 #include "screens/AudioManager.h"
 #include "screens/CommonTips.h"
 #include "screens/GameView.h"
+#include "screens/guide/GuideManager.h"
+#include "screens/level/LevelFlow.h"
 #include "screens/ports/ScreenFlowPort.h"
 #include "sdk/backend/Events.h"
 #include "sdk/backend/StringCategory.h"
@@ -97,9 +100,9 @@ public:
     }
 };
 
-// ---- Stand-ins for the win and loss screens -----------------------------------------------------------------
-// Until the spin-wheel settlement and the loss popup exist, a won or lost level goes back to the main view after
-// a short pause, the way the settlement closes the in-level screen once it has paid.
+// ---- Stand-in for the win screen ------------------------------------------------------------------------------
+// Until the spin-wheel settlement exists, a won level goes back to the main view after a short pause, the way the
+// settlement closes the in-level screen once it has paid.
 
 constexpr float kEndPause = 1.5f;
 
@@ -117,16 +120,11 @@ public:
     }
 };
 
-class QuitAfterLoss final : public GameLoseViewPort {
-public:
-    void CreateView(const std::vector<CollectBlockGoal>&, float) override { QuitLevelLater(); }
-};
-
 struct Held {
     std::shared_ptr<SdkExtraJson> extraJson;
     std::shared_ptr<SdkUserRecord> userRecord;
     std::shared_ptr<QuitAfterWin> spinWheel;
-    std::shared_ptr<QuitAfterLoss> loseView;
+    std::shared_ptr<GuideManagerPorts> guide;
 };
 
 Held& Owned() {
@@ -165,9 +163,11 @@ void Wiring::InstallPorts() {
     held.extraJson = std::make_shared<SdkExtraJson>();
     held.userRecord = std::make_shared<SdkUserRecord>();
     held.spinWheel = std::make_shared<QuitAfterWin>();
-    held.loseView = std::make_shared<QuitAfterLoss>();
+    held.guide = std::make_shared<GuideManagerPorts>();
     GameData::SetPorts(held.extraJson.get());
-    GameView::SetLevelPorts(LevelPorts(), nullptr, held.userRecord.get());
+    GameView::SetLevelPorts(LevelPorts(), held.guide.get(), held.userRecord.get());
+    // The level flow: entry, retry and bonus popups, the loading cover, the guides and their flags
+    LevelFlow::Install();
 }
 
 void Wiring::ResetPorts() {
@@ -193,7 +193,7 @@ void Wiring::ResetPorts() {
     AdScreens::Reset();
     WebScreens::Reset();
     ResetWebPorts();
-    ScreenFlow::Reset();
+    LevelFlow::Reset();
     GameData::SetPorts(nullptr);
     GameView::ResetLevelPorts();
     Owned() = Held{};
@@ -202,7 +202,7 @@ void Wiring::ResetPorts() {
 LevelEndPorts Wiring::LevelPorts() {
     LevelEndPorts ports;
     ports.spinWheel = Owned().spinWheel.get();
-    ports.loseView = Owned().loseView.get();
+    ports.loseView = &GameView::LoseView();
     ports.withdraw = CashPorts::Hooks();
     ports.ads = AdManagerSlot::Get();
     return ports;
@@ -225,8 +225,11 @@ std::vector<PortState> Wiring::Report() {
         PortState{"UserRecord", held.userRecord != nullptr, held.userRecord ? "TWBase::GetUserInfo" : kNotBuilt},
         PortState{"SpinWheelSettlement", held.spinWheel != nullptr,
                   held.spinWheel ? "stand-in: back to the main view after a win" : kNotBuilt},
-        PortState{"GameLoseView", held.loseView != nullptr,
-                  held.loseView ? "stand-in: back to the main view after a loss" : kNotBuilt},
+        PortState{"GameLoseView", held.guide != nullptr, held.guide ? "GameLoseView" : kNotBuilt},
+        PortState{"LevelGuide", held.guide != nullptr, held.guide ? "GuideManager" : kNotBuilt},
+        State<GuideFlags>("GuideFlags", "GuideManager", kNotBuilt),
+        State<PropGuideFlags>("PropGuideFlags", "GuideManager", kNotBuilt),
+        State<GuideTipsUISlot>("GuideTipsUI", "GuideTipsUI", kNotBuilt),
         State<WithdrawServices>("WithdrawHooks", "WithdrawMgr", kNotBuilt),
         State<AdManagerSlot>("AdManager", "AdManager", kNotBuilt),
         State<AdFacade>("AdFacade", "AdManager counters and plain shows", kNotBuilt),

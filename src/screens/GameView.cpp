@@ -7,12 +7,17 @@
 #include "framework/util/GameTrackUtil.h"
 #include "match3/core/GameCore.h"
 #include "match3/data/GameData.h"
+#include "match3/play/PropGuide.h"
 #include "platform/engine/Routine.h"
 #include "platform/sys/Random.h"
 #include "platform/ui/Toggle.h"
 #include "screens/AudioManager.h"
 #include "screens/MainView.h"
 #include "screens/ScreenUtil.h"
+#include "screens/effects/StarFlyEffect.h"
+#include "screens/guide/NewPlayerGuide.h"
+#include "screens/level/GameLoseView.h"
+#include "screens/level/StarSettlementView.h"
 #include "screens/ports/ScreenFlowPort.h"
 #include "web/ports/WebScreensPort.h"
 
@@ -51,10 +56,26 @@ private:
     }
 };
 
+// The loss popup over the board.
+class OpenLoseView final : public GameLoseViewPort {
+public:
+    void CreateView(const std::vector<CollectBlockGoal>& goals, float reward) override {
+        GameLoseView::CreateView(goals, reward);
+    }
+};
+
+// Frames the set-up waits at most for the scene to build its first board.
+constexpr int kStartFrames = 10;
+
 } // namespace
 
 void GameView::SetLevelPorts(LevelEndPorts ports, GuideManagerPort* guide, UserRecordPort* user) {
     Ports() = LevelPorts{ports, guide, user};
+}
+
+GameLoseViewPort& GameView::LoseView() {
+    static OpenLoseView port;
+    return port;
 }
 
 GameView* GameView::CreateView() {
@@ -74,10 +95,17 @@ void GameView::CloseView() {
 }
 
 void GameView::OnShow(plat::GameObject*) {
+    m_ready = false;
     PrefabBinder* binder = screens::Binder(*this);
     AudioManager& audio = AudioManager::instance();
     plat::Ref<GameView> self(this);
     if (binder != nullptr) {
+        MenuAnim = binder->GetObj("MenuAnim") ? binder->GetAniamtor("MenuAnim") : nullptr;
+        if (binder->GetObj("Toggle_stop")) {
+            binder->SetToggle("Toggle_stop", [self](bool on) {
+                if (self) self->OnTogStopClick(on);
+            });
+        }
         binder->SetBtnClick("Button_Quit", [self] {
             if (self) self->OnBtnQuitClick();
         });
@@ -89,10 +117,13 @@ void GameView::OnShow(plat::GameObject*) {
                 if (self) self->OnTogMusicClick(on);
             }))
             music->SetIsOnWithoutNotify(audio.GetBgmSwtch());
+        mask = binder->GetObj("Mask") ? screens::BoundObject(*binder, "Mask") : nullptr;
+        menuUI = binder->GetObj("menu") ? screens::BoundObject(*binder, "menu") : nullptr;
         if (auto* web = WebScreens::Get()) {
             web->CreateH5Entrance(binder->GetGameObject("H5Entrance"));
             web->CreateH5GameEntrance(binder->GetGameObject("H5GameEntrance"));
         }
+        if (mask) mask->SetActive(false);
     }
 
     LevelSessionOptions options;
@@ -109,45 +140,107 @@ void GameView::OnShow(plat::GameObject*) {
         GameLogger::LogError("GameView: " + error);
         m_session.reset();
     } else {
-        GameTrackUtil::GameTrack("game_level_enter", "level", std::to_string(m_session->level().id));
+        if (auto* scene = m_session->scene()) scene->currentPopupCount = 0;
+        if (auto* ui = m_session->ui()) {
+            ui->progressBar.onStarEffect = [self](int star) {
+                if (self) self->SendStar(star);
+            };
+        }
     }
-    EventDispatcher::instance().DispatchEvent(EventNameDef::ENTER_LEVEL_FINISH);
+    StartCoroutine(SetUp());
     audio.PlayBgm("gamebgm");
     SyncDisplay();
 }
 
+plat::Routine GameView::SetUp() {
+    // The scene starts on the next frame and builds its board then.
+    co_await plat::NextFrame();
+    for (int frames = 0; m_session && !m_session->Started() && frames < kStartFrames; ++frames)
+        co_await plat::NextFrame();
+    m_ready = true;
+    EventDispatcher::instance().DispatchEvent(EventNameDef::ENTER_LEVEL_FINISH);
+    GameScene* scene = m_session ? m_session->scene() : nullptr;
+    if (scene == nullptr || !m_session->Started()) co_return;
+    if (Ports().guide != nullptr) {
+        if (plat::GameObject* guide = NewPlayerGuide::CheckGameView(*this, *scene)) guideObj = guide;
+    }
+    GameTrackUtil::GameTrack("game_level_enter", "level", std::to_string(m_session->level().id));
+    PropGuide::CheckGameView(transform(), *scene, m_session->props());
+}
+
+void GameView::SendStar(int star) {
+    // Once the level's outcome is decided its own end runs; a star of the award phase opens no settlement over it.
+    GameScene* scene = m_session ? m_session->scene() : nullptr;
+    if (scene == nullptr || scene->Core().gameFinished) return;
+    // From the progress bar's star down to the middle of the board, in the screen's own space.
+    const float x = -200.0f + 200.0f * static_cast<float>(star - 1);
+    StarFlyEffect::Create(transform(), {{x, 760.0f, 0.0f}, {x * 0.5f, 400.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});
+}
+
 void GameView::OnHide() {
+    if (guideObj) plat::Destroy(guideObj.Get());
+    guideObj = nullptr;
+    // The star settlement belongs to the level: no step waits for it any more, and it goes with the level.
+    EventNameDef::isWaitForAwardBoosters = false;
+    EventNameDef::isWaitForSpinSettleMentView = false;
+    EventNameDef::isWaitForLoseView = false;
+    if (PanelManager::instance().GetPanel(StarSettlementView::kPanelName))
+        PanelManager::instance().HidePanel(StarSettlementView::kPanelName);
+    EventNameDef::isStarSettlementShowing = false;
     if (m_session) m_session->Close();
     m_session.reset();
+    m_ready = false;
     AudioManager::instance().StopBgm("gamebgm");
 }
 
 void GameView::RegistEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
+    bus.Regist(EventNameDef::START_GAME, this, &GameView::OnStartGame);
     bus.Regist(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
+    bus.Regist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
     bus.Regist(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
     bus.Regist(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
+    bus.Regist(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
+    bus.Regist(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
+    bus.Regist(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
 }
 
 void GameView::UnRegistEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
+    bus.UnRegist(EventNameDef::START_GAME, this, &GameView::OnStartGame);
     bus.UnRegist(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
+    bus.UnRegist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
     bus.UnRegist(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
     bus.UnRegist(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
+    bus.UnRegist(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
+    bus.UnRegist(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
+    bus.UnRegist(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
+    // The scene's three end-of-level handlers go with the session (OnHide closed it).
+}
+
+void GameView::OnTogStopClick(bool on) {
+    if (PropGuide::GameViewPropGuideActive) return;
+    GameLogger::Log("OnTogStopClick");
+    if (MenuAnim) MenuAnim->SetTrigger(on ? "open" : "close");
 }
 
 void GameView::OnBtnQuitClick() {
+    if (PropGuide::GameViewPropGuideActive) return;
     EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME);
 }
 
 void GameView::OnTogVoiceClick(bool on) {
+    if (PropGuide::GameViewPropGuideActive) return;
     AudioManager::instance().SetSoundSwtch(on);
 }
 
 void GameView::OnTogMusicClick(bool on) {
+    if (PropGuide::GameViewPropGuideActive) return;
     AudioManager::instance().SetBgmSwtch(on);
+}
+
+void GameView::OnStartGame(const EventObjects&) {
+    GameLogger::Log("OnStartGame");
 }
 
 void GameView::OnQuitGame(const EventObjects&) {
@@ -169,12 +262,34 @@ void GameView::OnWinGame(const EventObjects&) {
 }
 
 void GameView::OnRestartGame(const EventObjects&) {
-    if (m_session) m_session->Restart();
+    if (!m_session) return;
+    // The level starts again from its own layout and limit; a popup count left by a closing popup goes too.
+    m_session->Restart();
+    if (auto* scene = m_session->scene()) scene->currentPopupCount = 0;
 }
 
 void GameView::AddGameStep(const EventObjects& objs) {
     if (!m_session || !m_session->scene() || objs.empty()) return;
     if (const int* n = std::any_cast<int>(&objs[0])) m_session->scene()->AddGameStep(*n);
+}
+
+void GameView::OnShowMask(const EventObjects& objs) {
+    const bool* on = objs.empty() ? nullptr : std::any_cast<bool>(&objs[0]);
+    if (on && mask) mask->SetActive(*on);
+}
+
+void GameView::OnShowMenu(const EventObjects& objs) {
+    const bool* on = objs.empty() ? nullptr : std::any_cast<bool>(&objs[0]);
+    if (on && menuUI) menuUI->SetActive(*on);
+}
+
+void GameView::OnPopupView(const EventObjects& objs) {
+    const bool* opened = objs.empty() ? nullptr : std::any_cast<bool>(&objs[0]);
+    GameScene* scene = m_session ? m_session->scene() : nullptr;
+    if (opened == nullptr || scene == nullptr) return;
+    scene->currentPopupCount += *opened ? 1 : -1;
+    // A close without its open (a popup of the level before a restart) never leaves the count below nothing.
+    if (scene->currentPopupCount < 0) scene->currentPopupCount = 0;
 }
 
 void GameView::SyncDisplay() {

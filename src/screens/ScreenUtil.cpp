@@ -14,12 +14,15 @@ PrefabBinder* Binder(const BasePanel& panel) {
     return obj ? obj->GetComponent<PrefabBinder>() : nullptr;
 }
 
-void SetBoundActive(const PrefabBinder& binder, const std::string& name, bool active) {
+plat::GameObject* BoundObject(const PrefabBinder& binder, const std::string& name) {
     plat::Object* bound = binder.GetObj(name);
-    plat::GameObject* obj = dynamic_cast<plat::GameObject*>(bound);
-    if (obj == nullptr)
-        if (auto* component = dynamic_cast<plat::Component*>(bound)) obj = component->gameObject();
-    if (obj != nullptr) {
+    if (auto* obj = dynamic_cast<plat::GameObject*>(bound)) return obj;
+    if (auto* component = dynamic_cast<plat::Component*>(bound)) return component->gameObject();
+    return nullptr;
+}
+
+void SetBoundActive(const PrefabBinder& binder, const std::string& name, bool active) {
+    if (plat::GameObject* obj = BoundObject(binder, name)) {
         obj->SetActive(active);
     } else {
         binder.SetGameObjectActive(name, active); // logs the missing name

@@ -12,6 +12,9 @@ namespace game::screens {
 
 // The panel's binder (on its root object), or null.
 PrefabBinder* Binder(const BasePanel& panel);
+// The object bound by `name`, whether the binder holds the object or one of its components; null (logged) when
+// the name is not bound.
+plat::GameObject* BoundObject(const PrefabBinder& binder, const std::string& name);
 // Shows or hides the object bound by `name`, whether the binder holds the object or one of its components.
 void SetBoundActive(const PrefabBinder& binder, const std::string& name, bool active);
 // The SDK user record's `reward` flag; false before login.

@@ -2,6 +2,7 @@
 // restarted on the same directory, the way a player's device keeps the game between launches.
 
 #include "app/GameBoot.h"
+#include "ScriptRun.h"
 #include "app/PlayScript.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
@@ -17,24 +18,10 @@
 
 namespace {
 
-struct ScriptRun {
-    int code = -1;
-    std::string out;
-};
+using app_test::Play;
+using app_test::ScriptRun;
 
-ScriptRun Play(const std::string& dataDir, const std::string& text) {
-    std::string error;
-    auto script = game::ParsePlayScript(text, error);
-    EXPECT_TRUE(script.has_value()) << error;
-    if (!script) return {};
-    game::BootOptions options;
-    options.dataDir = dataDir;
-    std::ostringstream out;
-    ScriptRun run;
-    run.code = game::RunPlayScript(*script, options, out);
-    run.out = out.str();
-    return run;
-}
+using app_test::SeedTutorialDone;
 
 class GameScenarioTest : public ::testing::Test {
 protected:
@@ -51,6 +38,7 @@ protected:
 // Every draw answers 0, so the level-1 board is one colour and a single tap clears the goal. The Facebook reward
 // puts money in the balance first, so the restart has a balance to keep.
 TEST_F(GameScenarioTest, AWonLevelAndTheBalanceOutliveARestart) {
+    SeedTutorialDone(dir.Path());
     const ScriptRun run = Play(dir.Path(), R"(random 0
 expect Level 1
 press MainView/FBBtn
@@ -59,6 +47,8 @@ waitfor FacebookRewardView
 wait 2
 expect $100.00
 press MainView/playBtn
+press GameEnterView/Button_PlayNormalState
+wait 1
 expect GameView
 expect Moves 20
 tap d4
@@ -78,6 +68,8 @@ reject Connect FB
 TEST_F(GameScenarioTest, TheSameScriptWithTheSameSeedPrintsTheSameLines) {
     const std::string script = R"(seed 42
 press MainView/playBtn
+press GameEnterView/Button_PlayNormalState
+wait 1
 board
 tap a1
 tap b2
@@ -88,6 +80,8 @@ waitfor MainView
 dump
 )";
     testing_support::TempDir other;
+    SeedTutorialDone(dir.Path());
+    SeedTutorialDone(other.Path());
     const ScriptRun first = Play(dir.Path(), script);
     game::ForgetGameState();
     const ScriptRun second = Play(other.Path(), script);
@@ -103,6 +97,7 @@ TEST_F(GameScenarioTest, AFailedExpectationStopsTheRunWithStatusOne) {
 }
 
 TEST_F(GameScenarioTest, APressOnAControlUnderAPopupIsRefused) {
+    SeedTutorialDone(dir.Path());
     const ScriptRun run = Play(dir.Path(), "press MainView/settingBtn\npress MainView/playBtn\n");
     EXPECT_EQ(run.code, 1) << run.out;
     EXPECT_NE(run.out.find("press MainView/playBtn: FAILED (covered by"), std::string::npos) << run.out;

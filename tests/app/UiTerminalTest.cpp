@@ -1,10 +1,12 @@
 // The game in the terminal, on a headless boot: the live screens drawn to a grid of cells, the keys shown from
 // the first frame, Tab and Enter pressing what is on top, the board drawn and typed into inside a level.
 
+#include "ScriptRun.h"
 #include "app/GameBoot.h"
 #include "app/terminal/UiTerminal.h"
 #include "framework/PanelManager.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Prefs.h"
 #include "screens/GameView.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +27,8 @@ class UiTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::Log::SetEcho(false);
+        // The first-play tutorial is done: these tests are about the drawing and the keys.
+        app_test::SeedTutorialDone(dir.Path());
         game::BootOptions options;
         options.dataDir = dir.Path();
         options.script = std::vector<int>{0}; // a one-colour board
@@ -84,6 +88,12 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     game::UiTerminalView view(100, 50, false);
     ASSERT_TRUE(FocusOn(view, "Level 1"));
     view.Feed("\r");
+    boot->engine().Tick();
+    // The level entry popup first: its play button opens the level behind the loading cover.
+    ASSERT_NE(game::PanelManager::instance().GetPanel("GameEnterView"), nullptr);
+    ASSERT_TRUE(FocusOn(view, "Play"));
+    view.Feed("\r");
+    boot->engine().RunFor(1.0);
     ASSERT_NE(game::GameView::Current(), nullptr);
     boot->engine().RunFor(0.5);
     std::string all = Joined(view.PlainLines());

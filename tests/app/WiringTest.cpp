@@ -29,6 +29,7 @@ const std::set<std::string> kBuilt = {
     "Toast",       "ConfigBundle", "DeviceInfo",        "Attribution",         "DeviceFacts",
     "GameData ExtraJson",         "UserRecord",         "SpinWheelSettlement", "GameLoseView",
     "WithdrawHooks",      "AdStart",            "AdReport",           "CashScreens",
+    "LevelGuide",         "GuideFlags",         "PropGuideFlags",     "GuideTipsUI",         "ScreenFlow",
 };
 
 } // namespace

@@ -39,6 +39,7 @@ void ProgressBar::UpdateProgressBar(int score) {
         if (hasStarSettle[static_cast<size_t>(k)] || thresholds[k] <= 0 || score < thresholds[k]) continue;
         hasStarSettle[static_cast<size_t>(k)] = true;
         starEffect[static_cast<size_t>(k)] = level && level->IsShowStarSettlement(k + 1);
+        if (starEffect[static_cast<size_t>(k)] && onStarEffect) onStarEffect(k + 1);
     }
 }
 

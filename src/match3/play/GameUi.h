@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     // A star's effect runs when the level shows the star settlement for that star count.
     std::array<bool, 3> starEffect{};
     const Level* level = nullptr;
+    // Runs with the star (1 to 3) whose effect starts; the level's screen sends the star on its way.
+    std::function<void(int star)> onStarEffect;
 };
 
 // ---- 2. Goal counters ----------------------------------------------------------------------------------------

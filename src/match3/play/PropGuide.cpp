@@ -77,7 +77,7 @@ void Step2(PropType pressed) {
     r.buttons->onBtn = nullptr;
     r.scene->OnPropButtonPressed(type);
     PropGuide::GameViewPropGuideActive = true;
-    if (GuideTipsUIPort* ui = GuideTipsUI::Get()) {
+    if (GuideTipsUIPort* ui = GuideTipsUISlot::Get()) {
         plat::Transform* parent = r.scene->transform();
         r.guide = ui->CreateGuideUI(parent, [](plat::GameObject* guide) {
             for (const char* hidden : {"text", "arrow", "bg"}) Show(guide, hidden, false);
@@ -123,7 +123,7 @@ bool PropGuide::CheckPropUnlock() {
 bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropButtons& buttons) {
     const auto type = UnlockedProp(CurrentLevel());
     if (!type) return false;
-    GuideTipsUIPort* ui = GuideTipsUI::Get();
+    GuideTipsUIPort* ui = GuideTipsUISlot::Get();
     if (!ui) {
         plat::Log::Warning("PropGuide: no guide overlay; the prop guide is left for later");
         return false;

@@ -100,6 +100,6 @@ public:
     virtual plat::GameObject* CreateGuideUI(plat::Transform* parent, std::function<void(plat::GameObject*)> setup) = 0;
 };
 // Install point; with nothing installed no guide is shown.
-using GuideTipsUI = PortSlot<GuideTipsUIPort>;
+using GuideTipsUISlot = PortSlot<GuideTipsUIPort>;
 
 } // namespace game

@@ -143,13 +143,13 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         PropGuideFlags::Install(std::shared_ptr<PropGuideFlagsPort>(&flags, [](PropGuideFlagsPort*) {}));
-        GuideTipsUI::Install(std::shared_ptr<GuideTipsUIPort>(&tips, [](GuideTipsUIPort*) {}));
+        GuideTipsUISlot::Install(std::shared_ptr<GuideTipsUIPort>(&tips, [](GuideTipsUIPort*) {}));
         PropGuide::Reset();
     }
     void TearDown() override {
         PropGuide::Reset();
         PropGuideFlags::Reset();
-        GuideTipsUI::Reset();
+        GuideTipsUISlot::Reset();
         PlayTest::TearDown();
     }
     RecordingPropGuideFlags flags;

@@ -91,7 +91,7 @@ TEST_F(PropGuideTest, OnlyTheUnlockLevelOfAPropNotYetIntroducedIsGuided) {
     }
     // Without the guide overlay the level plays without the guide.
     flags.complete = {};
-    GuideTipsUI::Reset();
+    GuideTipsUISlot::Reset();
     ASSERT_TRUE(Open(1));
     EXPECT_FALSE(PropGuide::CheckGameView(scene().transform(), scene(), session->props()));
     EXPECT_FALSE(session->props().Button(PropType::Rake).lifted);

@@ -1,0 +1,122 @@
+#include "screens/guide/NewPlayerGuide.h"
+
+#include "framework/util/GameTrackUtil.h"
+#include "match3/scene/GameScene.h"
+#include "screens/ScreenUtil.h"
+#include "screens/guide/GuideManager.h"
+#include "screens/guide/GuideTipsUI.h"
+
+#include "platform/sys/Localization.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+namespace {
+
+// The overlay of the two button steps: no text, no arrow, the finger on the button, the button raised.
+plat::GameObject* FingerOnButton(BasePanel& panel, plat::Button* btn) {
+    return GuideTipsUI::CreateGuideUI(panel.transform(), [btn](PrefabBinder& binder) {
+        binder.SetText("text", "");
+        screens::SetBoundActive(binder, "arrow", false);
+        if (plat::GameObject* finger = screens::BoundObject(binder, "finger")) {
+            finger->transform()->SetParent(btn->transform(), false);
+            finger->transform()->SetLocalPosition({120.0f, -40.0f, 0.0f});
+            finger->SetActive(true);
+        }
+        GuideTipsUI::RaiseButton(btn, true);
+        screens::SetBoundActive(binder, "bg", true);
+    });
+}
+
+// The finger was moved under the button; it goes with the overlay.
+plat::Ref<plat::GameObject> FingerOf(plat::GameObject* overlay) {
+    auto* binder = overlay ? overlay->GetComponent<PrefabBinder>() : nullptr;
+    return plat::Ref<plat::GameObject>(binder ? screens::BoundObject(*binder, "finger") : nullptr);
+}
+
+// The step's handler on its button, on every tap: the event at once, the button lowered again, `then`, and the
+// finger and the overlay removed while they are still there.
+void OnGuidedPress(plat::GameObject* overlay, plat::Button* playBtn, const char* eventName,
+                   std::function<void()> then) {
+    const plat::Ref<plat::GameObject> overlayRef(overlay);
+    const plat::Ref<plat::GameObject> fingerRef = FingerOf(overlay);
+    const plat::Ref<plat::Button> btn(playBtn);
+    playBtn->onClick().AddListener([overlayRef, fingerRef, btn, eventName, then = std::move(then)] {
+        GameTrackUtil::GameTrackImmediately(eventName);
+        if (btn) GuideTipsUI::RaiseButton(btn.Get(), false);
+        if (then) then();
+        if (fingerRef) plat::Destroy(fingerRef.Get());
+        if (overlayRef) plat::Destroy(overlayRef.Get());
+    });
+}
+
+} // namespace
+
+void NewPlayerGuide::CheckMainView(BasePanel& mainView, plat::Button* playBtn) {
+    if (GuideManager::instance().data.enterLevelGuideComplete || playBtn == nullptr) return;
+    // A cash user's first-withdrawal guide comes first where the cash screens offer it; here the step runs at once.
+    plat::GameObject* overlay = FingerOnButton(mainView, playBtn);
+    if (overlay != nullptr) OnGuidedPress(overlay, playBtn, "click_MainView_playbtn", nullptr);
+}
+
+void NewPlayerGuide::CheckGameEnterView(BasePanel& popup, plat::Button* playBtn) {
+    if (GuideManager::instance().data.enterLevelGuideComplete || playBtn == nullptr) return;
+    if (!playBtn->gameObject()->activeInHierarchy()) return;
+    plat::GameObject* overlay = FingerOnButton(popup, playBtn);
+    if (overlay == nullptr) return;
+    OnGuidedPress(overlay, playBtn, "click_GameEnterView_playbtn", [] {
+        GuideManager& guides = GuideManager::instance();
+        if (guides.data.enterLevelGuideComplete) return;
+        guides.data.enterLevelGuideComplete = true;
+        guides.SaveData();
+    });
+}
+
+plat::GameObject* NewPlayerGuide::CheckGameView(BasePanel& screen, GameScene& scene) {
+    GuideManager& guides = GuideManager::instance();
+    if (guides.data.levelGuideComplete) return nullptr;
+    const auto& board = scene.Core().board;
+    const auto& positions = scene.tilePositions();
+    if (kGuideCell >= board.CellCount() || kGuideCell >= static_cast<int>(positions.size()) ||
+        !board.At(kGuideCell)) {
+        plat::Log::Warning("NewPlayerGuide: the first board has no piece in cell " + std::to_string(kGuideCell) +
+                           "; the level step is skipped");
+        guides.data.levelGuideComplete = true;
+        guides.SaveData();
+        return nullptr;
+    }
+    const plat::Vector3 piece = positions[static_cast<size_t>(kGuideCell)];
+    GuideTipsData data;
+    data.showBg = true;
+    data.textStr = plat::Localization::Translate(kTapTerm);
+    data.showFinger = true;
+    data.textPosition = {piece.x, piece.y + 1.0f};
+    const plat::Ref<BasePanel> screenRef(&screen);
+    const plat::Ref<GameScene> sceneRef(&scene);
+    data.cb = [screenRef, sceneRef] {
+        GameTrackUtil::GameTrackImmediately("guide", "result", "set1");
+        if (screenRef && sceneRef) CheckShowStep(*screenRef.Get(), *sceneRef.Get());
+    };
+    return GuideTipsUI::CreateTileEntityGuide(screen.transform(), scene, kGuideCell, std::move(data));
+}
+
+plat::GameObject* NewPlayerGuide::CheckShowStep(BasePanel& screen, GameScene& scene) {
+    const plat::Vector3 limit = scene.limitTextPosition;
+    GuideTipsData data;
+    data.showBg = true;
+    data.showArrow = true;
+    data.arrowPosition = {limit.x + 1.0f, limit.y};
+    data.textPosition = {limit.x + 1.0f, limit.y - 1.0f};
+    data.textStr = plat::Localization::Translate(kMovesTerm);
+    data.bg2btn = true;
+    data.cb = [] {
+        GameTrackUtil::GameTrackImmediately("guide", "result", "set2");
+        GuideManager& guides = GuideManager::instance();
+        guides.data.levelGuideComplete = true;
+        guides.SaveData();
+    };
+    return GuideTipsUI::CreateGuideUI(screen.transform(), std::move(data));
+}
+
+} // namespace game
