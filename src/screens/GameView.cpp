@@ -171,7 +171,7 @@ plat::Routine GameView::SetUp() {
 void GameView::SendStar(int star) {
     // Once the level's outcome is decided its own end runs; a star of the award phase opens no settlement over it.
     GameScene* scene = m_session ? m_session->scene() : nullptr;
-    if (scene == nullptr || scene->Core().gameFinished) return;
+    if (scene == nullptr || scene->Core().GameFinished()) return;
     // From the progress bar's star down to the middle of the board, in the screen's own space.
     const float x = -200.0f + 200.0f * static_cast<float>(star - 1);
     StarFlyEffect::Create(transform(), {{x, 760.0f, 0.0f}, {x * 0.5f, 400.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});

@@ -65,7 +65,7 @@ public:
     void Update() override {
         GameScene* s = scene.Get();
         if (s == nullptr) return;
-        if (s->Core().board.Find(piece) != nullptr) return;
+        if (s->Core().GetBoard().Find(piece) != nullptr) return;
         auto done = std::move(cb);
         cb = nullptr;
         plat::Destroy(gameObject());
@@ -148,7 +148,7 @@ plat::GameObject* GuideTipsUI::CreateGuideUI(plat::Transform* parent, GuideTipsD
 }
 
 plat::GameObject* GuideTipsUI::CreateTileEntityGuide(plat::Transform*, GameScene& scene, int cell, GuideTipsData data) {
-    const auto& board = scene.Core().board;
+    const auto& board = scene.Core().GetBoard();
     const auto& positions = scene.tilePositions();
     if (cell < 0 || cell >= board.CellCount() || cell >= static_cast<int>(positions.size()) || !board.At(cell)) {
         plat::Log::Warning("GuideTipsUI: the guided cell " + std::to_string(cell) + " holds no piece");

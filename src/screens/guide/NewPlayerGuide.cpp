@@ -76,7 +76,7 @@ void NewPlayerGuide::CheckGameEnterView(BasePanel& popup, plat::Button* playBtn)
 plat::GameObject* NewPlayerGuide::CheckGameView(BasePanel& screen, GameScene& scene) {
     GuideManager& guides = GuideManager::instance();
     if (guides.data.levelGuideComplete) return nullptr;
-    const auto& board = scene.Core().board;
+    const auto& board = scene.Core().GetBoard();
     const auto& positions = scene.tilePositions();
     if (kGuideCell >= board.CellCount() || kGuideCell >= static_cast<int>(positions.size()) ||
         !board.At(kGuideCell)) {
