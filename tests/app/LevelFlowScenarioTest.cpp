@@ -140,9 +140,9 @@ TEST_F(LevelFlowScenarioTest, TheLossPopupsContinueGivesTheLevelFiveMoreMoves) {
     EXPECT_EQ(run.code, 0) << run.out;
 }
 
-// Level 15 is a bonus level: the main view's play button opens the bonus entry, in its ad state from level 4 on.
-// Its booster play needs a rewarded video: with none to show the toast says so and the popup stays; its plain
-// play opens the level. (The booster unlock notice of that level opens first.)
+// Level 15 is a bonus level: the main view's play button opens the bonus entry, in its ad state from level 4 on;
+// its play button opens the level after the paced interstitial, shown or not. (The booster unlock notice of that
+// level opens first.)
 TEST_F(LevelFlowScenarioTest, ABonusLevelOpensFromItsOwnEntryPopup) {
     Seed("next_level", 15);
     app_test::SeedTutorialDone(dir.Path());
@@ -152,13 +152,9 @@ press MainView/playBtn
 expect GameBonusLevelEnterView
 expect Collect as many
 reject GameEnterView(Clone)
-press GameBonusLevelEnterView/Button_adplay
-expect No Ad Available
-expect GameBonusLevelEnterView
-reject GameView
 press GameBonusLevelEnterView/Button_PlayAdState
+waitfor GameView(Clone)
 wait 1
-expect GameView
 expect Level 15
 press GameView/Button_Quit
 waitfor MainView
