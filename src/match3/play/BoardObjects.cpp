@@ -1,8 +1,10 @@
 #include "match3/play/BoardObjects.h"
 
+#include "match3/data/GameUtil.h"
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/TileEntity.h"
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TrailRenderer.h"
@@ -129,6 +131,33 @@ void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float durati
         plat::Tween::Move(it->second->transform(), to, duration);
     else
         it->second->transform()->SetPosition(to);
+}
+
+void BoardObjects::Trigger(const Piece& piece, std::string_view trigger) {
+    plat::GameObject* object = PieceObject(piece.id);
+    if (auto* tile = object ? object->GetComponent<TileEntity>() : nullptr)
+        if (object->GetComponent<plat::Animator>()) tile->PlayAni(std::string(trigger));
+}
+
+void BoardObjects::ShowPreviews(const Board& board, const std::vector<int8_t>& previews) {
+    for (int cell = 0; cell < board.CellCount() && static_cast<size_t>(cell) < previews.size(); ++cell) {
+        const Piece& piece = board.At(cell);
+        if (!piece || piece.booster) continue;
+        plat::GameObject* object = PieceObject(piece.id);
+        auto* tile = object ? object->GetComponent<TileEntity>() : nullptr;
+        if (!tile) continue;
+        const int preview = previews[static_cast<size_t>(cell)];
+        const int colour = static_cast<int>(piece.Block());
+        if (preview < 0) {
+            tile->ShowBaseSprite();
+        } else if (preview <= static_cast<int>(BoosterType::VerticalBomb)) {
+            tile->ShowTipsSprite(GameUtil::GetRocketSprite(colour));
+        } else if (preview == static_cast<int>(BoosterType::Dynamite)) {
+            tile->ShowTipsSprite(GameUtil::GetDynamiteSprite(colour));
+        } else {
+            tile->ShowTipsSprite(GameUtil::GetCloverSprite(colour));
+        }
+    }
 }
 
 void BoardObjects::PieceDestroyed(const Piece& piece) {

@@ -50,6 +50,11 @@ public:
     // One awarded move's trail from the move counter to a cell, from the award effect pool (see AwardBoostersFx).
     void AwardTrail(plat::Vector3 from, plat::Vector3 to, float seconds);
     ObjectPool* awardFxPool() const { return m_awardFxPool.Get(); }
+    // An animator trigger of a piece's object ("appear", "merge", "shaketips", ...); nothing without one.
+    void Trigger(const Piece& piece, std::string_view trigger);
+    // Per cell of `board`, the preview's sprite on the piece (`previews[cell]` the booster its group would leave)
+    // or its normal sprite (-1).
+    void ShowPreviews(const Board& board, const std::vector<int8_t>& previews);
     // The burst of a destroyed piece, from the burst pool of its kind (none for boosters and holes).
     void PieceBurst(const Piece& piece, plat::Vector3 at);
     // Every object back into its pool (a rebuilt board).

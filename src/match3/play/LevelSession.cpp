@@ -90,6 +90,8 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
         m_objects = pools ? std::make_unique<BoardObjects>(pools)
                           : std::make_unique<BoardObjects>(m_scene->transform(), options.templates);
         m_presenter->SetObjects(m_objects.get());
+        const plat::Ref<GameScene> scene(m_scene.Get());
+        m_presenter->SetBoardSource([scene]() -> const Board* { return scene ? &scene->Core().GetBoard() : nullptr; });
     }
     m_scene->SetPresenter(m_presenter.get());
     if (options.panels) {

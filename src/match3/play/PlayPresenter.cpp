@@ -63,6 +63,17 @@ void PlayPresenter::Flight(std::string_view what, plat::Vector3 from, plat::Vect
     AddBurst(CellAt(to), std::string(what), std::max(static_cast<double>(duration), kBurstSeconds));
 }
 
+void PlayPresenter::Previews(const std::vector<int8_t>& cells) {
+    previews = cells;
+    ++changes;
+    if (m_objects && m_board)
+        if (const Board* board = m_board()) m_objects->ShowPreviews(*board, cells);
+}
+
+void PlayPresenter::Trigger(const Piece& piece, std::string_view trigger) {
+    if (m_objects) m_objects->Trigger(piece, trigger);
+}
+
 void PlayPresenter::ScoreChanged(int score) {
     ++changes;
     if (m_ui) m_ui->SetScore(score);

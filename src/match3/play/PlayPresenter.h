@@ -9,6 +9,7 @@
 #include "match3/play/GameUi.h"
 #include "match3/scene/BoardPresenter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,11 @@ public:
     void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
     void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) override;
     void SortingOrder(const Piece& piece, int order) override;
-    void Previews(const std::vector<int8_t>& cells) override {
-        previews = cells;
-        ++changes;
-    }
+    // Kept for the front ends, and shown on the pieces' objects when the presenter knows the board.
+    void Previews(const std::vector<int8_t>& cells) override;
+    void Trigger(const Piece& piece, std::string_view trigger) override;
+    // The board whose pieces the previews are shown on (the scene's; not owned).
+    void SetBoardSource(std::function<const Board*()> board) { m_board = std::move(board); }
 
     // The scene objects of the board (pieces, covers, bursts from their pools); none when null. Not owned.
     void SetObjects(BoardObjects* objects) { m_objects = objects; }
@@ -64,6 +66,7 @@ private:
 
     GameUi* m_ui;
     BoardObjects* m_objects = nullptr;
+    std::function<const Board*()> m_board;
     bool m_panels = false;
     std::vector<plat::Vector3> m_positions;
     std::vector<Burst> m_bursts;

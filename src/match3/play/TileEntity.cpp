@@ -19,12 +19,26 @@ void RestorePieceLook(plat::GameObject& object) {
     }
 }
 
+void TileEntity::Awake() {
+    if (auto* own = GetComponent<plat::SpriteRenderer>()) baseSprite = own->sprite();
+}
+
+void TileEntity::ShowBaseSprite() {
+    if (auto* own = GetComponent<plat::SpriteRenderer>()) own->SetSprite(baseSprite);
+}
+
+void TileEntity::ShowTipsSprite(plat::SpritePtr sprite) {
+    if (auto* own = GetComponent<plat::SpriteRenderer>()) own->SetSprite(std::move(sprite));
+}
+
 void TileEntity::OnEnable() {
     RestorePieceLook(*gameObject());
 }
 
 void TileEntity::OnDisable() {
     RestorePieceLook(*gameObject());
+    // Taken again, it shows its own sprite, not the preview of its last use.
+    ShowBaseSprite();
     // A piece given back early (a rebuilt board) does not finish a destruction later.
     ++m_generation;
     m_finished = nullptr;

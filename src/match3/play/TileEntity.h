@@ -34,8 +34,16 @@ public:
     std::vector<plat::Ref<plat::Renderer>> particleSystemRenderers;
     int addSortingOrder = 0;
 
+    // The sprite the piece shows normally: its own sprite renderer's when the piece is made.
+    plat::SpritePtr baseSprite;
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // The normal sprite again, or the booster preview's sprite (a group that would leave a booster).
+    void ShowBaseSprite();
+    void ShowTipsSprite(plat::SpritePtr sprite);
 
     // Moves the piece to base order `order`: each renderer keeps its place relative to the others.
     void SetSortingOrder(int order);

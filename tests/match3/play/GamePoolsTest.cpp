@@ -297,5 +297,27 @@ TEST(TileEntity, SortingKeepsTheRenderersLayeringAndTakingAPieceAgainRestoresIts
     plat::Engine::Reset();
 }
 
+// A group big enough for a booster shows the booster's sprite on each of its pieces; the others keep theirs.
+TEST_F(TemplatePoolsTest, APreviewShowsTheBoostersSpriteOnTheGroupsPieces) {
+    LoadTable({datatest::Row(1, 1)}, {playtest::FixedLayout(1, {"YYYYYY", "GBOBGO", "BGBOBG"})});
+    ASSERT_TRUE(Open(1));
+    engine->RunFor(0.5);
+    const auto& previews = session->presenter()->previews;
+    ASSERT_EQ(previews.size(), 18u);
+    ASSERT_GE(previews[0], 0) << "six in a row leave a booster";
+    const std::string tips = previews[0] <= static_cast<int>(BoosterType::VerticalBomb) ? "icon_tsqz_29"
+                             : previews[0] == static_cast<int>(BoosterType::Dynamite)   ? "icon_tsqz_36"
+                                                                                        : "icon_tsqz_43";
+    const Board& board = scene().Core().GetBoard();
+    const auto spriteOf = [&](int cell) {
+        const auto& sprite =
+            session->objects()->PieceObject(board.At(cell).id)->GetComponent<plat::SpriteRenderer>()->sprite();
+        return sprite ? sprite->name : std::string("(none)");
+    };
+    for (int cell = 0; cell < 6; ++cell) EXPECT_EQ(spriteOf(cell), tips) << cell;
+    EXPECT_EQ(previews[6], -1);
+    EXPECT_EQ(spriteOf(6), "icon_ptqz_green");
+}
+
 } // namespace
 } // namespace game
