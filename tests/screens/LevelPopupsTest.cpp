@@ -239,7 +239,7 @@ TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensThe
     EXPECT_EQ(TextOf("GameLoseView", "Text_Steps"), "+5");
     EXPECT_EQ(TextOf("GameLoseView", "Text (TMP)_StepsTips"), "Get 5 more moves to continue");
     EXPECT_EQ(TextOf("GameLoseView", "Text_Reward"), "1.50");
-    EXPECT_NE(Dump("GameLoseView").find("\"Block2 4\""), std::string::npos) << Dump("GameLoseView");
+    EXPECT_NE(Dump("GameLoseView").find("GoalItem(Clone)"), std::string::npos) << Dump("GameLoseView");
     // Hidden before its 2 seconds, the close button's showing is cancelled with the popup.
     game::PanelManager::instance().HidePanel("GameLoseView");
     engine().Tick();

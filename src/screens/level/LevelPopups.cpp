@@ -4,13 +4,12 @@
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/ports/ToastPort.h"
 #include "match3/data/GameData.h"
+#include "match3/data/GameUtil.h"
 #include "match3/data/VelmothManager.h"
 #include "match3/ports/GamePorts.h"
 #include "screens/ScreenUtil.h"
 
 #include "platform/sys/Log.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 #include <memory>
 
@@ -19,34 +18,13 @@ namespace game::levelflow {
 namespace {
 constexpr const char* kNoAd = "No Ad Available. Please check back later.";
 
-std::string GoalText(const Goal& goal, int amount) {
-    if (const auto* b = std::get_if<CollectBlockGoal>(&goal))
-        return std::string(BlockTypeName(b->blockType)) + " " + std::to_string(amount);
-    if (const auto* c = std::get_if<CollectBlockerGoal>(&goal))
-        return std::string(BlockerTypeName(c->blockerType)) + " " + std::to_string(amount);
-    return std::to_string(amount);
-}
-
-int GoalAmount(const Goal& goal) {
-    if (const auto* b = std::get_if<CollectBlockGoal>(&goal)) return b->amount;
-    if (const auto* c = std::get_if<CollectBlockerGoal>(&goal)) return c->amount;
-    return 0;
-}
-
-void FillRow(const PrefabBinder& binder, const std::string& name, const std::vector<std::string>& texts) {
+// The goal row under the node bound by `name`, emptied first.
+plat::Transform* GoalRow(const PrefabBinder& binder, const std::string& name) {
     plat::GameObject* rowObject = screens::BoundObject(binder, name);
-    if (rowObject == nullptr) return;
+    if (rowObject == nullptr) return nullptr;
     plat::Transform* row = rowObject->transform();
     for (int i = row->childCount() - 1; i >= 0; --i) plat::Destroy(row->GetChild(i)->gameObject());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        auto* item = plat::CreateUIObject("goal" + std::to_string(i + 1));
-        item->transform()->SetParent(row, false);
-        if (auto* rect = item->GetComponent<plat::RectTransform>()) rect->SetSizeDelta({240.0f, 120.0f});
-        auto* label = item->AddComponent<plat::Text>();
-        label->SetText(texts[i]);
-        label->SetFontSize(40);
-        label->SetRaycastTarget(false);
-    }
+    return row;
 }
 } // namespace
 
@@ -99,15 +77,11 @@ bool IsRewardUser() {
 }
 
 void FillGoals(const PrefabBinder& binder, const std::string& name, const std::vector<Goal>& goals) {
-    std::vector<std::string> texts;
-    for (const Goal& goal : goals) texts.push_back(GoalText(goal, GoalAmount(goal)));
-    FillRow(binder, name, texts);
+    if (plat::Transform* row = GoalRow(binder, name)) GameUtil::AddGoalItem(goals, row, IsRewardUser());
 }
 
 void FillGoals(const PrefabBinder& binder, const std::string& name, const std::vector<CollectBlockGoal>& goals) {
-    std::vector<std::string> texts;
-    for (const CollectBlockGoal& goal : goals) texts.push_back(GoalText(Goal{goal}, goal.amount));
-    FillRow(binder, name, texts);
+    if (plat::Transform* row = GoalRow(binder, name)) GameUtil::AddGoalItem(goals, row, IsRewardUser());
 }
 
 void BindAnimTrigger(const PrefabBinder& binder, std::function<void(const std::string&)> onEvent) {

@@ -26,7 +26,7 @@ void ShowVideo(const std::string& placement, std::function<void(bool rewarded)> 
 int CurrentLevel();
 // The user record's cash flag as the level screens read it.
 bool IsRewardUser();
-// Fills the node bound by `name` with one text per goal: "<kind> <amount>", named "goal<N>"; earlier rows go.
+// Fills the node bound by `name` with one goal counter per goal; the counters of an earlier showing go.
 void FillGoals(const PrefabBinder& binder, const std::string& name, const std::vector<Goal>& goals);
 void FillGoals(const PrefabBinder& binder, const std::string& name, const std::vector<CollectBlockGoal>& goals);
 // Binds the popup's relay "animTrigger" so that every event of its animation runs `onEvent`.
