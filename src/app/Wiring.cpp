@@ -13,6 +13,7 @@
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/ports/CashScreensPort.h"
 #include "cash/ports/GuideFlagsPort.h"
+#include "cash/views/CashViews.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
@@ -78,21 +79,6 @@ public:
     bool IsEmail(std::string_view text) const override { return Tarnwick::StringCategory::IsEmail(text); }
 };
 
-// What the boot, the main view and the Facebook reward call of the cash subsystem, over WithdrawMgr and the reward
-// flight. The withdrawal screen and the main view's cash cards are the cash screens' and not built yet.
-class WithdrawMgrScreens final : public CashScreensPort {
-public:
-    void CheckWithdrawItemStatue() override { WithdrawMgr::CheckWithdrawItemStatue(); }
-    void CheckCashTodayStatus() override { WithdrawMgr::CheckCashTodayStatus(); }
-    void AddNotification() override { WithdrawMgr::AddNotification(); }
-    void AddCash(double cash) override { WithdrawMgr::AddCash(cash); }
-    void FlyReward(int type, double amount) override {
-        game::FlyReward::Fly(static_cast<RewardType>(type), plat::Vector3{0.0f, 0.0f, 0.0f}, amount, {});
-    }
-    void OpenWithdrawView() override {}
-    void ShowMainViewCash(BasePanel&, bool, bool) override {}
-};
-
 class SdkUIRootEvents final : public UIRootEventsPort {
 public:
     void OnUIRootUpdate(const std::string& rootName, int viewCount) override {
@@ -149,7 +135,7 @@ void Wiring::InstallPorts() {
     EmailCheck::Install(std::make_shared<SdkEmailCheck>());
     CashPorts::Install(); // the country exchange entry and the withdrawal models' SDK services
     Toast::Install(std::make_shared<CommonTipsToast>());
-    CashScreens::Install(std::make_shared<WithdrawMgrScreens>());
+    CashViews::Install(); // the cash screens and the spin-wheel settlement of a won level
     // SDK: device facts, attribution, device information, analytics and BI rows, push, ad-help and anti-fraud
     Tarnwick::InstallDevicePorts();
     // Ads: the mediation's start-up and its reports
@@ -189,7 +175,7 @@ void Wiring::ResetPorts() {
     Tarnwick::AdStartSlot::Reset();
     Tarnwick::ResetAdPorts();
     ResetAdPlacementPorts();
-    CashScreens::Reset();
+    CashViews::Reset();
     AdScreens::Reset();
     WebScreens::Reset();
     ResetWebPorts();
@@ -201,7 +187,7 @@ void Wiring::ResetPorts() {
 
 LevelEndPorts Wiring::LevelPorts() {
     LevelEndPorts ports;
-    ports.spinWheel = Owned().spinWheel.get();
+    ports.spinWheel = CashViews::SpinWheel() ? CashViews::SpinWheel() : Owned().spinWheel.get();
     ports.loseView = &GameView::LoseView();
     ports.withdraw = CashPorts::Hooks();
     ports.ads = AdManagerSlot::Get();
@@ -223,8 +209,10 @@ std::vector<PortState> Wiring::Report() {
         State<Tarnwick::DeviceFactsSlot>("DeviceFacts", "PhoneInfoWrapper", kNotBuilt),
         PortState{"GameData ExtraJson", held.extraJson != nullptr, held.extraJson ? "SDK::GetExtraJson" : kNotBuilt},
         PortState{"UserRecord", held.userRecord != nullptr, held.userRecord ? "TWBase::GetUserInfo" : kNotBuilt},
-        PortState{"SpinWheelSettlement", held.spinWheel != nullptr,
-                  held.spinWheel ? "stand-in: back to the main view after a win" : kNotBuilt},
+        PortState{"SpinWheelSettlement", CashViews::SpinWheel() != nullptr || held.spinWheel != nullptr,
+                  CashViews::SpinWheel() ? "SpinWheelSettlement"
+                  : held.spinWheel       ? "stand-in: back to the main view after a win"
+                                         : kNotBuilt},
         PortState{"GameLoseView", held.guide != nullptr, held.guide ? "GameLoseView" : kNotBuilt},
         PortState{"LevelGuide", held.guide != nullptr, held.guide ? "GuideManager" : kNotBuilt},
         State<GuideFlags>("GuideFlags", "GuideManager", kNotBuilt),
@@ -243,7 +231,7 @@ std::vector<PortState> Wiring::Report() {
         State<Tarnwick::AdStartSlot>("AdStart", "Ad", kNotBuilt),
         State<Tarnwick::AdReportSlot>("AdReport", "AnalyticsAdReport", kNotBuilt),
         State<Tarnwick::AdHelpShowSlot>("AdHelpShow", "AdHelpDialog", kNotBuilt),
-        State<CashScreens>("CashScreens", "WithdrawMgr and the reward flight (no withdrawal screen yet)", kNotBuilt),
+        State<CashScreens>("CashScreens", "WithdrawMgr, the reward flight and the cash screens", kNotBuilt),
         State<AdScreens>("AdScreens", "AdManager and the ad placements", kNotBuilt),
         State<WebScreens>("WebScreens", "H5 managers and entrances", kNotBuilt),
         State<H5Replace>("H5Replace", "WaterfallH5Manager::CheckNeedReplace", kNotBuilt),

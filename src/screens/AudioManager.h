@@ -141,6 +141,7 @@ namespace game {
 class AudioUiSound final : public UiSoundPort {
 public:
     void PlaySound(const std::string& soundName) override { AudioManager::instance().PlaySound(soundName); }
+    void StopSound(const std::string& soundName) override { AudioManager::instance().StopSound(soundName); }
 };
 
 } // namespace game

@@ -21,10 +21,10 @@ bool SdkWithdrawServices::IsCashUser() {
     return user != nullptr && user->reward();
 }
 
-bool SdkWithdrawServices::IncreaseCash(double amount) {
+bool SdkWithdrawServices::Increase(int type, double amount) {
     bool booked = false;
     // The value service answers before the call returns.
-    Tarnwick::SDK::Increase(static_cast<int>(RewardType::Cash), 0, amount,
+    Tarnwick::SDK::Increase(type, 0, amount,
                             [&booked](const Oriel::SettleResponseBean& r) { booked = r.success; });
     return booked;
 }

@@ -18,8 +18,10 @@ public:
     double CashBalance() { return Balance(8); }
     // The SDK user record's `reward` flag: true for a cash user.
     virtual bool IsCashUser() = 0;
-    // Credits (or, negative, debits) the cash balance; true when the value service booked it.
-    virtual bool IncreaseCash(double amount) = 0;
+    // Credits (or, negative, debits) the balance of a reward type (8 cash, 0 coins); true when the value service
+    // booked it.
+    virtual bool Increase(int type, double amount) = 0;
+    bool IncreaseCash(double amount) { return Increase(8, amount); }
     // The user key of the SDK's user record; empty before login.
     virtual std::string UserKey() = 0;
     // Schedules a push message to this device after `delay` seconds; `done` gets the success flag and error text.
@@ -38,7 +40,7 @@ class SdkWithdrawServices final : public WithdrawServicesPort {
 public:
     double Balance(int type) override;
     bool IsCashUser() override;
-    bool IncreaseCash(double amount) override;
+    bool Increase(int type, double amount) override;
     std::string UserKey() override;
     void AddNotification(const std::string& uniqueId, float delay, const std::string& title, const std::string& body,
                          const std::string& data, std::function<void(bool, std::string)> done) override;

@@ -12,6 +12,8 @@ class UiSoundPort {
 public:
     virtual ~UiSoundPort() = default;
     virtual void PlaySound(const std::string& soundName) = 0;
+    // Stops the named sound when it plays; nothing otherwise.
+    virtual void StopSound(const std::string& soundName) { (void)soundName; }
 };
 
 // Install point; with nothing installed the sounds are not played.

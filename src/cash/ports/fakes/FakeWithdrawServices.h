@@ -18,10 +18,11 @@ public:
 
     double Balance(int type) override { return type == 8 ? balance : coins; }
     bool IsCashUser() override { return cashUser; }
-    bool IncreaseCash(double amount) override {
-        credits.push_back(amount);
+    // Cash credits go to `credits`, coin credits to `coinCredits`.
+    bool Increase(int type, double amount) override {
+        (type == 8 ? credits : coinCredits).push_back(amount);
         if (failCredits) return false;
-        balance += amount;
+        (type == 8 ? balance : coins) += amount;
         return true;
     }
     std::string UserKey() override { return userKey; }
@@ -38,6 +39,7 @@ public:
     bool failReminders = false;
     std::string userKey = "uk1";
     std::vector<double> credits;
+    std::vector<double> coinCredits;
     std::vector<Reminder> reminders;
 };
 

@@ -1,0 +1,71 @@
+#include "cash/views/CashViews.h"
+
+#include "cash/FlyReward.h"
+#include "cash/ShowCurrencyItem.h"
+#include "cash/WithdrawMgr.h"
+#include "cash/views/SpinWheelSettlement.h"
+
+#include "platform/assets/ComponentRegistry.h"
+
+#include <memory>
+
+namespace game {
+
+namespace {
+
+void InstallViewComponents() {
+    plat::ComponentRegistry::Register<SpinWheelSector>("SpinWheelSector", {});
+}
+
+std::shared_ptr<SpinWheelSettlementView>& SpinWheelHeld() {
+    static std::shared_ptr<SpinWheelSettlementView> held;
+    return held;
+}
+
+} // namespace
+
+void RegisterCashViewComponents() {
+    RegisterCashComponents();
+    plat::ComponentRegistry::AddInstaller(&InstallViewComponents);
+}
+
+void CashViewScreens::CheckWithdrawItemStatue() {
+    WithdrawMgr::CheckWithdrawItemStatue();
+}
+
+void CashViewScreens::CheckCashTodayStatus() {
+    WithdrawMgr::CheckCashTodayStatus();
+}
+
+void CashViewScreens::AddNotification() {
+    WithdrawMgr::AddNotification();
+}
+
+void CashViewScreens::AddCash(double cash) {
+    WithdrawMgr::AddCash(cash);
+}
+
+void CashViewScreens::FlyReward(int type, double amount) {
+    game::FlyReward::Fly(static_cast<RewardType>(type), plat::Vector3{0.0f, 0.0f, 0.0f}, amount, {});
+}
+
+void CashViewScreens::OpenWithdrawView() {}
+
+void CashViewScreens::ShowMainViewCash(BasePanel&, bool, bool) {}
+
+void CashViews::Install() {
+    RegisterCashViewComponents();
+    CashScreens::Install(std::make_shared<CashViewScreens>());
+    SpinWheelHeld() = std::make_shared<SpinWheelSettlementView>();
+}
+
+void CashViews::Reset() {
+    CashScreens::Reset();
+    SpinWheelHeld().reset();
+}
+
+SpinWheelSettlementPort* CashViews::SpinWheel() {
+    return SpinWheelHeld().get();
+}
+
+} // namespace game
