@@ -52,9 +52,13 @@ wait 1
 expect GameView
 expect Moves 20
 tap d4
+waitfor Level Complete!
+wait 5
+press SpinWheelSettlement/Btn_Spin
 waitfor MainView
 expect Level 2
 reject GameView
+reject SpinWheelSettlement
 restart
 expect Level 2
 expect $100.00

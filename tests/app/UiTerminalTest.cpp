@@ -104,8 +104,14 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     EXPECT_NE(view.PlainLines().back().find("> d4"), std::string::npos);
     view.Feed("\r");
     boot->engine().RunFor(20.0);
+    // Won: the spin wheel pays the level once its spin is pressed.
     all = Joined(view.PlainLines());
-    EXPECT_NE(all.find("Level 2"), std::string::npos) << all; // won, and back on the main view
+    EXPECT_NE(all.find("Level Complete!"), std::string::npos) << all;
+    ASSERT_TRUE(FocusOn(view, "SPIN"));
+    view.Feed("\r");
+    boot->engine().RunFor(20.0);
+    all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("Level 2"), std::string::npos) << all; // back on the main view
 }
 
 TEST_F(UiTerminalTest, AResizedTerminalIsDrawnAgainAtItsNewSize) {

@@ -9,6 +9,7 @@
 #include "cash/ports/fakes/FakeWithdrawServices.h"
 #include "cash/views/CashViewUtil.h"
 #include "cash/views/CashViews.h"
+#include "cash/views/WithdrawAccountView.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
@@ -95,6 +96,8 @@ protected:
         plat::Localization::Reset();
         plat::Culture::SetCurrent("en-US");
         WithdrawMgr::Reset();
+        plat::Random::Shared().Seed(17);
+        WithdrawAccountChoseView::withDrawType = WithDrawTypes::CashApp; // the chooser's way lives for the process
         CashViews::Install();
         quits = 0;
         EventDispatcher::instance().Regist(EventNameDef::QUIT_GAME, MyEventHandler(&CashViewBench::OnQuit));

@@ -3,7 +3,11 @@
 #include "cash/FlyReward.h"
 #include "cash/ShowCurrencyItem.h"
 #include "cash/WithdrawMgr.h"
+#include "cash/views/CashTodayWithdrawItem.h"
 #include "cash/views/SpinWheelSettlement.h"
+#include "cash/views/WithdrawAccount.h"
+#include "cash/views/WithdrawItem.h"
+#include "cash/views/WithdrawView.h"
 
 #include "platform/assets/ComponentRegistry.h"
 
@@ -15,6 +19,11 @@ namespace {
 
 void InstallViewComponents() {
     plat::ComponentRegistry::Register<SpinWheelSector>("SpinWheelSector", {});
+    plat::ComponentRegistry::Register<WithdrawAccount>("WithdrawAccount", {});
+    plat::ComponentRegistry::Register<WithdrawWay>("WithdrawWay", {});
+    plat::ComponentRegistry::Register<WithdrawWayToggle>("WithdrawWayToggle", {});
+    plat::ComponentRegistry::Register<WithdrawItem>("WithdrawItem", {});
+    plat::ComponentRegistry::Register<CashTodayWithdrawItem>("CashTodayWithdrawItem", {});
 }
 
 std::shared_ptr<SpinWheelSettlementView>& SpinWheelHeld() {
@@ -49,7 +58,9 @@ void CashViewScreens::FlyReward(int type, double amount) {
     game::FlyReward::Fly(static_cast<RewardType>(type), plat::Vector3{0.0f, 0.0f, 0.0f}, amount, {});
 }
 
-void CashViewScreens::OpenWithdrawView() {}
+void CashViewScreens::OpenWithdrawView() {
+    WithdrawView::CreateView();
+}
 
 void CashViewScreens::ShowMainViewCash(BasePanel&, bool, bool) {}
 

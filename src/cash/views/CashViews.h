@@ -8,6 +8,9 @@
 
 namespace game {
 
+// Adds the cash screens' component types to the template registry. Idempotent.
+void RegisterCashViewComponents();
+
 // CashScreensPort over WithdrawMgr, the reward flight and the cash screens.
 class CashViewScreens final : public CashScreensPort {
 public:

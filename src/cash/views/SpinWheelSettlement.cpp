@@ -5,6 +5,7 @@
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/views/CashViewUtil.h"
+#include "cash/views/CashViews.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"

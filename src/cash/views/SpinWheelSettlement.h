@@ -35,9 +35,6 @@ namespace game {
 class BezierSpline;
 class SpinWheelSettlement;
 
-// Adds the cash screens' component types to the template registry. Idempotent.
-void RegisterCashViewComponents();
-
 // ---- 1. Sector ------------------------------------------------------------------------------------------------
 
 // One sector of the wheel: its multiplier label and its animations. "Select" and "3Starfresh" call
