@@ -36,7 +36,7 @@ protected:
 } // namespace
 
 // Every draw answers 0, so the level-1 board is one colour and a single tap clears the goal. The Facebook reward
-// puts money in the balance first, so the restart has a balance to keep.
+// puts money in the balance first and the spin wheel adds the win's 0.16, so the restart has a balance to keep.
 TEST_F(GameScenarioTest, AWonLevelAndTheBalanceOutliveARestart) {
     SeedTutorialDone(dir.Path());
     const ScriptRun run = Play(dir.Path(), R"(random 0
@@ -59,9 +59,10 @@ waitfor MainView
 expect Level 2
 reject GameView
 reject SpinWheelSettlement
+expect $100.16
 restart
 expect Level 2
-expect $100.00
+expect $100.16
 reject Connect FB
 )");
     EXPECT_EQ(run.code, 0) << run.out;
