@@ -1,5 +1,7 @@
 #include "framework/PanelManager.h"
 
+#include <algorithm>
+
 #include "framework/GameLogger.h"
 #include "platform/sys/InstanceHolder.h"
 
@@ -62,6 +64,16 @@ int PanelManager::GetNextSortingOrder(int sortingOrder) {
     if (sortingOrder != 0) return sortingOrder;
     curSortingOrder += kSortingStep;
     return curSortingOrder;
+}
+
+int PanelManager::GetTopSortingOrder() const {
+    int top = 0;
+    for (const auto& [name, entry] : m_panels) {
+        const BasePanel* panel = entry.panel.Get();
+        if (panel == nullptr || panel->gameObject() == nullptr || panel->gameObject()->IsDestroyRequested()) continue;
+        if (const plat::Canvas* c = panel->canvas.Get()) top = std::max(top, c->sortingOrder());
+    }
+    return top;
 }
 
 void PanelManager::HideAllPanels() {

@@ -38,6 +38,10 @@ public:
     // The counter goes back by 100.
     void RefreshCurSortingOrder() { curSortingOrder -= kSortingStep; }
     int GetCurSortingOrder() const { return curSortingOrder; }
+    // The highest sorting order among the open panels' own canvases (0 with none): a screen that must cover
+    // whatever is open asks for one step above it, since steps given back by closed panels can leave the counter
+    // below a panel still open.
+    int GetTopSortingOrder() const;
     // Hides every open panel and empties the table; the counter is not rewound.
     void HideAllPanels();
     // The object name of every open panel, to the error log.

@@ -65,6 +65,9 @@ tap a4
 expect Complete the objective before you run out of moves.
 press GameView/GuideOverlay(Clone)/bg
 reject GuideOverlay(Clone)
+waitfor Level Complete!
+wait 5
+press SpinWheelSettlement/Btn_Spin
 waitfor MainView
 expect Level 2
 restart

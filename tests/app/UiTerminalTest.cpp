@@ -107,6 +107,7 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     // Won: the spin wheel pays the level once its spin is pressed.
     all = Joined(view.PlainLines());
     EXPECT_NE(all.find("Level Complete!"), std::string::npos) << all;
+    boot->engine().RunFor(10.0); // the base amount counts up and the stars land before the spin is offered
     ASSERT_TRUE(FocusOn(view, "SPIN"));
     view.Feed("\r");
     boot->engine().RunFor(20.0);

@@ -115,7 +115,10 @@ SpinWheelSettlement* SpinWheelSettlement::CreateView(const std::vector<CollectBl
     collectBlocksList = goals;
     starCount = stars;
     curLevel = level;
-    auto* panel = PanelManager::instance().ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, 0);
+    // Above the level screen it pays for, whatever steps the counter has been given back.
+    PanelManager& panels = PanelManager::instance();
+    const int order = std::max(panels.GetCurSortingOrder(), panels.GetTopSortingOrder()) + PanelManager::kSortingStep;
+    auto* panel = panels.ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, order);
     if (panel == nullptr) plat::Log::Error("SpinWheelSettlement: the panel's template cannot be made");
     return panel;
 }
