@@ -4,6 +4,8 @@
 
 #include "AdPlacementHarness.h"
 
+#include "ads/ports/AdFacadePort.h"
+#include "ads/ports/AdMediationPort.h"
 #include "ads/ports/fakes/FakeH5Replace.h"
 
 #include <functional>
@@ -211,4 +213,29 @@ TEST_F(AdPlacementHarness, AnH5PageInPlaceOfTheAdAnswersOnceAndIsNotCounted) {
     for (const Entry entry : {Entry::AdVideo, Entry::UtilVideo, Entry::AdIns, Entry::UtilIns}) Call(entry, "p", answers);
     EXPECT_TRUE(h5->calls.empty());
     EXPECT_EQ(answers, (std::vector<std::string>{"fail", "fail", "hide", "hide"}));
+}
+
+// The installed ports read the facade's and the mediation's own state: the H5 pages' counters and plain shows,
+// and the web adapter view's day count (which a page raises too) and rewarded network.
+TEST_F(AdPlacementHarness, TheInstalledPortsReadTheFacadeAndTheMediation) {
+    game::InstallAdPlacementPorts();
+    ASSERT_NE(game::AdFacade::Get(), nullptr);
+    ASSERT_NE(game::AdMediation::Get(), nullptr);
+    ASSERT_NE(game::AdManagerSlot::Get(), nullptr);
+    ASSERT_NE(game::AdScreens::Get(), nullptr);
+    std::vector<std::string> answers;
+    game::AdFacade::Get()->ShowAdInterstitial("ins_ad_h5MaxReplace", [&] { answers.push_back("hide"); });
+    game::AdFacade::Get()->ShowAdVideo("video_ad_h5MaxReplace", nullptr, [&] { answers.push_back("fail"); });
+    EXPECT_EQ(answers, (std::vector<std::string>{"hide", "fail"}));
+    EXPECT_EQ(game::AdFacade::Get()->showAdCount(), 3);
+    EXPECT_EQ(game::AdFacade::Get()->showInsCount(), 2);
+
+    auto* mediation = game::AdMediation::Get();
+    EXPECT_FALSE(mediation->CurrentRewardedNetwork().has_value()); // no unit yet
+    const int before = mediation->DailyShowCount();
+    mediation->AddDailyShowCount();
+    EXPECT_EQ(mediation->DailyShowCount(), before + 1);
+    EXPECT_EQ(Tarnwick::Ad::DailyShowCount(), before + 1);
+    StartMax(Max());
+    EXPECT_TRUE(mediation->CurrentRewardedNetwork().has_value());
 }
