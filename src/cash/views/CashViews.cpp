@@ -3,11 +3,17 @@
 #include "cash/FlyReward.h"
 #include "cash/ShowCurrencyItem.h"
 #include "cash/WithdrawMgr.h"
+#include "cash/views/BroadcastView.h"
 #include "cash/views/CashTodayWithdrawItem.h"
+#include "cash/views/CashViewUtil.h"
+#include "cash/views/NewWithdrawGuide.h"
 #include "cash/views/SpinWheelSettlement.h"
 #include "cash/views/WithdrawAccount.h"
 #include "cash/views/WithdrawItem.h"
 #include "cash/views/WithdrawView.h"
+
+#include "framework/PrefabBinder.h"
+#include "framework/ResourceManager.h"
 
 #include "platform/assets/ComponentRegistry.h"
 
@@ -62,7 +68,18 @@ void CashViewScreens::OpenWithdrawView() {
     WithdrawView::CreateView();
 }
 
-void CashViewScreens::ShowMainViewCash(BasePanel&, bool, bool) {}
+void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) {
+    auto* binder = mainView.gameObject() ? mainView.gameObject()->GetComponent<PrefabBinder>() : nullptr;
+    if (binder == nullptr) return;
+    // The ticker on "broadcast": its template is placed there once, then it runs for a cash user.
+    if (plat::GameObject* broadcast = BoundObject(*binder, "broadcast")) {
+        if (isReward && broadcast->GetComponentInChildren<PrefabBinder>(true) == nullptr)
+            ResourceManager::instance().InstantiateGameObject(BroadcastView::kResId, broadcast->transform());
+        BroadcastView::CreateView(broadcast->transform(), isReward);
+    }
+    // The first-withdrawal guide's first step points at the daily-cash card.
+    if (isReward && newWithdrawSwitch) NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, BoundObject(*binder, "newWithdrawState"));
+}
 
 void CashViews::Install() {
     RegisterCashViewComponents();
@@ -72,6 +89,7 @@ void CashViews::Install() {
 
 void CashViews::Reset() {
     CashScreens::Reset();
+    BroadcastView::Reset();
     SpinWheelHeld().reset();
 }
 
