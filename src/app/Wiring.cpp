@@ -190,7 +190,9 @@ LevelEndPorts Wiring::LevelPorts() {
     ports.spinWheel = CashViews::SpinWheel() ? CashViews::SpinWheel() : Owned().spinWheel.get();
     ports.loseView = &GameView::LoseView();
     ports.withdraw = CashPorts::Hooks();
-    ports.ads = AdManagerSlot::Get();
+    // The ad facade is looked up when the level ends (LevelEnd reads AdManagerSlot), so a facade installed again
+    // later leaves no pointer to the old one behind.
+    ports.ads = nullptr;
     return ports;
 }
 

@@ -78,9 +78,11 @@ void LevelEnd::OpenWinPopup(const std::vector<CollectBlockGoal>& goals, int star
     };
     const bool adDue =
         GameData::adConfiguration.levelEndAd.CheckPassLevelAd(LastSelectedLevel(), m_isReward, plat::Prefs::Current());
-    if (adDue && m_ports.ads) {
+    // The level's own facade, else the one installed now (never a pointer kept from an earlier install).
+    AdManagerPort* ads = m_ports.ads ? m_ports.ads : AdManagerSlot::Get();
+    if (adDue && ads) {
         // The settlement waits for the interstitial to close; the port answers even when none can show.
-        m_ports.ads->ShowInterstitial(kPassLevelPlacement, show);
+        ads->ShowInterstitial(kPassLevelPlacement, show);
     } else {
         show();
     }
