@@ -5,6 +5,7 @@
 #include "match3/scene/GameScene.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Camera.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -74,6 +76,13 @@ public:
 };
 
 } // namespace
+
+plat::Vector3 GuideTipsUI::BoardToOverlay(plat::Vector3 world) {
+    const plat::Camera* camera = plat::Camera::main();
+    if (camera == nullptr) return world;
+    const plat::Vector3 p = camera->WorldToScreenPoint(world);
+    return {p.x, p.y, 0.0f};
+}
 
 void GuideTipsUI::RaiseButton(plat::Button* btn, bool raised) {
     if (btn == nullptr) return;
@@ -157,7 +166,8 @@ plat::GameObject* GuideTipsUI::CreateTileEntityGuide(plat::Transform*, GameScene
     plat::GameObject* canvasRoot = plat::GameObject::Find("Canvas");
     plat::GameObject* overlay = MakeOverlay(canvasRoot ? canvasRoot->transform() : nullptr, kTileOverlayOrder, false);
     if (overlay == nullptr) return nullptr;
-    const plat::Vector3 piece = positions[static_cast<size_t>(cell)];
+    const plat::Vector3 piece = BoardToOverlay(positions[static_cast<size_t>(cell)]);
+    constexpr float kUnit = 100.0f; // one board cell of offset, in overlay points
     if (auto* binder = overlay->GetComponent<PrefabBinder>()) {
         if (plat::GameObject* text = screens::BoundObject(*binder, "text")) {
             text->SetActive(!data.textStr.empty());
@@ -166,18 +176,24 @@ plat::GameObject* GuideTipsUI::CreateTileEntityGuide(plat::Transform*, GameScene
         }
         if (plat::GameObject* finger = screens::BoundObject(*binder, "finger")) {
             finger->SetActive(data.showFinger);
-            finger->transform()->SetPosition(piece + plat::Vector3{0.6f, -0.6f, 0.0f});
+            finger->transform()->SetPosition(piece + plat::Vector3{0.6f * kUnit, -0.6f * kUnit, 0.0f});
             if (data.showFinger) OwnCanvas(finger, kTileOrder, false);
         }
         if (plat::GameObject* arrow = screens::BoundObject(*binder, "arrow")) {
             arrow->SetActive(data.showArrow);
-            arrow->transform()->SetPosition(piece + plat::Vector3{0.0f, -0.3f, 0.0f});
+            arrow->transform()->SetPosition(piece + plat::Vector3{0.0f, -0.3f * kUnit, 0.0f});
             if (data.showArrow) OwnCanvas(arrow, kTileOrder, false);
         }
         if (plat::GameObject* bg = screens::BoundObject(*binder, "bg")) {
             bg->SetActive(data.showBg);
-            // The board under the background takes the tap.
-            if (auto* image = bg->GetComponent<plat::Image>()) image->SetRaycastTarget(false);
+            // The board under the background takes the tap, and stays in sight: the front ends draw the board
+            // beneath the overlay, not the guided piece above it, so the background only shades it lightly.
+            if (auto* image = bg->GetComponent<plat::Image>()) {
+                image->SetRaycastTarget(false);
+                plat::Color shade = image->color();
+                shade.a = std::min(shade.a, 0.1f);
+                image->SetColor(shade);
+            }
         }
     }
     auto* watch = overlay->AddComponent<TileGuideWatch>();

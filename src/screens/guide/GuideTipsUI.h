@@ -58,6 +58,8 @@ public:
     // A finger on `btn` at its position plus `offset`, unless it already has one; a tap on `btn` removes it.
     static void CreateGuideFinger(plat::Button* btn, plat::Vector3 offset);
 
+    // A board (world) point as the point of the screen's overlay it shows at, through the main camera.
+    static plat::Vector3 BoardToOverlay(plat::Vector3 world);
     // Gives `btn` its own canvas above the overlay (order 2100, taking taps), or takes the override off again.
     static void RaiseButton(plat::Button* btn, bool raised);
 };

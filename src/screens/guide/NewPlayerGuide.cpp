@@ -6,6 +6,7 @@
 #include "screens/guide/GuideManager.h"
 #include "screens/guide/GuideTipsUI.h"
 
+#include "platform/engine/Screen.h"
 #include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kUnit = 100.0f; // one board cell of offset, in overlay points
 
 // The overlay of the two button steps: no text, no arrow, the finger on the button, the button raised.
 plat::GameObject* FingerOnButton(BasePanel& panel, plat::Button* btn) {
@@ -86,12 +89,13 @@ plat::GameObject* NewPlayerGuide::CheckGameView(BasePanel& screen, GameScene& sc
         guides.SaveData();
         return nullptr;
     }
-    const plat::Vector3 piece = positions[static_cast<size_t>(kGuideCell)];
+    const plat::Vector3 piece = GuideTipsUI::BoardToOverlay(positions[static_cast<size_t>(kGuideCell)]);
     GuideTipsData data;
     data.showBg = true;
     data.textStr = plat::Localization::Translate(kTapTerm);
     data.showFinger = true;
-    data.textPosition = {piece.x, piece.y + 1.0f};
+    // Above the piece, across the middle of the screen so the whole tip stays on it.
+    data.textPosition = {static_cast<float>(plat::Screen::width()) / 2.0f, piece.y + kUnit};
     const plat::Ref<BasePanel> screenRef(&screen);
     const plat::Ref<GameScene> sceneRef(&scene);
     data.cb = [screenRef, sceneRef] {
@@ -102,12 +106,12 @@ plat::GameObject* NewPlayerGuide::CheckGameView(BasePanel& screen, GameScene& sc
 }
 
 plat::GameObject* NewPlayerGuide::CheckShowStep(BasePanel& screen, GameScene& scene) {
-    const plat::Vector3 limit = scene.limitTextPosition;
+    const plat::Vector3 limit = GuideTipsUI::BoardToOverlay(scene.limitTextPosition);
     GuideTipsData data;
     data.showBg = true;
     data.showArrow = true;
-    data.arrowPosition = {limit.x + 1.0f, limit.y};
-    data.textPosition = {limit.x + 1.0f, limit.y - 1.0f};
+    data.arrowPosition = {limit.x + kUnit, limit.y};
+    data.textPosition = {static_cast<float>(plat::Screen::width()) / 2.0f, limit.y - kUnit};
     data.textStr = plat::Localization::Translate(kMovesTerm);
     data.bg2btn = true;
     data.cb = [] {

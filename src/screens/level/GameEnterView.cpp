@@ -141,7 +141,7 @@ void LevelEntryPopup::OnAdplayBtn() {
 
 GameEnterView* GameEnterView::CreateView(bool first) {
     isFirst = first;
-    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId, 0);
+    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId, levelflow::OrderOverLevel());
 }
 
 void GameEnterView::OnShow(plat::GameObject* obj) {

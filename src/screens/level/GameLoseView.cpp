@@ -22,7 +22,7 @@ namespace game {
 GameLoseView* GameLoseView::CreateView(const std::vector<CollectBlockGoal>& goals, float reward) {
     collectBlocksList = goals;
     m_reward = reward;
-    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId, 0);
+    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId, levelflow::OrderOverLevel());
 }
 
 void GameLoseView::CloseView() {

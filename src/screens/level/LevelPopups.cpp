@@ -10,7 +10,9 @@
 #include "screens/ScreenUtil.h"
 
 #include "platform/sys/Log.h"
+#include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game::levelflow {
@@ -27,6 +29,20 @@ plat::Transform* GoalRow(const PrefabBinder& binder, const std::string& name) {
     return row;
 }
 } // namespace
+
+int OrderOverLevel() {
+    auto& panels = PanelManager::instance();
+    BasePanel* level = panels.GetPanel("GameView");
+    if (level == nullptr || level->gameObject() == nullptr || level->gameObject()->IsDestroyRequested()) return 0;
+    int top = 0;
+    for (const char* name : {"GameView", "GameEnterView", "GameBonusLevelEnterView", "GameLoseView", "StarSettlement",
+                             "GameLevelLoadingView"}) {
+        BasePanel* panel = panels.GetPanel(name);
+        if (panel == nullptr || panel->gameObject() == nullptr) continue;
+        if (auto* canvas = panel->gameObject()->GetComponent<plat::Canvas>()) top = std::max(top, canvas->sortingOrder());
+    }
+    return top + 100;
+}
 
 void ShowInterstitial(const std::string& placement, std::function<void()> then) {
     if (AdManagerPort* ads = AdManagerSlot::Get()) {
