@@ -10,6 +10,7 @@
 #include "cash/views/SpinWheelSettlement.h"
 #include "cash/views/WithdrawAccount.h"
 #include "cash/views/WithdrawItem.h"
+#include "cash/views/WithdrawState.h"
 #include "cash/views/WithdrawView.h"
 
 #include "framework/PrefabBinder.h"
@@ -30,6 +31,8 @@ void InstallViewComponents() {
     plat::ComponentRegistry::Register<WithdrawWayToggle>("WithdrawWayToggle", {});
     plat::ComponentRegistry::Register<WithdrawItem>("WithdrawItem", {});
     plat::ComponentRegistry::Register<CashTodayWithdrawItem>("CashTodayWithdrawItem", {});
+    plat::ComponentRegistry::Register<WithdrawState>("WithdrawState", {});
+    plat::ComponentRegistry::Register<CahsTodayWithdrawState>("CahsTodayWithdrawState", {});
 }
 
 std::shared_ptr<SpinWheelSettlementView>& SpinWheelHeld() {
@@ -76,6 +79,25 @@ void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool 
         if (isReward && broadcast->GetComponentInChildren<PrefabBinder>(true) == nullptr)
             ResourceManager::instance().InstantiateGameObject(BroadcastView::kResId, broadcast->transform());
         BroadcastView::CreateView(broadcast->transform(), isReward);
+    }
+    // The card of the model in force, from its template on its node (the main view shows the node).
+    if (isReward) {
+        const char* node = newWithdrawSwitch ? "newWithdrawState" : "withdrawState";
+        if (plat::GameObject* slot = BoundObject(*binder, node)) {
+            plat::GameObject* card = nullptr;
+            for (int i = 0; i < slot->transform()->childCount() && card == nullptr; ++i) {
+                plat::GameObject* child = slot->transform()->GetChild(i)->gameObject();
+                if (child->GetComponent<WithdrawState>() || child->GetComponent<CahsTodayWithdrawState>()) card = child;
+            }
+            if (card == nullptr)
+                card = ResourceManager::instance().InstantiateGameObject(
+                    newWithdrawSwitch ? CahsTodayWithdrawState::kResId : WithdrawState::kResId, slot->transform());
+            if (auto* daily = card ? card->GetComponent<CahsTodayWithdrawState>() : nullptr) {
+                if (!daily->Init()) slot->SetActive(false);
+            } else if (auto* tier = card ? card->GetComponent<WithdrawState>() : nullptr) {
+                tier->Init();
+            }
+        }
     }
     // The first-withdrawal guide's first step points at the daily-cash card.
     if (isReward && newWithdrawSwitch) NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, BoundObject(*binder, "newWithdrawState"));

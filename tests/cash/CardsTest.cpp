@@ -1,0 +1,174 @@
+// The main view's withdrawal cards from their templates: which tier or period each shows, what it fills in, the
+// daily-cash card's count-down of a passed level's queue reduction, and the tap that opens the withdraw screen.
+
+#include "CashViewTestSupport.h"
+
+#include "cash/views/WithdrawState.h"
+#include "cash/views/WithdrawView.h"
+#include "framework/ResourceManager.h"
+#include "framework/TimeUtil.h"
+#include "match3/data/VelmothManager.h"
+
+namespace game {
+namespace {
+
+using cashview::CashViewBench;
+
+// 2026-03-10T12:00:00Z
+constexpr double kNow = 1773144000.0;
+
+class CardsTest : public CashViewBench {
+protected:
+    void SetUp() override {
+        CashViewBench::SetUp();
+        TimeUtil::SetServerTime(kNow);
+        VelmothManager::instance = nullptr;
+        level = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
+        level->lastSelectedLevel = 3;
+    }
+    void TearDown() override {
+        VelmothManager::instance = nullptr;
+        CashViewBench::TearDown();
+    }
+    template <class Card> Card* Make(int resId) {
+        auto* canvas = plat::GameObject::Find("Canvas");
+        auto* obj = ResourceManager::instance().InstantiateGameObject(resId, canvas->transform());
+        return obj ? obj->GetComponent<Card>() : nullptr;
+    }
+    static std::string CardText(plat::Behaviour* card, const std::string& name) {
+        auto* t = dynamic_cast<plat::Text*>(card->GetComponent<PrefabBinder>()->GetObj(name));
+        return t ? t->text() : "<none>";
+    }
+    static bool CardShown(plat::Behaviour* card, const std::string& name) {
+        plat::GameObject* o = BoundObject(*card->GetComponent<PrefabBinder>(), name);
+        return o && o->activeInHierarchy();
+    }
+    VelmothManager* level = nullptr;
+};
+
+WithdrawInfo Tier(float amount, int way, int taskLevel, int unlockLevel = 1) {
+    WithdrawInfo w;
+    w.amount = amount;
+    w.type = 1;
+    w.withDrawTypes = way;
+    w.level = taskLevel;
+    w.unlockLevel = unlockLevel;
+    w.taskTime = 3600;
+    w.people = 1200;
+    w.secondReduces = "100000,1,100000";
+    w.forward = 0.1f;
+    return w;
+}
+
+TEST_F(CardsTest, ThePerTierCardShowsAQueuedTierFirstThenATaskThenTheFirstCollectingTier) {
+    struct Case {
+        const char* name;
+        std::vector<WithdrawInfo> tiers;
+        std::vector<int> cashOut; // tiers cashed out before the card is made
+        const char* panel;
+        const char* textName;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing begun: the first tier collecting", {Tier(10, 0, 5, 4), Tier(20, 1, 6)}, {}, "Inprogress",
+         "Text_progress", "Lv 3 / 4"},
+        {"a tier in its task", {Tier(10, 0, 5), Tier(20, 1, 6)}, {1}, "Task", "Text_Task", "Reach Level 6"},
+        {"an in-task tier before a queued one: the queued one", {Tier(10, 0, 5), Tier(20, 1, 2)}, {0, 1}, "Queue",
+         "Text_QueueWithdrawAmount", "$20.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameData::withdrawConfig.newWithdrawSwitch = 0;
+        GameData::withdrawConfig.withdrawList = c.tiers;
+        services->balance = 100;
+        for (int i : c.cashOut) ASSERT_TRUE(WithdrawMgr::CashOut(c.tiers[static_cast<size_t>(i)]));
+        auto* card = Make<WithdrawState>(WithdrawState::kResId);
+        ASSERT_NE(card, nullptr);
+        card->Init();
+        for (const char* p : {"Inprogress", "Task", "Queue", "Completed"})
+            EXPECT_EQ(CardShown(card, p), std::string(p) == c.panel) << p;
+        EXPECT_EQ(CardText(card, c.textName), c.text);
+        plat::Destroy(card->gameObject());
+        engine->Tick();
+    }
+}
+
+TEST_F(CardsTest, ThePerTierCardWithEveryTierCompletedShowsNoState) {
+    GameData::withdrawConfig.newWithdrawSwitch = 0;
+    const WithdrawInfo tier = Tier(10, 0, 5);
+    GameData::withdrawConfig.withdrawList = {tier};
+    WithdrawMgr::SetComplete(tier, true);
+    auto* card = Make<WithdrawState>(WithdrawState::kResId);
+    ASSERT_NE(card, nullptr);
+    card->Init();
+    for (const char* p : {"Inprogress", "Task", "Queue", "Completed"}) EXPECT_FALSE(CardShown(card, p)) << p;
+    // The tap opens the withdraw screen.
+    ASSERT_TRUE(PressObject(card->gameObject()));
+    EXPECT_NE(Panel(WithdrawView::kPanelName), nullptr);
+}
+
+CashToday Period(double amount) {
+    CashToday p;
+    p.ticks = plat::DateTime::FromUnixSeconds(kNow - 7200).ticks;
+    p.cashoutTime = 3600;
+    p.noDoubleAmount = amount;
+    p.cfg.people = "40,40";
+    p.cfg.secondReduce = "100000,1,100000";
+    p.cfg.forward = 0.1f;
+    return p;
+}
+
+TEST_F(CardsTest, TheDailyCashCardChoosesItsPeriodAndCountsALevelsReductionDown) {
+    GameData::withdrawConfig.newWithdrawSwitch = 1;
+    CashToday ready = Period(2.5);
+    CashToday task = Period(1);
+    task.ticks += 1;
+    task.taskType = CashTodayTaskType::Levels;
+    task.passLevel = 1;
+    task.targetPassLevel = 3;
+    WithdrawMgr::SetCashDayData({ready, task});
+    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Init());
+    EXPECT_TRUE(CardShown(card, "Task"));
+    EXPECT_EQ(CardText(card, "Text_Task"), "pass 3 Levels");
+    EXPECT_EQ(CardText(card, "Text_TaskProgress"), "Lv 1 / 3");
+    // Without a task, the ready period's cash-out panel.
+    WithdrawMgr::SetCashDayData({ready});
+    EventDispatcher::instance().DispatchEvent(EventNameDef::REFRESH_WITHDRAWSTATUS);
+    EXPECT_TRUE(CardShown(card, "CashOut"));
+    EXPECT_EQ(CardText(card, "Text_CashOutAmount"), "$2.50");
+    // A finished task's queue, 12 people fewer since the last level: shown 12 higher, counted down in 0.9 s.
+    CashToday queued = Period(1);
+    queued.taskType = CashTodayTaskType::Levels;
+    queued.passLevel = 3;
+    queued.targetPassLevel = 3;
+    queued.SetQueueBegin();
+    queued.people = 40;
+    queued.passLevelSubPeople = 12;
+    queued.lastpassLevelSubPeople = 0;
+    WithdrawMgr::SetCashDayData({queued});
+    const int now = WithdrawMgr::GetPeople(queued);
+    EventDispatcher::instance().DispatchEvent(EventNameDef::REFRESH_WITHDRAWSTATUS);
+    EXPECT_TRUE(CardShown(card, "Queue"));
+    EXPECT_EQ(CardText(card, "Text_queue"), std::to_string(now + 12));
+    EXPECT_FALSE(card->hasInit);
+    engine->RunFor(1.5);
+    EXPECT_EQ(CardText(card, "Text_queue"), std::to_string(now));
+    EXPECT_TRUE(card->hasInit);
+    EXPECT_EQ(WithdrawMgr::GetCashDayData().at(0).lastpassLevelSubPeople, 12);
+}
+
+TEST_F(CardsTest, TheDailyCashCardIsHiddenAtLevelOne) {
+    GameData::withdrawConfig.newWithdrawSwitch = 1;
+    level->lastSelectedLevel = 1;
+    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->Init());
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+}
+
+} // namespace
+} // namespace game
