@@ -5,6 +5,7 @@
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
 #include "framework/SpriteManager.h"
+#include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/panels/GameEnterBoosterGroup.h"
 #include "screens/ScreenUtil.h"
@@ -99,7 +100,7 @@ void LevelEntryPopup::CloseAfterEntryIns() {
     GameLogger::Log("--" + std::to_string(level) + " - GameEnterViewCloseBtnNeedIns" + Bool(needIns));
     const plat::Ref<LevelEntryPopup> self(this);
     const unsigned shown = showing();
-    levelflow::AfterInterstitial(needIns, "ins_ad_gameEnterCloseBtn", [self, shown] {
+    levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_gameEnterCloseBtn, [self, shown] {
         if (self && self->StillShowing(shown)) self->CloseView();
     });
 }
@@ -171,11 +172,11 @@ bool GameEnterView::PlayBtnNeedIns(int level) const {
 }
 
 const char* GameEnterView::PlayInsPlacement() const {
-    return isFirst ? "ins_ad_gameEnterPlayBtn" : "ins_ad_gameRetryPlayBtn";
+    return isFirst ? AdNameDef::ins_ad_gameEnterPlayBtn : AdNameDef::ins_ad_gameRetryPlayBtn;
 }
 
 const char* GameEnterView::VideoPlacement() const {
-    return isFirst ? "video_ad_gameEnterBoosterPlayBtn" : "video_ad_gameRetryBoosterPlayBtn";
+    return isFirst ? AdNameDef::video_ad_gameEnterBoosterPlayBtn : AdNameDef::video_ad_gameRetryBoosterPlayBtn;
 }
 
 std::string GameEnterView::PlayInsLog() const {
@@ -210,7 +211,7 @@ void GameEnterView::OnCloseBtn() {
         PanelManager::instance().HidePanel(kPanelName);
         EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME);
     };
-    levelflow::AfterInterstitial(needIns, "ins_ad_gameRetryCloseBtn", quit);
+    levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_gameRetryCloseBtn, quit);
 }
 
 // ---- Bonus level --------------------------------------------------------------------------------------------

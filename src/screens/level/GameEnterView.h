@@ -9,6 +9,7 @@
 #include "framework/BasePanel.h"
 #include "framework/PrefabBinder.h"
 #include "match3/core/Level.h"
+#include "match3/data/AdNameDef.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/Routine.h"
@@ -115,8 +116,8 @@ protected:
     void ShowContent(PrefabBinder& binder) override;
     bool NeedsAdState(int level) const override;
     bool PlayBtnNeedIns(int level) const override;
-    const char* PlayInsPlacement() const override { return "ins_ad_gameEnterPlayBtn"; }
-    const char* VideoPlacement() const override { return "video_ad_gameEnterBoosterPlayBtn"; }
+    const char* PlayInsPlacement() const override { return AdNameDef::ins_ad_gameEnterPlayBtn; }
+    const char* VideoPlacement() const override { return AdNameDef::video_ad_gameEnterBoosterPlayBtn; }
     std::string PlayInsLog() const override;
     const char* StartEvent() const override;
 };

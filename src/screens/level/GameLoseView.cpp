@@ -6,6 +6,7 @@
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
 #include "framework/util/Util.h"
+#include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "screens/ScreenUtil.h"
 #include "screens/level/GameEnterView.h"
@@ -91,13 +92,13 @@ void GameLoseView::OnPlayBtn() {
     auto live = [self, shown] { return self && self->m_shown && self->m_showing == shown; };
     if (!GameData::adConfiguration.gameLose.PlayBtn_videoOrIns_switch()) {
         GameLogger::Log("--GameLoseViewAdType" + std::string("Ins"));
-        levelflow::ShowInterstitial("ins_ad_gameLosePlayBtn", [self, live] {
+        levelflow::ShowInterstitial(AdNameDef::ins_ad_gameLosePlayBtn, [self, live] {
             if (live()) self->ContinuePlay();
         });
         return;
     }
     GameLogger::Log("--GameLoseViewAdType" + std::string("vedio"));
-    levelflow::ShowVideo("video_ad_gameLosePlayBtn", [self, live](bool rewarded) {
+    levelflow::ShowVideo(AdNameDef::video_ad_gameLosePlayBtn, [self, live](bool rewarded) {
         if (!live()) return;
         if (rewarded) {
             self->ContinuePlay();
@@ -125,7 +126,7 @@ void GameLoseView::OnCloseBtn() {
         self->CloseView();
         GameEnterView::CreateView(false);
     };
-    levelflow::AfterInterstitial(needIns, "ins_ad_gameLoseCloseBtn", toRetry);
+    levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_gameLoseCloseBtn, toRetry);
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "framework/PanelManager.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/Util.h"
+#include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "rewards/ModuleArgs.h"
 #include "screens/ScreenUtil.h"
@@ -155,7 +156,7 @@ void StarSettlementView::OnBtnClaimClick() {
     }
     const plat::Ref<StarSettlementView> self(this);
     const unsigned shown = m_showing;
-    levelflow::ShowVideo("video_ad_starSettlementClaimBtn", [self, shown](bool rewarded) {
+    levelflow::ShowVideo(AdNameDef::video_ad_starSettlementClaimBtn, [self, shown](bool rewarded) {
         if (!self || !self->Live(shown)) return;
         if (rewarded) {
             self->isDouble = true;
@@ -174,7 +175,7 @@ void StarSettlementView::OnBtnCloseClick() {
     const bool needIns = GameData::starSettlementConfig.CloseBtnNeedIns(levelflow::CurrentLevel(), plat::Prefs::Current());
     const plat::Ref<StarSettlementView> self(this);
     const unsigned shown = m_showing;
-    levelflow::AfterInterstitial(needIns, "ins_ad_starSettlementCloseBtn", [self, shown] {
+    levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_starSettlementCloseBtn, [self, shown] {
         if (self && self->Live(shown)) self->Settle(false);
     });
 }
