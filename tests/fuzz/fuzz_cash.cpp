@@ -1,11 +1,13 @@
 // Feeds one input to the cash subsystem's readers of stored and packaged texts: the stored daily-cash period
-// list (which must write back to a text that reads to the same list), the currency presentation asset, and the
-// configuration's range, segment and weight texts, and the floating ad icons' pause, count and amount texts. A crash, a sanitizer report or a broken round trip is a finding.
+// list (which must write back to a text that reads to the same list), the currency presentation asset, the
+// cash-out ticker's module settings, the configuration's range, segment and weight texts, and the floating ad
+// icons' pause, count and amount texts. A crash, a sanitizer report or a broken round trip is a finding.
 
 #include "cash/CashToday.h"
 #include "cash/TWCurrencyConfig.h"
 #include "cash/WithdrawConfigOps.h"
 #include "cash/WithdrawTips.h"
+#include "cash/views/BroadcastView.h"
 #include "match3/data/ModuleRecords.h"
 
 #include "platform/sys/Log.h"
@@ -52,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!config->currencyLocalizations.empty(), "a read asset has a language");
         (void)config->GetCurrencyLocalization();
     }
+
+    // The cash-out ticker's module settings.
+    const game::BroadcastData ticker = game::BroadcastData::Read(text);
+    Check(ticker.timeIntervalMin <= ticker.timeIntervalMax && ticker.waitTimeMin <= ticker.waitTimeMax &&
+              ticker.showBroadcastCountMin <= ticker.showBroadcastCountMax,
+          "the ticker's ranges are ordered");
 
     plat::ScriptedSource random({static_cast<int>(size), 7, -3});
     const auto j = nlohmann::json::parse(text, nullptr, false);
