@@ -95,11 +95,16 @@ void Ad::Init() {
         plat::Log::Info(std::string(kTag) + "no ad keys; the game runs without ads");
         return;
     }
-    if (plat::GameObject::Find(kHostName) == nullptr) {
-        auto* host = plat::GameObject::Create(kHostName);
+    if (auto* host = plat::GameObject::Find(kHostName); host == nullptr) {
+        host = plat::GameObject::Create(kHostName);
         host->AddComponent<Ad>();
         host->AddComponent<MainThreadDispatcher>();
         plat::DontDestroyOnLoad(host);
+    } else if (_instance == nullptr) {
+        // A reset forgets the instance but the host lives on: take its component up again, or the ads of this
+        // start would never begin.
+        _instance = host->GetComponent<Ad>();
+        if (_instance == nullptr) host->AddComponent<Ad>();
     }
     _isInitialized = true;
     if (_instance == nullptr) return;

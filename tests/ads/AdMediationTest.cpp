@@ -198,6 +198,24 @@ TEST_F(AdMediationTest, StartUpFollowsTheAdKeys) {
     EXPECT_EQ(Ad::RewardVideo()->GetAdInfo()->unitID, "max-video");
 }
 
+// Forgetting the ad state between two starts in one process leaves the host object in place; the second start
+// takes it up again and makes its units.
+TEST_F(AdMediationTest, ASecondStartAfterAResetBeginsTheAdsAgain) {
+    Ad::Init();
+    ASSERT_TRUE(RunUntil([] { return Ad::rewardVideoAds().size() == 1; }, 2));
+    ForgetAdState();
+    plat::MaxSdk::Shared().network().Configure(adtest::Certain(plat::AdSimSettings::Defaults().max));
+    ASSERT_NE(plat::GameObject::Find(Ad::kHostName), nullptr);
+    EXPECT_EQ(Ad::instance(), nullptr);
+    EXPECT_TRUE(Ad::rewardVideoAds().empty());
+
+    Ad::Init();
+    EXPECT_TRUE(Ad::isInitialized());
+    ASSERT_NE(Ad::instance(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return !Ad::rewardVideoAds().empty(); }, 2));
+    EXPECT_EQ(Ad::RewardVideo()->GetAdInfo()->unitID, "max-video");
+}
+
 // "Mediation": NetMarvel configurations before the first Bigo Ads one make units, the Bigo Ads one starts Bigo
 // Ads with its app id, later ones are ignored; Bigo Ads' units take the ids and floor of the last Bigo entry.
 TEST_F(AdMediationTest, TheMediationStrategyStartsBigoAndMakesNetMarvelUnits) {
