@@ -187,6 +187,8 @@ void GameView::OnHide() {
     if (PanelManager::instance().GetPanel(StarSettlementView::kPanelName))
         PanelManager::instance().HidePanel(StarSettlementView::kPanelName);
     EventNameDef::isStarSettlementShowing = false;
+    // A prop guide under way holds the level's buttons and scene: it ends before they go.
+    PropGuide::Reset();
     if (m_session) m_session->Close();
     m_session.reset();
     m_ready = false;
