@@ -15,11 +15,103 @@ const std::string kNoState;
 constexpr int kMaxCyclesPerStep = 1000;
 // Event and exit times are single precision; state time is derived from summed frame steps.
 constexpr double kTimeTolerance = 1e-6;
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+// The slot of a parameter by name: a name declared twice means its last declaration.
+size_t SlotOf(const AnimatorController& controller, const std::string& name) {
+    for (size_t i = controller.parameters.size(); i-- > 0;) {
+        if (controller.parameters[i].name == name) return i;
+    }
+    return kNoSlot;
+}
 
 } // namespace
 
+struct Animator::Route {
+    struct Test {
+        AnimatorConditionMode mode;
+        size_t slot;
+        float threshold;
+    };
+    const AnimatorState* target = nullptr; // null: names no state, never taken
+    bool hasExitTime = false;
+    float exitTime = 1.0f;
+    bool viable = true; // false when a condition names no declared parameter
+    std::vector<Test> tests;
+    std::vector<size_t> triggers; // trigger slots a taken transition uses up
+};
+
+struct Animator::Binding {
+    struct StateInfo {
+        const AnimationClip* clip = nullptr;
+        std::vector<const AnimationEvent*> events; // the clip's, in time order (authored order on ties)
+        std::vector<const Route*> candidates;      // from any state first, then its own, in authored order
+        std::vector<const Route*> timed;           // the candidates that wait for an exit time
+        std::vector<float> exitTimes;              // every exit time of a transition that leaves it
+    };
+    const AnimatorController* controller = nullptr;
+    const void* shape[4] = {};
+    size_t sizes[4] = {};
+    std::vector<Route> routes;
+    std::vector<StateInfo> states;
+
+    explicit Binding(const AnimatorController& c);
+    bool Matches(const AnimatorController& c) const {
+        return controller == &c && shape[0] == c.parameters.data() && sizes[0] == c.parameters.size() &&
+               shape[1] == c.states.data() && sizes[1] == c.states.size() && shape[2] == c.transitions.data() &&
+               sizes[2] == c.transitions.size() && shape[3] == c.clips.data() && sizes[3] == c.clips.size();
+    }
+};
+
+Animator::Binding::Binding(const AnimatorController& c)
+    : controller(&c), shape{c.parameters.data(), c.states.data(), c.transitions.data(), c.clips.data()},
+      sizes{c.parameters.size(), c.states.size(), c.transitions.size(), c.clips.size()} {
+    routes.reserve(c.transitions.size());
+    for (const auto& t : c.transitions) {
+        Route r;
+        r.target = c.FindState(t.to);
+        r.hasExitTime = t.hasExitTime;
+        r.exitTime = t.exitTime;
+        for (const auto& cond : t.conditions) {
+            const size_t slot = SlotOf(c, cond.parameter);
+            if (slot == kNoSlot) {
+                r.viable = false;
+                continue;
+            }
+            r.tests.push_back(Route::Test{cond.mode, slot, cond.threshold});
+            if (c.parameters[slot].type == AnimatorParameterType::Trigger) r.triggers.push_back(slot);
+        }
+        routes.push_back(std::move(r));
+    }
+    states.resize(c.states.size());
+    for (size_t s = 0; s < c.states.size(); ++s) {
+        const AnimatorState& state = c.states[s];
+        StateInfo& info = states[s];
+        info.clip = state.clip.empty() ? nullptr : c.FindClip(state.clip);
+        if (info.clip) {
+            for (const auto& e : info.clip->events) info.events.push_back(&e);
+            std::stable_sort(info.events.begin(), info.events.end(),
+                             [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < c.transitions.size(); ++i) {
+                const AnimatorTransition& t = c.transitions[i];
+                const bool anyState = t.from.empty();
+                if (pass == 0 ? !anyState : t.from != state.name) continue;
+                if (t.hasExitTime) info.exitTimes.push_back(t.exitTime);
+                if (anyState && t.to == state.name) continue;
+                const Route& r = routes[i];
+                if (!r.viable || !r.target) continue;
+                info.candidates.push_back(&r);
+                if (r.hasExitTime) info.timed.push_back(&r);
+            }
+        }
+    }
+}
+
 Animator::Animator(const Animator& other)
-    : Behaviour(other), m_controller(other.m_controller), m_speed(other.m_speed), m_unscaled(other.m_unscaled) {}
+    : Behaviour(other), m_controller(other.m_controller), m_binding(other.m_binding), m_speed(other.m_speed),
+      m_unscaled(other.m_unscaled) {}
 
 Animator::~Animator() {
     if (m_registered) {
@@ -45,6 +137,7 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
+    Bind();
     if (isActiveAndEnabled()) {
         ResetToDefault();
     } else {
@@ -54,13 +147,22 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
 }
 
+void Animator::Bind() {
+    if (!m_controller) {
+        m_binding.reset();
+    } else if (!m_binding || !m_binding->Matches(*m_controller)) {
+        m_binding = std::make_shared<const Binding>(*m_controller);
+    }
+}
+
 void Animator::ResetToDefault() {
     m_values.clear();
     m_state = nullptr;
     m_clip = nullptr;
     if (!m_controller) return;
+    Bind(); // the controller may have grown since it was set
     for (const auto& p : m_controller->parameters) {
-        m_values[p.name] = Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
+        m_values.push_back(Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     }
     if (const AnimatorState* state = m_controller->DefaultState()) Enter(state, 0.0);
 }
@@ -78,12 +180,18 @@ double Animator::StateTimeAt(double now) const {
 
 void Animator::Enter(const AnimatorState* state, double stateTime) {
     m_state = state;
-    m_clip = (state && m_controller && !state->clip.empty()) ? m_controller->FindClip(state->clip) : nullptr;
+    m_clip = nullptr;
+    if (state && m_controller) {
+        Bind();
+        m_stateIndex = static_cast<size_t>(state - m_controller->states.data());
+        m_clip = m_binding->states[m_stateIndex].clip;
+    }
     m_baseClock = Now();
     m_baseStateTime = stateTime;
     m_lastStateTime = stateTime;
     m_fresh = true;
     m_dirty = true;
+    m_recheck = true;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
@@ -110,8 +218,8 @@ void Animator::SetUnscaledTime(bool unscaled) {
 
 Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterType type, const char* what) {
     if (!m_controller) return nullptr;
-    auto it = m_values.find(name);
-    if (it == m_values.end() || it->second.type != type) {
+    const size_t slot = m_values.empty() ? kNoSlot : SlotOf(*m_controller, name);
+    if (slot >= m_values.size() || m_values[slot].type != type) {
         const auto* p = m_controller->FindParameter(name);
         if (!p || p->type != type) {
             Log::Warning(std::string("Animator ") + what + ": parameter '" + name + "' does not exist");
@@ -119,12 +227,14 @@ Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterT
         }
         return nullptr; // declared but the animator is not playing: nothing to set
     }
-    return &it->second;
+    m_recheck = true; // the caller writes it
+    return &m_values[slot];
 }
 
 const Animator::Value* Animator::FindValue(const std::string& name) const {
-    auto it = m_values.find(name);
-    return it == m_values.end() ? nullptr : &it->second;
+    if (m_values.empty() || !m_controller) return nullptr;
+    const size_t slot = SlotOf(*m_controller, name);
+    return slot < m_values.size() ? &m_values[slot] : nullptr;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -135,7 +245,10 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (Value* v = FindValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+    if (Value* v = FindValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) {
+        v->b = false;
+        m_dirty = true; // an if-not condition on it may hold now: fast-forward must not skip the next step
+    }
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
@@ -209,12 +322,8 @@ float Animator::GetClipLength(const std::string& clipName) const {
 
 void Animator::RaiseEvents(double from, double to, bool includeFrom) {
     const AnimationClip* clip = m_clip;
-    if (!clip || clip->events.empty() || to < from) return;
-    std::vector<const AnimationEvent*> order;
-    order.reserve(clip->events.size());
-    for (const auto& e : clip->events) order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
+    if (!clip || clip->events.empty() || to < from || !m_binding) return;
+    const std::vector<const AnimationEvent*>& order = m_binding->states[m_stateIndex].events;
     std::vector<AnimationEvent> raised;
     const double length = clip->length;
     if (!clip->loop || length <= 0.0) {
@@ -260,16 +369,16 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, double stateTime) const {
+bool Animator::ConditionsHold(const Route& t, double stateTime) const {
     if (t.hasExitTime) {
         const AnimationClip* clip = m_clip;
         if (clip && clip->length > 0.0f && stateTime < t.exitTime * clip->length - kTimeTolerance) {
             return false;
         }
     }
-    for (const auto& c : t.conditions) {
-        const Value* v = FindValue(c.parameter);
-        if (!v) return false;
+    for (const auto& c : t.tests) {
+        if (c.slot >= m_values.size()) return false;
+        const Value* v = &m_values[c.slot];
         const float number = v->type == AnimatorParameterType::Int ? static_cast<float>(v->i) : v->f;
         switch (c.mode) {
         case AnimatorConditionMode::If:
@@ -296,7 +405,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, double stateTime) con
 }
 
 void Animator::Advance() {
-    if (!m_state || !m_controller) return;
+    if (!m_state || !m_controller || !m_binding) return;
     const double now = Now();
     const double current = StateTimeAt(now);
     const AnimatorState* state = m_state;
@@ -308,23 +417,18 @@ void Animator::Advance() {
     RaiseEvents(from, current, fresh);
     if (!self || m_state != state || !m_state) return; // a receiver replayed, disabled or destroyed it
     bool transitioned = false;
-    // Transitions from any state come first, then the current state's own, in authored order.
-    for (int pass = 0; pass < 2 && !transitioned; ++pass) {
-        for (const auto& t : m_controller->transitions) {
-            const bool anyState = t.from.empty();
-            if (pass == 0 ? !anyState : t.from != m_state->name) continue;
-            if (anyState && t.to == m_state->name) continue;
-            if (!ConditionsHold(t, current)) continue;
-            const AnimatorState* target = m_controller->FindState(t.to);
-            if (!target) continue;
-            for (const auto& c : t.conditions) {
-                auto it = m_values.find(c.parameter);
-                if (it != m_values.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
-            }
-            Enter(target, 0.0);
-            transitioned = true;
-            break;
-        }
+    // Transitions from any state come first, then the current state's own, in authored order. When neither
+    // the state nor a parameter changed since the last look, none of them held then and only the passing of
+    // an exit time can make one hold now.
+    const Binding::StateInfo& info = m_binding->states[m_stateIndex];
+    const std::vector<const Route*>& routes = m_recheck ? info.candidates : info.timed;
+    m_recheck = false;
+    for (const Route* t : routes) {
+        if (!ConditionsHold(*t, current)) continue;
+        for (size_t slot : t->triggers) m_values[slot].b = false;
+        Enter(t->target, 0.0);
+        transitioned = true;
+        break;
     }
     // After a transition the new state's own transitions may hold at once: look again next frame.
     m_dirty = transitioned;
@@ -332,7 +436,7 @@ void Animator::Advance() {
 
 double Animator::NextDue(bool& immediate) const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    if (!m_state || !m_controller || !isActiveAndEnabled()) return kNever;
+    if (!m_state || !m_controller || !m_binding || !isActiveAndEnabled()) return kNever;
     if (m_dirty) immediate = true;
     const double rate = static_cast<double>(m_speed) * m_state->speed;
     if (rate <= 0.0) return kNever;
@@ -353,14 +457,14 @@ double Animator::NextDue(bool& immediate) const {
             next = std::min(next, t);
         }
     }
-    for (const auto& t : m_controller->transitions) {
-        if (!t.hasExitTime || !(t.from.empty() || t.from == m_state->name)) continue;
-        if (!clip || clip->length <= 0.0f) {
-            immediate = true;
-            continue;
+    const std::vector<float>& exitTimes = m_binding->states[m_stateIndex].exitTimes;
+    if (!exitTimes.empty() && (!clip || clip->length <= 0.0f)) {
+        immediate = true;
+    } else {
+        for (const float exitTime : exitTimes) {
+            const double at = static_cast<double>(exitTime) * clip->length;
+            if (at > m_lastStateTime + kTimeTolerance) next = std::min(next, at);
         }
-        const double at = static_cast<double>(t.exitTime) * clip->length;
-        if (at > m_lastStateTime + kTimeTolerance) next = std::min(next, at);
     }
     if (!std::isfinite(next)) return kNever;
     return m_baseClock + (next - m_baseStateTime) / rate;

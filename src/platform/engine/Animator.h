@@ -11,10 +11,11 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Behaviour.h"
 
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace plat {
 
@@ -71,25 +72,33 @@ private:
         int i = 0;
         bool b = false;
     };
+    // The controller resolved once: parameters by their index, each state's candidate transitions with
+    // their targets and condition parameters looked up, clips' events in time order. Copies share it.
+    struct Binding;
+    struct Route; // one resolved transition
     double Now() const;
     double StateTimeAt(double now) const;
     void Enter(const AnimatorState* state, double stateTime);
     void ResetToDefault();
     void RaiseEvents(double from, double to, bool includeFrom);
-    bool ConditionsHold(const AnimatorTransition& t, double stateTime) const;
+    bool ConditionsHold(const Route& t, double stateTime) const;
     const AnimationClip* CurrentClip() const;
+    void Bind();
     Value* FindValue(const std::string& name, AnimatorParameterType type, const char* what);
     const Value* FindValue(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
-    std::unordered_map<std::string, Value> m_values;
+    std::shared_ptr<const Binding> m_binding;
+    std::vector<Value> m_values; // in the controller's parameter order; empty while not playing
     const AnimatorState* m_state = nullptr;
+    size_t m_stateIndex = 0; // m_state's index in the controller's states
     const AnimationClip* m_clip = nullptr;
     double m_baseClock = 0.0;     // engine time at which m_baseStateTime held
     double m_baseStateTime = 0.0; // state seconds at m_baseClock
     double m_lastStateTime = 0.0; // state seconds reached by the last step
     bool m_fresh = true;          // no step yet in this state: events at time 0 still to raise
     bool m_dirty = false;         // something changed since the last step
+    bool m_recheck = true;        // state or parameters changed since transitions were last looked at
     float m_speed = 1.0f;
     bool m_unscaled = false;
     bool m_registered = false;

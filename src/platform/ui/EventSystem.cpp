@@ -16,10 +16,30 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace plat {
 
 namespace {
+
+// What a component can be to a hit test. It depends on the component's type only, so it is worked out once
+// per type: a hit test looks at every component of the scene, and a cast that fails is slow.
+enum HitKind : unsigned { kHitCanvas = 1, kHitGroup = 2, kHitMask = 4, kHitGraphic = 8 };
+
+unsigned HitKindOf(Component* c) {
+    static std::unordered_map<const std::type_info*, unsigned> kinds; // hit tests run on the main thread
+    const std::type_info* type = &typeid(*c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    unsigned kind = 0;
+    if (dynamic_cast<Canvas*>(c)) kind |= kHitCanvas;
+    if (dynamic_cast<CanvasGroup*>(c)) kind |= kHitGroup;
+    if (dynamic_cast<RectMask2D*>(c) || dynamic_cast<Mask*>(c)) kind |= kHitMask;
+    if (dynamic_cast<Graphic*>(c)) kind |= kHitGraphic;
+    kinds.emplace(type, kind);
+    return kind;
+}
 
 bool HasRaycaster(const Canvas* canvas) {
     for (const GraphicRaycaster* r : canvas->gameObject()->GetComponents<GraphicRaycaster>()) {
@@ -94,25 +114,29 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         for (int i = 0; i < go->componentCount(); ++i) {
             Component* c = go->GetComponentAt(i);
             if (c->IsDestroyRequested()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled() && ctx.canvas != canvas) {
+            const unsigned kind = HitKindOf(c);
+            if (kind == 0) continue;
+            if (auto* canvas = (kind & kHitCanvas) ? dynamic_cast<Canvas*>(c) : nullptr;
+                canvas && canvas->enabled() && ctx.canvas != canvas) {
                 const bool root = ctx.canvas == nullptr;
                 ctx.order = (root || canvas->overrideSorting()) ? canvas->sortingOrder() : ctx.order;
                 if (root) ctx.worldSpace = canvas->renderMode() == RenderMode::WorldSpace;
                 ctx.canvas = canvas;
                 ctx.takesTaps = HasRaycaster(canvas);
-            } else if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->enabled()) {
+            } else if (auto* g = (kind & kHitGroup) ? dynamic_cast<CanvasGroup*>(c) : nullptr; g && g->enabled()) {
                 groupSeen = true;
                 groupBlocks = groupBlocks && g->blocksRaycasts();
                 ignoreParents = ignoreParents || g->ignoreParentGroups();
-            } else if ((dynamic_cast<RectMask2D*>(c) && static_cast<Behaviour*>(c)->enabled()) ||
-                       (dynamic_cast<Mask*>(c) && static_cast<Behaviour*>(c)->enabled())) {
+            } else if ((kind & kHitMask) && ((dynamic_cast<RectMask2D*>(c) && static_cast<Behaviour*>(c)->enabled()) ||
+                                             (dynamic_cast<Mask*>(c) && static_cast<Behaviour*>(c)->enabled()))) {
                 ctx.masked = true;
             }
         }
         if (groupSeen) ctx.blocks = (ignoreParents ? true : ctx.blocks) && groupBlocks;
         if (ctx.canvas && ctx.takesTaps && ctx.blocks) {
             for (int i = 0; i < go->componentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
+                Component* c = go->GetComponentAt(i);
+                auto* g = (HitKindOf(c) & kHitGraphic) ? dynamic_cast<Graphic*>(c) : nullptr;
                 if (!g || g->IsDestroyRequested() || !g->enabled() || !g->raycastTarget()) continue;
                 const RectTransform* rt = g->rectTransform();
                 if (!rt) continue;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using engine_test::Journal;
 
@@ -159,4 +162,67 @@ TEST(Animator, AnimatorsCopyWithTheirTemplates) {
     animator->SetTrigger("eliminate");
     engine.RunFor(1.0);
     EXPECT_EQ(j, (Journal{"AniMsgStr(eliminate_finish)@31"}));
+}
+
+// A transition that waits both for its exit time and for its conditions is taken on the first frame where all of
+// them hold, whichever came last (a fast-forwarding engine skips no frame where one may), and a condition on a
+// parameter the controller does not declare never holds.
+TEST(Animator, AnExitTimeAndConditionsFireWhenTheLastOfThemHolds) {
+    using Action = std::function<void(plat::Animator&)>;
+    using Mode = plat::AnimatorConditionMode;
+    struct Case {
+        const char* name;
+        std::vector<plat::AnimatorCondition> conditions;
+        std::vector<std::pair<int, Action>> actions; // run after that frame
+        int expectedFrame;                           // the frame that enters Go; -1: never
+    };
+    const Action open = [](plat::Animator& a) { a.SetBool("open", true); };
+    const Action shut = [](plat::Animator& a) { a.SetBool("open", false); };
+    const std::vector<Case> cases = {
+        {"the bool is set before the clip ends", {{Mode::If, "open", 0.0f}}, {{5, open}}, 30},
+        {"the bool is set after the clip ended", {{Mode::If, "open", 0.0f}}, {{40, open}}, 41},
+        {"the bool is set and cleared again before the end", {{Mode::If, "open", 0.0f}}, {{5, open}, {20, shut}}, -1},
+        {"the bool is cleared after the end, then set", {{Mode::If, "open", 0.0f}}, {{5, shut}, {50, open}}, 51},
+        {"a false bool holds at the end", {{Mode::IfNot, "open", 0.0f}}, {}, 30},
+        {"a reset trigger lets an if-not condition hold",
+         {{Mode::IfNot, "hold", 0.0f}},
+         {{0, [](plat::Animator& a) { a.SetTrigger("hold"); }},
+          {40, [](plat::Animator& a) { a.ResetTrigger("hold"); }}},
+         41},
+        {"a number crosses its threshold after the end",
+         {{Mode::Greater, "level", 1.5f}},
+         {{45, [](plat::Animator& a) { a.SetInteger("level", 2); }}},
+         46},
+        {"a condition on an undeclared parameter",
+         {{Mode::If, "open", 0.0f}, {Mode::If, "ghost", 0.0f}},
+         {{1, open}},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Engine engine;
+        auto controller = std::make_shared<plat::AnimatorController>();
+        controller->AddClip({"wait", 0.5f, false, {}});
+        controller->AddState("Wait", "wait").AddState("Go");
+        controller->AddParameter("open", plat::AnimatorParameterType::Bool)
+            .AddParameter("hold", plat::AnimatorParameterType::Trigger)
+            .AddParameter("level", plat::AnimatorParameterType::Int);
+        plat::AnimatorTransition t;
+        t.from = "Wait";
+        t.to = "Go";
+        t.hasExitTime = true;
+        t.conditions = c.conditions;
+        controller->AddTransition(t);
+        auto* animator = plat::GameObject::Create("piece")->AddComponent<plat::Animator>();
+        animator->SetController(controller);
+        int entered = -1;
+        for (int frame = 0; frame <= 80 && entered < 0; ++frame) {
+            for (const auto& [at, action] : c.actions) {
+                if (at == frame) action(*animator);
+            }
+            engine.RunFrames(1);
+            if (animator->IsInState("Go")) entered = plat::Time::frameCount();
+        }
+        EXPECT_EQ(entered, c.expectedFrame);
+    }
 }
