@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ComponentKind.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -105,10 +106,14 @@ void Canvas::ForceUpdateCanvases() {
     std::function<void(Transform*)> visit = [&](Transform* t) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
-        for (Canvas* c : go->GetComponents<Canvas>()) {
-            if (c->enabled()) c->RefreshRoot();
+        if (HasComponentOfKind<Canvas>(go)) {
+            for (Canvas* c : go->GetComponents<Canvas>()) {
+                if (c->enabled()) c->RefreshRoot();
+            }
         }
-        for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) g->SetDirty();
+        if (HasComponentOfKind<LayoutGroup>(go)) {
+            for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) g->SetDirty();
+        }
         for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
     };
     for (Transform* root : roots) visit(root);

@@ -6,6 +6,7 @@
 #include "platform/sys/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentKind.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectMask2D.h"
@@ -16,29 +17,17 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <typeinfo>
-#include <unordered_map>
 
 namespace plat {
 
 namespace {
 
-// What a component can be to a hit test. It depends on the component's type only, so it is worked out once
-// per type: a hit test looks at every component of the scene, and a cast that fails is slow.
+// What a component can be to a hit test (a hit test looks at every component of the scene).
 enum HitKind : unsigned { kHitCanvas = 1, kHitGroup = 2, kHitMask = 4, kHitGraphic = 8 };
 
-unsigned HitKindOf(Component* c) {
-    static std::unordered_map<const std::type_info*, unsigned> kinds; // hit tests run on the main thread
-    const std::type_info* type = &typeid(*c);
-    auto it = kinds.find(type);
-    if (it != kinds.end()) return it->second;
-    unsigned kind = 0;
-    if (dynamic_cast<Canvas*>(c)) kind |= kHitCanvas;
-    if (dynamic_cast<CanvasGroup*>(c)) kind |= kHitGroup;
-    if (dynamic_cast<RectMask2D*>(c) || dynamic_cast<Mask*>(c)) kind |= kHitMask;
-    if (dynamic_cast<Graphic*>(c)) kind |= kHitGraphic;
-    kinds.emplace(type, kind);
-    return kind;
+unsigned HitKindOf(const Component* c) {
+    return (IsKindOf<Canvas>(c) ? kHitCanvas : 0u) | (IsKindOf<CanvasGroup>(c) ? kHitGroup : 0u) |
+           ((IsKindOf<RectMask2D>(c) || IsKindOf<Mask>(c)) ? kHitMask : 0u) | (IsKindOf<Graphic>(c) ? kHitGraphic : 0u);
 }
 
 bool HasRaycaster(const Canvas* canvas) {
