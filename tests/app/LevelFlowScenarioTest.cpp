@@ -40,11 +40,15 @@ protected:
 
 } // namespace
 
-// The finger on the play button, then on the entry popup's play button (the entry step is stored, so a restart
+// A new cash user meets the first-withdrawal guide first. Then the finger on the play button, then on the entry
+// popup's play button (the entry step is stored, so a restart
 // skips it), then on the guided piece: only that cell takes a tap; its burst brings the move counter note, whose
 // tap completes the tutorial. The next level has no tutorial left.
 TEST_F(LevelFlowScenarioTest, TheTutorialOfLevelOneRunsStepByStepOnAFreshDataDirectory) {
     const ScriptRun run = Play(R"(random 0
+expect WithdrawGuideView
+reject GuideOverlay(Clone)
+press WithdrawGuideView/playBtn
 expect GuideOverlay(Clone)
 press MainView/playBtn
 expect GameEnterView
@@ -89,8 +93,8 @@ TEST_F(LevelFlowScenarioTest, TheTutorialsOverlayCoversEverythingButTheLiftedBut
         const char* script;
         const char* refused;
     } cases[] = {
-        {"random 0\npress MainView/settingBtn\n", "press MainView/settingBtn: FAILED (covered by"},
-        {"random 0\npress MainView/playBtn\npress GameEnterView/Button_close\n",
+        {"random 0\npress WithdrawGuideView/playBtn\npress MainView/settingBtn\n", "press MainView/settingBtn: FAILED (covered by"},
+        {"random 0\npress WithdrawGuideView/playBtn\npress MainView/playBtn\npress GameEnterView/Button_close\n",
          "press GameEnterView/Button_close: FAILED (covered by"},
     };
     for (const auto& c : cases) {

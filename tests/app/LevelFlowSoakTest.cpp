@@ -75,6 +75,9 @@ public:
     void FlyReward(int, double) override {}
     void OpenWithdrawView() override {}
     void ShowMainViewCash(game::BasePanel&, bool, bool) override {}
+    void OpenWithdrawGuide(std::function<void()> then) override {
+        if (then) then();
+    }
     int bookings = 0;
 };
 

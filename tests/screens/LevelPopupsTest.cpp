@@ -13,13 +13,16 @@
 #include "match3/panels/GameEnterBoosterGroup.h"
 #include "match3/ports/fakes/RecordingPorts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreenUtil.h"
 #include "screens/guide/GuideManager.h"
 #include "screens/guide/GuideTipsUI.h"
+#include "screens/guide/NewPlayerGuide.h"
 #include "screens/level/GameEnterView.h"
 #include "screens/level/GameLoseView.h"
 #include "screens/level/StarSettlementView.h"
+#include "sdk/device/TWBase.h"
 
 #include <memory>
 #include <string>
@@ -400,4 +403,57 @@ TEST_F(LevelPopupsTest, AGuideOverlayRaisesItsButtonAndATapEndsIt) {
     for (int i = 0; i < button->transform()->childCount(); ++i)
         fingers += button->transform()->GetChild(i)->gameObject()->name() == game::GuideTipsUI::kFingerName;
     EXPECT_EQ(fingers, 1);
+}
+
+// The main view's tutorial step: a cash user sees the first-withdrawal guide first and the finger only once it has
+// closed; a coin user gets the finger at once; a finished tutorial shows neither. A view gone while the guide was
+// open gets no finger.
+TEST_F(LevelPopupsTest, TheMainViewsTutorialWaitsForTheWithdrawalGuideOfACashUser) {
+    const struct {
+        bool cashUser;
+        bool tutorialDone;
+        bool viewGoneFirst;
+        bool guideOpened;
+        bool fingerShown;
+    } cases[] = {
+        {true, false, false, true, true},
+        {false, false, false, false, true},
+        {true, true, false, false, false},
+        {true, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cash " << c.cashUser << " done " << c.tutorialDone << " gone "
+                                          << c.viewGoneFirst);
+        auto user = std::make_shared<Tarnwick::UserInfo>();
+        user->reward(c.cashUser);
+        Tarnwick::TWBase::SetUserInfo(user);
+        cash->calls.clear();
+        cash->withdrawGuideThen = nullptr;
+
+        // Any panel with a button serves; the entry popup's own tutorial step is kept out of it.
+        game::GuideManager::instance().data.enterLevelGuideComplete = true;
+        auto* view = game::GameEnterView::CreateView(true);
+        ASSERT_NE(view, nullptr);
+        game::GuideManager::instance().data.enterLevelGuideComplete = c.tutorialDone;
+        auto* button = BinderOf("GameEnterView")->GetObj<plat::Button>("Button_PlayNormalState");
+        game::NewPlayerGuide::CheckMainView(*view, button);
+        const bool opened = !cash->calls.empty() && cash->calls.back() == "OpenWithdrawGuide";
+        EXPECT_EQ(opened, c.guideOpened);
+        if (opened) {
+            auto* early = button->gameObject()->GetComponent<plat::Canvas>();
+            EXPECT_FALSE(early != nullptr && early->overrideSorting()) << "the finger came before the guide";
+        }
+        if (c.viewGoneFirst) {
+            game::PanelManager::instance().HidePanel("GameEnterView");
+            Settle();
+        }
+        if (cash->withdrawGuideThen) cash->withdrawGuideThen();
+        engine().Tick();
+        auto* raised = c.viewGoneFirst ? nullptr : button->gameObject()->GetComponent<plat::Canvas>();
+        EXPECT_EQ(raised != nullptr && raised->overrideSorting(), c.fingerShown);
+        game::PanelManager::instance().HidePanel("GameEnterView");
+        Settle();
+        game::GuideManager::Reset();
+    }
+    Tarnwick::TWBase::SetUserInfo(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "framework/ports/PortSlot.h"
 
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -32,6 +33,9 @@ public:
     // The main view's status cards under "newWithdrawState" / "withdrawState", the ticker under "broadcast" and the
     // first-withdrawal guide, once the view is shown.
     virtual void ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) = 0;
+    // The first-withdrawal guide screen a new cash user sees before the first-play tutorial; `then` runs once the
+    // screen has closed, or at once when it cannot open.
+    virtual void OpenWithdrawGuide(std::function<void()> then) = 0;
 };
 
 using CashScreens = PortSlot<CashScreensPort>;

@@ -10,6 +10,7 @@
 #include "cash/views/SpinWheelSettlement.h"
 #include "cash/views/WithdrawAccount.h"
 #include "cash/views/WithdrawItem.h"
+#include "cash/views/WithdrawRecordView.h"
 #include "cash/views/WithdrawState.h"
 #include "cash/views/WithdrawView.h"
 
@@ -69,6 +70,10 @@ void CashViewScreens::FlyReward(int type, double amount) {
 
 void CashViewScreens::OpenWithdrawView() {
     WithdrawView::CreateView();
+}
+
+void CashViewScreens::OpenWithdrawGuide(std::function<void()> then) {
+    WithdrawGuideView::CreateView(std::move(then));
 }
 
 void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) {

@@ -21,6 +21,7 @@ public:
     void FlyReward(int type, double amount) override;
     void OpenWithdrawView() override;
     void ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) override;
+    void OpenWithdrawGuide(std::function<void()> then) override;
 };
 
 class CashViews {

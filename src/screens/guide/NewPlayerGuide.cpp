@@ -1,5 +1,6 @@
 #include "screens/guide/NewPlayerGuide.h"
 
+#include "cash/ports/CashScreensPort.h"
 #include "framework/util/GameTrackUtil.h"
 #include "match3/scene/GameScene.h"
 #include "screens/ScreenUtil.h"
@@ -58,9 +59,19 @@ void OnGuidedPress(plat::GameObject* overlay, plat::Button* playBtn, const char*
 
 void NewPlayerGuide::CheckMainView(BasePanel& mainView, plat::Button* playBtn) {
     if (GuideManager::instance().data.enterLevelGuideComplete || playBtn == nullptr) return;
-    // A cash user's first-withdrawal guide comes first where the cash screens offer it; here the step runs at once.
-    plat::GameObject* overlay = FingerOnButton(mainView, playBtn);
-    if (overlay != nullptr) OnGuidedPress(overlay, playBtn, "click_MainView_playbtn", nullptr);
+    // The finger on the play button; the main view or its button may be gone by the time it runs.
+    auto step = [view = plat::Ref<BasePanel>(&mainView), btn = plat::Ref<plat::Button>(playBtn)] {
+        if (!view || !btn || GuideManager::instance().data.enterLevelGuideComplete) return;
+        plat::GameObject* overlay = FingerOnButton(*view.Get(), btn.Get());
+        if (overlay != nullptr) OnGuidedPress(overlay, btn.Get(), "click_MainView_playbtn", nullptr);
+    };
+    // A cash user meets the first-withdrawal guide first; a coin user goes to the play button at once.
+    CashScreensPort* cash = CashScreens::Get();
+    if (cash != nullptr && screens::IsRewardUser()) {
+        cash->OpenWithdrawGuide(std::move(step));
+    } else {
+        step();
+    }
 }
 
 void NewPlayerGuide::CheckGameEnterView(BasePanel& popup, plat::Button* playBtn) {

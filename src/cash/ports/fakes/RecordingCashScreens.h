@@ -22,6 +22,12 @@ public:
     void ShowMainViewCash(BasePanel&, bool isReward, bool newWithdrawSwitch) override {
         calls.push_back(fmt::format("ShowMainViewCash {} {}", isReward, newWithdrawSwitch));
     }
+    // Keeps the guide's continuation for the test to run when it closes the guide.
+    void OpenWithdrawGuide(std::function<void()> then) override {
+        calls.push_back("OpenWithdrawGuide");
+        withdrawGuideThen = std::move(then);
+    }
+    std::function<void()> withdrawGuideThen;
 };
 
 } // namespace game
