@@ -123,7 +123,7 @@ template <class Slot> PortState State(const char* name, const char* filledBy, co
     return PortState{name, on, on ? filledBy : missing};
 }
 
-constexpr const char* kNotBuilt = "not installed: its owner is not built yet";
+constexpr const char* kNotBuilt = "not installed";
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace game {
 struct PortState {
     std::string name;
     bool installed = false;
-    std::string filledBy; // the implementation's description, or what stands in while its owner is not built
+    std::string filledBy; // the implementation's description, or why the port is empty
 };
 
 class Wiring {

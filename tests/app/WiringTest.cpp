@@ -1,5 +1,4 @@
-// The wiring: after a boot every port the game calls is filled, except those whose owners are not built yet,
-// which the report names.
+// The wiring: after a boot every port the game calls is filled, and the shutdown empties them again.
 
 #include "app/Wiring.h"
 #include "app/GameBoot.h"
@@ -23,18 +22,21 @@
 
 namespace {
 
-// The ports whose implementations exist in this build; each must be installed once the game has booted.
-const std::set<std::string> kBuilt = {
-    "SdkSettings", "UiSound",     "UIRootEvents",       "EmailCheck",          "CountryExchangeSource",
-    "Toast",       "ConfigBundle", "DeviceInfo",        "Attribution",         "DeviceFacts",
-    "GameData ExtraJson",         "UserRecord",         "SpinWheelSettlement", "GameLoseView",
-    "WithdrawHooks",      "AdStart",            "AdReport",           "CashScreens",
-    "LevelGuide",         "GuideFlags",         "PropGuideFlags",     "GuideTipsUI",         "ScreenFlow",
+// Every port the game calls; a booted game has each one filled, and the report names every one of them.
+const std::set<std::string> kPorts = {
+    "SdkSettings",   "UiSound",      "UIRootEvents", "EmailCheck",   "CountryExchangeSource",
+    "Toast",         "ConfigBundle", "DeviceInfo",   "Attribution",  "DeviceFacts",
+    "GameData ExtraJson", "UserRecord", "SpinWheelSettlement", "GameLoseView", "LevelGuide",
+    "GuideFlags",    "PropGuideFlags", "GuideTipsUI", "WithdrawHooks", "AdManager",
+    "AdFacade",      "AdMediation",  "Analytics",    "SDK Analytics", "BIReporter",
+    "PushAdapter",   "AdHelpDialog", "AntiCheat",    "AdStart",      "AdReport",
+    "AdHelpShow",    "CashScreens",  "AdScreens",    "WebScreens",   "H5Replace",
+    "CashBooking",   "ScreenFlow",
 };
 
 } // namespace
 
-TEST(Wiring, ABootedGameHasEveryBuiltPortInstalledAndTheReportNamesTheRest) {
+TEST(Wiring, ABootedGameHasEveryPortItCallsFilled) {
     plat::Log::SetEcho(false);
     testing_support::TempDir dir;
     {
@@ -45,18 +47,14 @@ TEST(Wiring, ABootedGameHasEveryBuiltPortInstalledAndTheReportNamesTheRest) {
         ASSERT_TRUE(boot.Start(error)) << error;
         ASSERT_TRUE(boot.RunUntilMainView(60.0));
         std::set<std::string> seen;
-        std::string missing;
         for (const auto& port : game::Wiring::Report()) {
             seen.insert(port.name);
+            EXPECT_TRUE(kPorts.count(port.name)) << port.name << " is reported but not known to this test";
+            EXPECT_TRUE(port.installed) << port.name << " is empty after the boot: " << port.filledBy;
             EXPECT_FALSE(port.filledBy.empty()) << port.name;
-            if (kBuilt.count(port.name)) {
-                EXPECT_TRUE(port.installed) << port.name << ": " << port.filledBy;
-            } else if (!port.installed) {
-                missing += " " + port.name;
-            }
+            EXPECT_EQ(port.filledBy.rfind("stand-in", 0), std::string::npos) << port.name << ": " << port.filledBy;
         }
-        for (const auto& name : kBuilt) EXPECT_TRUE(seen.count(name)) << name << " is not in the report";
-        std::cout << "ports still waiting for their owners:" << missing << "\n";
+        for (const auto& name : kPorts) EXPECT_TRUE(seen.count(name)) << name << " is not in the report";
     }
     // The shutdown empties every slot again.
     for (const auto& port : game::Wiring::Report())
