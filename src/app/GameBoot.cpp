@@ -32,7 +32,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vendor/AttributionSdk.h"
+#include "platform/vendor/AndroidSim.h"
 #include "platform/vendor/FacebookSdk.h"
+#include "platform/vendor/JavaBridge.h"
 #include "platform/vendor/WebView.h"
 #include "rewards/ServerMgr.h"
 #include "screens/AudioManager.h"
@@ -134,6 +136,7 @@ void ForgetGameState() {
     SceneSettings::Reset();
     plat::Random::ResetShared();
     plat::Prefs::Reset();
+    plat::JavaBridge::ResetShared();
 }
 
 GameBoot::GameBoot(BootOptions options) : m_options(std::move(options)) {}
@@ -162,6 +165,8 @@ bool GameBoot::Start(std::string& error) {
     m_engine = std::make_unique<plat::Engine>(m_options.realtime ? plat::EngineOptions::Realtime()
                                                                  : plat::EngineOptions::Headless());
     plat::Screen::SetResolution(m_options.screenWidth, m_options.screenHeight);
+    // The phone's own classes the device layer calls through the Java bridge (dialogs, the ad-help helper).
+    plat::InstallAndroidStandIns();
 
     auto config = std::make_shared<Tarnwick::TWConfig>(Tarnwick::TWConfig::Instance());
     ScreenSettings screen;

@@ -144,3 +144,24 @@ TEST(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
     boot.Shutdown();
     plat::Log::Reset();
 }
+
+// The device layer's calls to the phone's own classes (dialogs, the ad-help helper) reach their stand-ins on the
+// Java bridge: a first boot to the main view logs no missing class.
+TEST(Boot, AFirstBootFindsThePhonesClassesOnTheJavaBridge) {
+    plat::Log::SetEcho(false);
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+    {
+        game::BootOptions options;
+        options.dataDir = dir.Path();
+        game::GameBoot boot(options);
+        std::string error;
+        ASSERT_TRUE(boot.Start(error)) << error;
+        ASSERT_TRUE(boot.RunUntilMainView(60.0));
+        boot.engine().RunFor(2.0);
+    }
+    for (const auto& e : log.Entries())
+        EXPECT_EQ(e.condition.find("ClassNotFoundException"), std::string::npos) << e.condition;
+    game::ForgetGameState();
+    plat::Log::Reset();
+}
