@@ -145,9 +145,10 @@ TEST(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
     plat::Log::Reset();
 }
 
-// The device layer's calls to the phone's own classes (dialogs, the ad-help helper) reach their stand-ins on the
-// Java bridge: a first boot to the main view logs no missing class.
-TEST(Boot, AFirstBootFindsThePhonesClassesOnTheJavaBridge) {
+// A first boot to the main view logs no error: the device layer's calls to the phone's own classes (dialogs, the
+// ad-help helper) reach their stand-ins on the Java bridge, and the loading view, shown before the game's sprite
+// table is read, asks for no sprite from it.
+TEST(Boot, AFirstBootToTheMainViewLogsNoError) {
     plat::Log::SetEcho(false);
     testing_support::TempDir dir;
     testing_support::LogCapture log;
@@ -160,8 +161,10 @@ TEST(Boot, AFirstBootFindsThePhonesClassesOnTheJavaBridge) {
         ASSERT_TRUE(boot.RunUntilMainView(60.0));
         boot.engine().RunFor(2.0);
     }
-    for (const auto& e : log.Entries())
+    for (const auto& e : log.Entries()) {
         EXPECT_EQ(e.condition.find("ClassNotFoundException"), std::string::npos) << e.condition;
+        EXPECT_NE(e.type, plat::LogType::Error) << e.condition;
+    }
     game::ForgetGameState();
     plat::Log::Reset();
 }
