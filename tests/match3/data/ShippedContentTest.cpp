@@ -55,7 +55,7 @@ TEST_F(ShippedContent, EveryModuleLoadsWithoutAProblem) {
     EXPECT_EQ(GameData::gameConfiguration.givePropCount.size(), 4u);
     EXPECT_EQ(GameData::gameConfiguration.initialPropCount.size(), 4u);
     EXPECT_GE(GameData::adConfiguration.levelEndAd.levelEndAd_ins_begin, 0);
-    EXPECT_FALSE(GameData::gameWinConfig.baseRewardList.empty());
+    EXPECT_EQ(GameData::gameWinConfig.baseRewardList.size(), 10u); // one row per sector of the win wheel
     EXPECT_FALSE(GameData::withdrawConfig.withdrawList.empty());
 }
 
