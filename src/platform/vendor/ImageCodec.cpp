@@ -15,6 +15,24 @@ bool IsPng(std::span<const uint8_t> b) {
     return b.size() >= 8 && std::memcmp(b.data(), kSig, 8) == 0;
 }
 
+// Every chunk of a PNG up to its end chunk must fit in the bytes that follow it. The decoder grows its buffer to
+// a chunk's declared length before reading it, so a length past the end would have it ask for gigabytes.
+bool PngChunksFit(std::span<const uint8_t> b, std::string& error) {
+    size_t at = 8;
+    while (b.size() - at >= 8) {
+        const uint32_t length = (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+                                uint32_t{b[at + 3]};
+        const size_t left = b.size() - at - 8; // after the length and the type
+        if (length > left || left - length < 4) {
+            error = "corrupt picture: a chunk of " + std::to_string(length) + " bytes runs past the end";
+            return false;
+        }
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true; // a picture cut at a chunk boundary is left to the decoder to refuse
+}
+
 bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
 } // namespace
@@ -28,6 +46,7 @@ std::optional<ImagePixels> DecodePicture(std::span<const uint8_t> bytes, std::st
         error = "picture too large";
         return std::nullopt;
     }
+    if (IsPng(bytes) && !PngChunksFit(bytes, error)) return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;

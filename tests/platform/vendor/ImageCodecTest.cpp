@@ -29,8 +29,12 @@ TEST(ImageCodec, DecodesPngAndJpegAndRefusesTheRest) {
     std::vector<uint8_t> huge = MakePng(1, 1);
     // IHDR width field (bytes 16..19) set to 100000: refused from the header, nothing allocated.
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    // The first chunk after the header (bytes 33..36 its length) declares almost 2 GB that do not follow.
+    std::vector<uint8_t> overlong = MakePng(20, 10);
+    overlong[33] = 0x7F, overlong[34] = 0x00, overlong[35] = 0x00, overlong[36] = 0x00;
     const Case cases[] = {
         {"png", png, true, 20, 10},
+        {"a chunk longer than the bytes left", overlong, false, 0, 0},
         {"jpeg", MakeJpeg(16, 8), true, 16, 8},
         {"gif is not a picture here", MakeGif(4, 4, {10}), false, 0, 0},
         {"truncated png", truncated, false, 0, 0},
@@ -50,6 +54,15 @@ TEST(ImageCodec, DecodesPngAndJpegAndRefusesTheRest) {
         EXPECT_EQ(pixels->height, c.h) << c.what;
         EXPECT_EQ(pixels->rgba.size(), static_cast<size_t>(c.w * c.h * 4)) << c.what;
     }
+}
+
+// The overlong chunk is refused before the decoder sees it: it would grow its buffer to the declared length first.
+TEST(ImageCodec, APngChunkLongerThanTheBytesLeftIsRefusedBeforeDecoding) {
+    std::vector<uint8_t> overlong = MakePng(20, 10);
+    overlong[33] = 0x7F, overlong[34] = 0x00, overlong[35] = 0x00, overlong[36] = 0x00;
+    std::string error;
+    EXPECT_FALSE(plat::DecodePicture(overlong, error).has_value());
+    EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
 }
 
 TEST(ImageCodec, PngRoundTripKeepsThePixels) {
