@@ -9,6 +9,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
+#include "match3/data/AdConfig.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "platform/engine/Routine.h"

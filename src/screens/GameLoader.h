@@ -21,7 +21,6 @@ class AssetBundleMgr;
 
 class GameLoader final : public plat::Behaviour {
 public:
-    static constexpr const char* kLoginAdKey = "LoginAd";
     static constexpr const char* kConversionPath = "/pagead/conversion/app/1.0";
 
     void Start() override;
