@@ -12,12 +12,19 @@
 #include "cash/views/WithdrawAccountView.h"
 #include "cash/views/WithdrawItem.h"
 #include "cash/views/WithdrawRecordView.h"
+#include "cash/views/WithdrawState.h"
 #include "cash/views/WithdrawView.h"
 #include "framework/ports/EmailCheckPort.h"
+#include "framework/ResourceManager.h"
+#include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
 #include "match3/data/VelmothManager.h"
 #include "sdk/backend/StringCategory.h"
 
+#include <algorithm>
+
+#include "platform/assets/SpriteAtlas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 
@@ -458,6 +465,103 @@ TEST_F(WithdrawScreenTest, EachScreenMatchesItsDumpAt1080x1920) {
     cashview::ExpectMatchesFixture(Dump(WithdrawAccountChoseView::kPanelName), "cash/WithdrawAccountChoseView.dump");
     ASSERT_NE(WithdrawGuideView::CreateView({}), nullptr);
     cashview::ExpectMatchesFixture(Dump(WithdrawGuideView::kPanelName), "cash/WithdrawGuideView.dump");
+}
+
+TEST_F(WithdrawScreenTest, EveryPayoutPictureOfEachLanguageAndOfTheRowsAndCardsIsInTheAtlas) {
+    // The pictures the rows and cards name themselves, then every picture each language's payout entries name.
+    std::vector<std::string> names = {"img_paypal", "img_CashApp", "img_card_paypal", "img_card_cash"};
+    const TWCurrencyConfig* config = TWCurrencyConfig::Instance();
+    ASSERT_NE(config, nullptr);
+    for (const CurrencyLocalization& loc : config->currencyLocalizations) {
+        names.push_back(loc.redeemTypesSprite);
+        for (const RedeemInfo& info : loc.redeemInfos)
+            for (const std::string* name : {&info.redeemTypeSprite, &info.redeemTypeSmallSprite,
+                                            &info.redeemTypeToggleSprite, &info.redeemTypeCashOutItemBg,
+                                            &info.redeemTypeAccountViewBg})
+                names.push_back(*name);
+    }
+    testing_support::LogCapture log;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const plat::SpritePtr sprite = SpriteManager::instance().GetSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GT(sprite->rect.width, 0.0f);
+        EXPECT_LE(sprite->rect.y + sprite->rect.height, sprite->textureSize.y) << "outside the atlas texture";
+    }
+    EXPECT_FALSE(log.Contains("GetSprite Error"));
+}
+
+TEST_F(WithdrawScreenTest, TheWithdrawScreenItsDialogsAndTheCardsOpenWithoutASpriteError) {
+    auto image = [](plat::Behaviour* owner, const char* name) {
+        auto* b = owner->GetComponent<PrefabBinder>();
+        auto* i = b ? dynamic_cast<plat::Image*>(b->GetObj(name)) : nullptr;
+        return i && i->activeSprite() ? i->activeSprite()->name : std::string("<none>");
+    };
+    auto card = [](int resId) {
+        auto* canvas = plat::GameObject::Find("Canvas");
+        return ResourceManager::instance().InstantiateGameObject(resId, canvas->transform());
+    };
+    {
+        SCOPED_TRACE("per-tier model, both payout ways");
+        testing_support::LogCapture log;
+        GameData::withdrawConfig.newWithdrawSwitch = 0;
+        const WithdrawInfo queuedPaypal = Tier(20, 1, 2);
+        const WithdrawInfo queuedCashApp = Tier(10, 0, 2);
+        GameData::withdrawConfig.withdrawList = {queuedPaypal, queuedCashApp, Tier(10, 0, 4), Tier(10, 1, 4)};
+        services->balance = 100;
+        ASSERT_TRUE(WithdrawMgr::CashOut(queuedPaypal));
+        ASSERT_TRUE(WithdrawMgr::CashOut(queuedCashApp));
+        ASSERT_NE(WithdrawView::CreateView(), nullptr);
+        ASSERT_TRUE(Press(WithdrawView::kPanelName, "Button_history"));
+        std::vector<std::string> shown;
+        plat::GameObject* records = BoundObject(*Binder(WithdrawRecordView::kPanelName), "Withdrawitems");
+        for (int i = 0; i < records->transform()->childCount(); ++i) {
+            plat::GameObject* child = records->transform()->GetChild(i)->gameObject();
+            if (child->IsDestroyRequested()) continue;
+            if (auto* row = child->GetComponent<WithdrawItem>()) shown.push_back(image(row, "Image_ways"));
+        }
+        // Every row shows its way's picture, and both ways are among them.
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"img_CashApp", "img_paypal"}));
+        ASSERT_NE(WithdrawAccountView::CreateView(WithDrawTypes::Paypal, {}), nullptr);
+        ASSERT_NE(WithdrawAccountView::CreateView(WithDrawTypes::CashApp, {}), nullptr);
+        ASSERT_NE(WithdrawAccountChoseView::CreateView({}), nullptr);
+        ASSERT_NE(WithdrawGuideView::CreateView({}), nullptr);
+        plat::GameObject* tierCard = card(WithdrawState::kResId);
+        ASSERT_NE(tierCard, nullptr);
+        auto* state = tierCard->GetComponent<WithdrawState>();
+        state->Init();
+        EXPECT_EQ(image(state, "Image_QueueWithdrawType"), "img_card_paypal");
+        EXPECT_FALSE(log.Contains("GetSprite Error"));
+    }
+    TearDown();
+    SetUp();
+    {
+        SCOPED_TRACE("daily-cash model");
+        testing_support::LogCapture log;
+        auto& config = GameData::withdrawConfig;
+        config.newWithdrawSwitch = 1;
+        CashToday ready = Period(1, CashTodayTaskType::None, 0, 0);
+        config.firstNewWithdrawList = {ready.cfg};
+        services->balance = 5;
+        CashToday queued = Period(1, CashTodayTaskType::Levels, 3, 3);
+        queued.ticks += 1;
+        queued.SetQueueBegin();
+        WithdrawMgr::SetCashDayData({ready, queued});
+        WithdrawMgr::SetCashTodayWithdrawType(static_cast<int32_t>(WithDrawTypes::Paypal));
+        flags->SetComplete(WithdrawGuideFlag::NewWithdrawGuideComplete, true);
+        flags->SetComplete(WithdrawGuideFlag::NewWithdrawComplete, true);
+        ASSERT_NE(WithdrawView::CreateView(), nullptr);
+        const auto rows = Rows<CashTodayWithdrawItem>("NextDayWithdrawitems");
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(image(rows[0], "Image_ways"), "toggle_paypal");
+        ASSERT_NE(WithdrawRecordView::CreateView(), nullptr);
+        plat::GameObject* dailyCard = card(CahsTodayWithdrawState::kResId);
+        ASSERT_NE(dailyCard, nullptr);
+        ASSERT_TRUE(dailyCard->GetComponent<CahsTodayWithdrawState>()->Init());
+        EXPECT_FALSE(log.Contains("GetSprite Error"));
+    }
 }
 
 } // namespace
