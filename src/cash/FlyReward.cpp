@@ -21,9 +21,7 @@ std::vector<plat::Vector3> FlyReward::GetFlyRewardPath(plat::Transform* from, pl
     if (spline != nullptr && spline->points.size() >= 4 && n > 0) {
         // The spline's points live in its own space: the start is moved there so that GetPoint(1) answers it.
         spline->points.back() = spline->transform()->InverseTransformPoint(from->position());
-        const float step = (spline->loop || n == 1) ? 1.0f / static_cast<float>(n) : 1.0f / static_cast<float>(n - 1);
-        for (int k = 0; k < n; ++k) path.push_back(spline->GetPoint(static_cast<float>(k) * step));
-        return path;
+        return spline->GetPoints(n);
     }
     const plat::Vector3 a = from->position();
     const plat::Vector3 b = to->position();

@@ -6,8 +6,11 @@
 #include "cash/views/WithdrawState.h"
 #include "cash/views/WithdrawView.h"
 #include "framework/ResourceManager.h"
+#include "framework/fx/BezierSpline.h"
 #include "framework/TimeUtil.h"
 #include "match3/data/VelmothManager.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -168,6 +171,49 @@ TEST_F(CardsTest, TheDailyCashCardIsHiddenAtLevelOne) {
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->Init());
     EXPECT_FALSE(card->gameObject()->activeSelf());
+}
+
+// Distance of `p` from the segment a-b in the screen plane.
+float DistanceFromSegment(plat::Vector3 p, plat::Vector3 a, plat::Vector3 b) {
+    const plat::Vector3 d = b - a;
+    const float len2 = d.x * d.x + d.y * d.y;
+    const float t = len2 > 0.0f ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0f, 1.0f) : 0.0f;
+    return plat::Vector3::Distance(p, plat::Vector3{a.x + d.x * t, a.y + d.y * t, p.z});
+}
+
+TEST_F(CardsTest, TheMultiplierFliesAlongTheCardsCurveIntoTheAmount) {
+    GameData::withdrawConfig.newWithdrawSwitch = 1;
+    CashToday collecting = Period(0.5);
+    collecting.ticks = plat::DateTime::FromUnixSeconds(kNow - 600).ticks; // the window is open for 50 more minutes
+    collecting.doubleAmount = 1.0;
+    collecting.extraRewardMutiple = ExtraRewardMutiple{1, 3, 2.0f};
+    collecting.extraRewardTargetLevel = 3;
+    collecting.extraRewardTaskComplete = true;
+    WithdrawMgr::SetCashDayData({collecting});
+    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    ASSERT_NE(card, nullptr);
+    auto* binder = card->GetComponent<PrefabBinder>();
+    auto* line = binder->GetObj<BezierSpline>("DoubleNumFlyLine");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(card->Init());
+    ASSERT_TRUE(CardShown(card, "Text_DoubleFly"));
+    plat::Transform* fly = BoundObject(*binder, "Text_DoubleFly")->transform();
+    const plat::Vector3 start = line->GetPoint(0.0f);
+    const plat::Vector3 end = line->GetPoint(1.0f);
+    // Half way through the 1.2 s flight the text is on the curve, well off the straight line between its ends.
+    engine->RunFor(0.6);
+    const plat::Vector3 mid = fly->position();
+    float nearest = 1e9f;
+    for (int i = 0; i <= 400; ++i)
+        nearest = std::min(nearest, plat::Vector3::Distance(mid, line->GetPoint(static_cast<float>(i) / 400.0f)));
+    EXPECT_LT(nearest, 6.0f) << "mid-flight at " << mid.x << "," << mid.y;
+    EXPECT_GT(DistanceFromSegment(mid, start, end), 60.0f) << "mid-flight at " << mid.x << "," << mid.y;
+    // It arrives at the curve's end, goes, and the amount rolls to the multiplied value.
+    engine->RunFor(0.7);
+    EXPECT_LT(plat::Vector3::Distance(fly->position(), end), 1.0f);
+    EXPECT_FALSE(CardShown(card, "Text_DoubleFly"));
+    engine->RunFor(1.5);
+    EXPECT_EQ(CardText(card, "Text_Amount"), "$2.50");
 }
 
 } // namespace

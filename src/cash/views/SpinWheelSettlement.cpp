@@ -402,12 +402,7 @@ std::vector<plat::Vector3> SpinWheelSettlement::GetFlyPath(int freqency, int sta
     GameLogger::Log("GetFlyPath" + std::to_string(star) + "-" + std::to_string(sector + 1));
     std::vector<plat::Vector3> points;
     const auto it = BezierSplinesDic.find(name);
-    if (it != BezierSplinesDic.end() && it->second) {
-        const BezierSpline& spline = *it->second;
-        const float d = spline.loop ? static_cast<float>(freqency) : static_cast<float>(std::max(1, freqency - 1));
-        for (int i = 0; i < freqency; ++i) points.push_back(spline.GetPoint(static_cast<float>(i) / d));
-        return points;
-    }
+    if (it != BezierSplinesDic.end() && it->second) return it->second->GetPoints(freqency);
     plat::GameObject* starObj = stars[static_cast<size_t>(star - 1)].Get();
     const plat::Vector3 from = starObj ? starObj->transform()->position() : plat::Vector3{};
     plat::Vector3 end{};

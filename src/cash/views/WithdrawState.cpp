@@ -10,6 +10,7 @@
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
 #include "framework/fx/AnimationEventTrigger.h"
+#include "framework/fx/BezierSpline.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/Util.h"
 #include "match3/data/GameData.h"
@@ -411,7 +412,12 @@ void CahsTodayWithdrawState::DoubleNumFly(const CashToday& period) {
         arrive();
         return;
     }
-    plat::Tween::Path(fly->transform(), {to->transform()->position()}, 1.2f).OnComplete(std::move(arrive));
+    // Along the card's authored curve through five of its points; without one, straight into the amount.
+    const auto* line = m_binder->GetObj<BezierSpline>("DoubleNumFlyLine");
+    std::vector<plat::Vector3> path =
+        line != nullptr && line->points.size() >= 4 ? line->GetPoints(5)
+                                                    : std::vector<plat::Vector3>{to->transform()->position()};
+    plat::Tween::Path(fly->transform(), std::move(path), 1.2f).OnComplete(std::move(arrive));
 }
 
 void CahsTodayWithdrawState::RewardAmountRoll(const CashToday& period) {

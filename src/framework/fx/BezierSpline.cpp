@@ -88,4 +88,13 @@ Vector3 BezierSpline::GetPoint(float t) const {
     return transform()->TransformPoint(GetLocalPoint(t));
 }
 
+std::vector<Vector3> BezierSpline::GetPoints(int n) const {
+    std::vector<Vector3> out;
+    if (n < 1) return out;
+    const float d = (loop || n == 1) ? static_cast<float>(n) : static_cast<float>(n - 1);
+    out.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) out.push_back(GetPoint(static_cast<float>(k) / d));
+    return out;
+}
+
 } // namespace game

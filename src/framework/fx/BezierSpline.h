@@ -43,6 +43,9 @@ public:
     plat::Vector3 GetPoint(float t) const;
     // The same point in the spline's own space.
     plat::Vector3 GetLocalPoint(float t) const;
+    // n world points at k / (n - 1), or k / n when it loops or n is 1 (a loop does not repeat its start);
+    // none for n below 1.
+    std::vector<plat::Vector3> GetPoints(int n) const;
 };
 
 } // namespace game
