@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,18 +35,42 @@ const std::set<std::string> kPorts = {
     "CashBooking",   "ScreenFlow",
 };
 
-} // namespace
-
-TEST(Wiring, ABootedGameHasEveryPortItCallsFilled) {
-    plat::Log::SetEcho(false);
-    testing_support::TempDir dir;
-    {
+// A fresh data folder, the game booted on it against its embedded backend and run to its main view by
+// BootToMainView; the game's state is forgotten after each test.
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override { plat::Log::SetEcho(false); }
+    void TearDown() override {
+        game::ForgetGameState();
+        plat::Log::Reset();
+    }
+    // Null, with a failure recorded, when the game does not start or reach its main view.
+    std::unique_ptr<game::GameBoot> BootToMainView() {
         game::BootOptions options;
         options.dataDir = dir.Path();
-        game::GameBoot boot(options);
+        auto boot = std::make_unique<game::GameBoot>(options);
         std::string error;
-        ASSERT_TRUE(boot.Start(error)) << error;
-        ASSERT_TRUE(boot.RunUntilMainView(60.0));
+        if (!boot->Start(error)) {
+            ADD_FAILURE() << "the game did not start: " << error;
+            return nullptr;
+        }
+        if (!boot->RunUntilMainView(60.0)) {
+            ADD_FAILURE() << "the game did not reach its main view";
+            return nullptr;
+        }
+        return boot;
+    }
+    testing_support::TempDir dir;
+};
+using Wiring = BootTest;
+using Boot = BootTest;
+
+} // namespace
+
+TEST_F(Wiring, ABootedGameHasEveryPortItCallsFilled) {
+    {
+        const auto boot = BootToMainView();
+        ASSERT_NE(boot, nullptr);
         std::set<std::string> seen;
         for (const auto& port : game::Wiring::Report()) {
             seen.insert(port.name);
@@ -61,21 +86,14 @@ TEST(Wiring, ABootedGameHasEveryPortItCallsFilled) {
         if (port.name != "ConfigBundle") {
             EXPECT_FALSE(port.installed) << port.name;
         }
-    game::ForgetGameState();
-    plat::Log::Reset();
 }
 
 // The launch's conversion request reaches the local backend with every field in order, its values encoded so
 // that they come back whole.
-TEST(Boot, TheConversionRequestReachesTheLocalBackendWithItsFieldsIntact) {
-    plat::Log::SetEcho(false);
-    testing_support::TempDir dir;
-    game::BootOptions options;
-    options.dataDir = dir.Path();
-    game::GameBoot boot(options);
-    std::string error;
-    ASSERT_TRUE(boot.Start(error)) << error;
-    ASSERT_TRUE(boot.RunUntilMainView(60.0));
+TEST_F(Boot, TheConversionRequestReachesTheLocalBackendWithItsFieldsIntact) {
+    const auto booted = BootToMainView();
+    ASSERT_NE(booted, nullptr);
+    game::GameBoot& boot = *booted;
     ASSERT_NE(boot.backend(), nullptr);
     std::vector<tapblast::server::BackendServer::ConversionFields> requests;
     for (int i = 0; i < 2000 && requests.empty(); ++i) {
@@ -103,22 +121,15 @@ TEST(Boot, TheConversionRequestReachesTheLocalBackendWithItsFieldsIntact) {
     EXPECT_NE(url.find("/pagead/conversion/app/1.0?dev_token="), std::string::npos) << url;
     EXPECT_NE(url.find("&timestamp=1767000000&lat=1"), std::string::npos) << url;
     EXPECT_EQ(url.find(' '), std::string::npos) << url;
-    boot.Shutdown();
-    plat::Log::Reset();
 }
 
 // The conversion reply reaches analytics as its own text, nested values included, and logs no error: the game's
 // parameter forms take only plain values, and the reply holds a list of ad events.
-TEST(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
-    plat::Log::SetEcho(false);
-    testing_support::TempDir dir;
+TEST_F(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
     testing_support::LogCapture log;
-    game::BootOptions options;
-    options.dataDir = dir.Path();
-    game::GameBoot boot(options);
-    std::string error;
-    ASSERT_TRUE(boot.Start(error)) << error;
-    ASSERT_TRUE(boot.RunUntilMainView(60.0));
+    const auto booted = BootToMainView();
+    ASSERT_NE(booted, nullptr);
+    game::GameBoot& boot = *booted;
     constexpr size_t kEventName = 14;
     constexpr size_t kEventInfo = 15;
     std::string info;
@@ -141,30 +152,20 @@ TEST(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
             EXPECT_EQ(e.condition.find("TWConversion"), std::string::npos) << e.condition;
         }
     }
-    boot.Shutdown();
-    plat::Log::Reset();
 }
 
 // A first boot to the main view logs no error: the device layer's calls to the phone's own classes (dialogs, the
 // ad-help helper) reach their stand-ins on the Java bridge, and the loading view, shown before the game's sprite
 // table is read, asks for no sprite from it.
-TEST(Boot, AFirstBootToTheMainViewLogsNoError) {
-    plat::Log::SetEcho(false);
-    testing_support::TempDir dir;
+TEST_F(Boot, AFirstBootToTheMainViewLogsNoError) {
     testing_support::LogCapture log;
     {
-        game::BootOptions options;
-        options.dataDir = dir.Path();
-        game::GameBoot boot(options);
-        std::string error;
-        ASSERT_TRUE(boot.Start(error)) << error;
-        ASSERT_TRUE(boot.RunUntilMainView(60.0));
-        boot.engine().RunFor(2.0);
+        const auto boot = BootToMainView();
+        ASSERT_NE(boot, nullptr);
+        boot->engine().RunFor(2.0);
     }
     for (const auto& e : log.Entries()) {
         EXPECT_EQ(e.condition.find("ClassNotFoundException"), std::string::npos) << e.condition;
         EXPECT_NE(e.type, plat::LogType::Error) << e.condition;
     }
-    game::ForgetGameState();
-    plat::Log::Reset();
 }
