@@ -41,8 +41,10 @@ void RecordingBoardPresenter::Flight(std::string_view what, plat::Vector3, plat:
     auto& c = Add("Flight");
     c.text = std::string(what), c.duration = duration;
 }
-void RecordingBoardPresenter::ComboAnimation(int resId, plat::Vector3) {
-    Add("ComboAnimation").value = resId;
+void RecordingBoardPresenter::ComboAnimation(int resId, plat::Vector3, const Piece& booster) {
+    PresenterCall& c = Add("ComboAnimation");
+    c.value = resId;
+    c.piece = booster.id;
 }
 void RecordingBoardPresenter::ScoreChanged(int score) {
     Add("ScoreChanged").value = score;

@@ -46,8 +46,12 @@ public:
     virtual void Flight(std::string_view what, plat::Vector3 from, plat::Vector3 to, float duration) {
         (void)what, (void)from, (void)to, (void)duration;
     }
-    // A combination animation (by resource id) at a position.
-    virtual void ComboAnimation(int resId, plat::Vector3 at) { (void)resId, (void)at; }
+    // A combination animation (by resource id) at a position, beside the firing booster's piece.
+    virtual void ComboAnimation(int resId, plat::Vector3 at, const Piece& booster) {
+        (void)resId, (void)at, (void)booster;
+    }
+    // The colour-bomb lines of a firing have landed: their objects go back.
+    virtual void LinesDone() {}
     // The booster previews of the board: per cell -1 (base sprite) or the booster type its group would leave.
     virtual void Previews(const std::vector<int8_t>& previews) { (void)previews; }
     virtual void ScoreChanged(int score) { (void)score; }
@@ -86,7 +90,7 @@ public:
     void SortingOrder(const Piece& piece, int order) override;
     void Effect(std::string_view pool, plat::Vector3) override;
     void Flight(std::string_view what, plat::Vector3, plat::Vector3, float duration) override;
-    void ComboAnimation(int resId, plat::Vector3) override;
+    void ComboAnimation(int resId, plat::Vector3, const Piece& booster) override;
     void ScoreChanged(int score) override;
     void LimitChanged(std::string_view text) override;
     void AwardBanner(bool shown) override;

@@ -23,11 +23,6 @@ namespace game {
 using plat::Vector3;
 using plat::WaitForSeconds;
 
-struct GameScene::FiringState {
-    BoosterFiring firing;
-    int linesInFlight = 0;
-};
-
 namespace {
 
 // Analytics events of the prop buttons, by prop type.
@@ -39,12 +34,18 @@ constexpr int kMergeSortingOrder = 20;
 
 } // namespace
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    // The steps' flows hold the scene as their view: they go first.
+    m_steps.reset();
+}
 
 // ---- 1. Setup and life ---------------------------------------------------------------------------------------
 
 void GameScene::Setup(Level level, GameConfiguration config, bool isReward, plat::RandomSource& random) {
+    m_steps.reset();
     m_core = std::make_unique<GameCore>(std::move(level), std::move(config), isReward, random);
+    m_steps = std::make_unique<RuleSteps>(*m_core, static_cast<StepView*>(this));
+    m_steps->SetLog(m_log);
     m_setUp = true;
 }
 
@@ -70,6 +71,8 @@ void GameScene::ResetLevelData() {
     if (!m_core) return;
     // A rebuilt board leaves every routine of the previous one behind.
     StopAllCoroutines();
+    m_steps->Clock().Clear();
+    ApplyWaits();
     playAnimation = playEliminateAnimation = false;
     propMode = inUseProp = false;
     currentPropButton.reset();
@@ -218,7 +221,7 @@ void GameScene::HandlePress(plat::Vector2 screenPoint) {
         if (ports.guide && !ports.guide->levelGuideComplete() && cell != kGuideCell) return;
         if (piece->booster) {
             m_core->SetCheckCombination(true);
-            StartCoroutine(DestroyBooster(piece->id));
+            DestroyBooster(piece->id);
         } else {
             DestroyBlock(cell);
         }
@@ -292,226 +295,162 @@ void GameScene::Present() {
 }
 
 void GameScene::CheckMergeTips() {
-    m_core->CheckMergeTips(m_previews);
-    m_presenter->Previews(m_previews);
+    m_steps->CheckMergeTips();
+}
+
+void GameScene::ApplyWaits() {
+    StepWaits& w = m_steps->waits;
+    w.createBoosterMerge = settings.createBoosterMerge;
+    w.afterGroupDestroyed = settings.afterGroupDestroyed;
+    w.settleBeforeGravity = settings.settleBeforeGravity;
+    w.settleAfterGravity = settings.settleAfterGravity;
+    w.boosterAfterWaves = settings.boosterAfterWaves;
+    w.mergeAniWaitTime = settings.mergeAniWaitTime;
+    w.colorBombLineTail = settings.colorBombLineTail;
+    w.colorBombLineSpeed = settings.colorBombLineSpeed;
+    w.propBeforeScore = settings.propBeforeScore;
+    w.awardStart = settings.awardStart;
+    w.awardBanner = settings.awardBanner;
+    w.awardSettleExtra = settings.awardSettleExtra;
+    w.AwardBooseterInterval = settings.AwardBooseterInterval;
+    w.AwardBooseterOnceTime = settings.AwardBooseterOnceTime;
 }
 
 // ---- 4. Groups -----------------------------------------------------------------------------------------------
 
 void GameScene::DestroyBlock(int cell) {
-    const Piece tapped = m_core->GetBoard().At(cell);
-    if (!tapped) return;
-    m_group.clear();
-    m_core->GetMatches(cell, m_group);
-    if (m_group.empty()) {
-        m_presenter->Trigger(tapped, "shaketips");
-        return;
-    }
-    playAnimation = true;
-    StartCoroutine(EliminateBlock(cell, m_group, GameCore::GroupColor(tapped)));
-}
-
-plat::Routine GameScene::EliminateBlock(int cell, std::vector<int> group, ColorBlockType colour) {
-    Busy busy(m_busy);
-    playAnimation = true;
-    const auto merges = m_core->Config().GetMergeBoosters(static_cast<int>(group.size()));
-    if (!merges.empty()) {
-        // The group slides into the tapped cell, drawn over the board, before it goes.
-        const Vector3 at = m_tilePositions[static_cast<size_t>(cell)];
-        for (const int c : group) {
-            const Piece& p = m_core->GetBoard().At(c);
-            if (!p) continue;
-            m_presenter->PieceMoved(p, c, at, settings.createBoosterMerge);
-            m_presenter->SortingOrder(p, kMergeSortingOrder);
-            m_presenter->Trigger(p, "merge");
-        }
-        co_await WaitForSeconds(settings.createBoosterMerge);
-    }
-    const int score = m_core->DestroyGroup(group, m_log);
-    Present();
-    co_await WaitForSeconds(settings.afterGroupDestroyed);
-    UpdateScore(score);
-    const Piece created = m_core->CreateBooster(merges, cell, colour, m_log);
-    Present();
-    if (created) m_presenter->Trigger(created, "appear");
-    m_core->PerformMove(true);
-    UpdateLimitText();
-    StartSettle();
+    if (!m_core->GetBoard().At(cell)) return;
+    StepsClock().AdvanceTo(plat::Time::time());
+    const MoveKind kind = m_steps->Tap(cell);
+    if (kind == MoveKind::Group) playAnimation = true;
+    ArmPump();
 }
 
 // ---- 5. Settle -----------------------------------------------------------------------------------------------
 
-void GameScene::StartSettle() {
-    StartCoroutine(ApplyGravityAsync());
+void GameScene::ArmPump() {
+    const auto due = StepsClock().NextDue();
+    if (!due) {
+        if (m_pump.IsRunning()) StopCoroutine(m_pump);
+        return;
+    }
+    if (m_pump.IsRunning() && m_pumpDue <= *due) return;
+    if (m_pump.IsRunning()) StopCoroutine(m_pump);
+    m_pumpDue = *due;
+    m_pump = StartCoroutine(Pump());
 }
 
-plat::Routine GameScene::ApplyGravityAsync() {
-    Busy busy(m_busy);
-    co_await WaitForSeconds(settings.settleBeforeGravity);
-    m_core->ApplyGravity(m_log);
-    Present();
-    co_await WaitForSeconds(settings.settleAfterGravity);
-    const bool collected = m_core->CheckForCollectables(m_log);
-    Present();
-    if (collected) StartSettle();
-    CheckEndGame();
-    CheckMergeTips();
-    if (m_core->BoosterActiveCount() <= 0) {
-        playAnimation = false;
-        playEliminateAnimation = false;
+plat::Routine GameScene::Pump() {
+    // Game time catches up with the steps' clock: each wait of the steps ends on the first frame at or after it.
+    constexpr double kSlack = 1e-6;
+    for (;;) {
+        const auto due = StepsClock().NextDue();
+        if (!due) co_return;
+        m_pumpDue = *due;
+        co_await WaitForSeconds(static_cast<float>(std::max(0.0, *due - plat::Time::time())));
+        StepsClock().RunUntil(std::max(plat::Time::time(), StepsClock().Now()) + kSlack);
     }
 }
 
 // ---- 6. Boosters ---------------------------------------------------------------------------------------------
 
-plat::Routine GameScene::DestroyBooster(PieceId booster) {
-    Busy busy(m_busy);
-    playEliminateAnimation = true;
-    m_core->PerformMove(true);
+void GameScene::DestroyBooster(PieceId booster) {
+    StepsClock().AdvanceTo(plat::Time::time());
+    m_steps->DestroyBooster(booster);
+    ArmPump();
+}
+
+// ---- What the rule steps show ----------------------------------------------------------------------------------
+
+void GameScene::Changes(ChangeLog&) {
+    Present();
+}
+
+void GameScene::GroupMerge(const std::vector<int>& group, int cell, float seconds) {
+    // The group slides into the tapped cell, drawn over the board, before it goes.
+    const Vector3 at = m_tilePositions[static_cast<size_t>(cell)];
+    for (const int c : group) {
+        const Piece& p = m_core->GetBoard().At(c);
+        if (!p) continue;
+        m_presenter->PieceMoved(p, c, at, seconds);
+        m_presenter->SortingOrder(p, kMergeSortingOrder);
+        m_presenter->Trigger(p, "merge");
+    }
+}
+
+void GameScene::Trigger(const Piece& piece, std::string_view trigger) {
+    m_presenter->Trigger(piece, trigger);
+}
+
+void GameScene::SortingOrder(const Piece& piece, int order) {
+    m_presenter->SortingOrder(piece, order);
+}
+
+void GameScene::Slide(const Piece& piece, int fromCell, int toCell, float seconds) {
+    m_presenter->PieceMoved(piece, fromCell, PositionOf(toCell), seconds);
+}
+
+void GameScene::ComboAnimation(int resId, int cell, const Piece& booster) {
+    m_presenter->ComboAnimation(resId, PositionOf(cell), booster);
+}
+
+void GameScene::Effect(std::string_view pool, int cell) {
+    m_presenter->Effect(pool, PositionOf(cell));
+}
+
+void GameScene::Line(int fromCell, int toCell, float seconds) {
+    m_presenter->Flight("colorBombLine", PositionOf(fromCell), PositionOf(toCell), seconds);
+}
+
+void GameScene::LinesDone() {
+    m_presenter->LinesDone();
+}
+
+void GameScene::ScoreChanged() {
+    m_presenter->ScoreChanged(m_core->GetGameState().score);
+}
+
+void GameScene::LimitChanged() {
     UpdateLimitText();
-    m_core->BoosterCycleStarted();
-    co_await FiringRoutine(booster);
 }
 
-plat::Routine GameScene::FiringRoutine(PieceId booster) {
-    Busy busy(m_busy);
-    auto state = std::make_shared<FiringState>();
-    BoosterFiring& f = state->firing;
-    std::vector<PieceId> usedBoosters;
-    const int cell = m_core->GetBoard().FindCell(booster);
-    if (cell < 0 || !Resolve(*m_core, cell, m_core->CheckCombination(), f)) {
-        DestroyBoosterFinish(*m_core, booster, usedBoosters, m_log);
-        Present();
-        CheckEliminateFinish(f.type, false, usedBoosters);
-        co_return;
-    }
-    co_await ShowFx(state);
-    SetAside(*m_core, f, usedBoosters);
-    int score = 0;
-    for (size_t i = 0; i < f.WaveCount(); ++i) {
-        score += DestroyWave(*m_core, f.Wave(i), usedBoosters, m_log);
-        Present();
-        if (f.waitTime > 0.0f) co_await WaitForSeconds(f.waitTime);
-    }
-    co_await WaitForSeconds(settings.boosterAfterWaves);
-    UpdateScore(score);
-    DestroyBoosterFinish(*m_core, booster, usedBoosters, m_log);
-    Present();
-    CheckEliminateFinish(f.type, true, usedBoosters);
+void GameScene::BoosterFiring() {
+    playEliminateAnimation = true;
 }
 
-void GameScene::CheckEliminateFinish(BoosterType finished, bool resolved, std::vector<PieceId>& usedBoosters) {
-    // The gravity pass begins before any set-aside booster fires.
-    StartSettle();
-    if (usedBoosters.empty()) return;
-    const std::vector<PieceId> next = usedBoosters;
-    for (const PieceId id : next) {
-        usedBoosters.erase(std::remove(usedBoosters.begin(), usedBoosters.end(), id), usedBoosters.end());
-        if (m_core->GetBoard().FindCell(id) < 0) continue;
-        if (resolved) ChangeBombType(*m_core, finished, id);
-        // A chained booster never combines; the flag stays off until the next tap on a booster.
-        m_core->SetCheckCombination(false);
-        m_core->BoosterCycleStarted();
-        StartCoroutine(FiringRoutine(id));
-    }
+void GameScene::InputFree() {
+    playAnimation = false;
+    playEliminateAnimation = false;
 }
 
-plat::Routine GameScene::ShowFx(std::shared_ptr<FiringState> state) {
-    BoosterFiring& f = state->firing;
-    const Board& board = m_core->GetBoard();
-    const Vector3 at = m_tilePositions[static_cast<size_t>(f.cell)];
-    const Piece self = board.At(f.cell);
-    const int row = board.Y(f.cell);
-
-    if (f.combination != Combination::Lone) {
-        const bool otherMerge = f.combination == Combination::BigBlast && f.type == BoosterType::Dynamite;
-        m_presenter->Trigger(self, otherMerge ? "mergeother" : "merge");
-        bool colourPartner = false;
-        for (const PieceId partner : f.partners) {
-            const int pc = board.FindCell(partner);
-            if (pc < 0) continue;
-            const Piece p = board.At(pc);
-            m_presenter->PieceMoved(p, pc, at, settings.mergeAniWaitTime);
-            if (p.IsColorBomb()) {
-                colourPartner = true;
-                m_presenter->SortingOrder(p, row + 3);
-            }
-            StartCoroutine(PartnerSlide(state, partner));
-        }
-        if (!colourPartner)
-            m_presenter->SortingOrder(self, row + 2);
-        else if (self.IsColorBomb())
-            m_presenter->SortingOrder(self, row + 6);
-        co_await WaitForSeconds(settings.mergeAniWaitTime);
-        if (f.comboAnimation != 0) m_presenter->ComboAnimation(f.comboAnimation, at);
-    }
-
-    if (f.lineEffect) {
-        if (f.colorBombPartner) {
-            ClearColorBombPartner(*m_core, f, m_log);
-            Present();
-        }
-        m_presenter->Trigger(self, "trigger");
-        const float flight = delays::ColorBombLineFlightTime(settings.colorBombLineSpeed);
-        for (const size_t target : LineTargets(f)) {
-            const int tc = board.FindCell(f.blocksToDestroy[target]);
-            if (tc < 0) continue;
-            m_presenter->Flight("colorBombLine", at, m_tilePositions[static_cast<size_t>(tc)], flight);
-            ++state->linesInFlight;
-            StartCoroutine(LineLanding(state, target, flight));
-        }
-        co_await WaitForSeconds(f.effectTime);
-        if (state->linesInFlight > 0) {
-            plat::WaitUntil landed([state] { return state->linesInFlight <= 0; });
-            co_await landed;
-        }
-        co_await WaitForSeconds(settings.colorBombLineTail);
-        co_return;
-    }
-
-    if (f.combination == Combination::Lone) {
-        m_presenter->Trigger(self, "trigger");
-        if (IsRocket(f.type))
-            m_presenter->Effect(f.direction == 1 ? "verticalBombParticlesPool" : "horizontalBombParticlesPool", at);
-        co_await WaitForSeconds(f.effectTime);
-        co_return;
-    }
-
-    if (f.combination == Combination::ColorBombRings && self.IsColorBomb()) m_presenter->Trigger(self, "trigger");
-    co_await WaitForSeconds(f.effectTime);
-    const int x = board.X(f.cell);
-    const int y = board.Y(f.cell);
-    auto rocketAt = [&](int cx, int cy, const char* pool) {
-        if (board.IsValid(cx, cy)) m_presenter->Effect(pool, m_tilePositions[static_cast<size_t>(board.Index(cx, cy))]);
-    };
-    if (f.combination == Combination::WideCross) {
-        for (int d = -1; d <= 1; ++d) rocketAt(x, y + d, "horizontalBombParticlesPool");
-        for (int d = -1; d <= 1; ++d) rocketAt(x + d, y, "verticalBombParticlesPool");
-    } else if (f.combination == Combination::DoubleCross) {
-        rocketAt(x, y, "horizontalBombParticlesPool");
-        rocketAt(x, y, "verticalBombParticlesPool");
-    }
+void GameScene::EndChecked(EndOutcome outcome) {
+    OnEndOutcome(outcome);
 }
 
-plat::Routine GameScene::LineLanding(std::shared_ptr<FiringState> state, size_t target, float flight) {
-    Busy busy(m_busy);
-    const int cell = m_core->GetBoard().FindCell(state->firing.blocksToDestroy[target]);
-    const Vector3 noted = cell >= 0 ? m_tilePositions[static_cast<size_t>(cell)] : Vector3{};
-    co_await WaitForSeconds(flight);
-    if (state->firing.replaceTargets) {
-        ReplacementTileEntity(*m_core, state->firing, target, m_log);
-        Present();
-        m_presenter->ScoreChanged(m_core->GetGameState().score);
-    }
-    m_presenter->Effect("colorBombExplodeParticlesPool", noted);
-    --state->linesInFlight;
+void GameScene::Previews(const std::vector<int8_t>& previews) {
+    m_previews = previews;
+    m_presenter->Previews(m_previews);
 }
 
-plat::Routine GameScene::PartnerSlide(std::shared_ptr<FiringState> state, PieceId partner) {
-    Busy busy(m_busy);
-    co_await WaitForSeconds(settings.mergeAniWaitTime);
-    RemovePartner(*m_core, state->firing, partner, m_log);
-    Present();
+void GameScene::BasketCollect(const Piece& piece, int cell) {
+    m_presenter->BasketCollect(piece, cell);
+}
+
+void GameScene::AwardBanner(bool shown) {
+    m_presenter->AwardBanner(shown);
+}
+
+void GameScene::AwardTrail(int cell, float seconds) {
+    m_presenter->Flight("AwardBoostersFx", limitTextPosition, PositionOf(cell), seconds);
+}
+
+void GameScene::AwardPhaseEnded() {
+    OpenWinPopup(m_core->CulGoals());
+}
+
+Vector3 GameScene::PositionOf(int cell) const {
+    return cell >= 0 && static_cast<size_t>(cell) < m_tilePositions.size() ? m_tilePositions[static_cast<size_t>(cell)]
+                                                                           : Vector3{};
 }
 
 // ---- 7. Props and overlay ------------------------------------------------------------------------------------
@@ -616,7 +555,7 @@ void GameScene::CreateProp(PropType type, int cell) {
         break; // through CreateBasketProp
     }
     m_presenter->PropUsed(type, cell);
-    StartCoroutine(UseProp(type, cell, BlockType::Block1, timing.eliminateDelay, timing.startDelay));
+    UseProp(type, cell, BlockType::Block1, timing.eliminateDelay, timing.startDelay);
 }
 
 void GameScene::CreateBasketProp(int cell, BlockType colour, Vector3 buttonPosition) {
@@ -633,7 +572,7 @@ void GameScene::CreateBasketProp(int cell, BlockType colour, Vector3 buttonPosit
         });
     m_presenter->PropUsed(PropType::Basket, cell);
     const PropTiming timing = TimingOf(PropType::Basket);
-    StartCoroutine(UseProp(PropType::Basket, cell, colour, timing.eliminateDelay, timing.startDelay));
+    UseProp(PropType::Basket, cell, colour, timing.eliminateDelay, timing.startDelay);
 }
 
 plat::Routine GameScene::PropLifetime(plat::Ref<plat::GameObject> prop, float seconds) {
@@ -646,32 +585,12 @@ void GameScene::PropDone(plat::GameObject* prop) {
     if (prop) plat::Destroy(prop);
 }
 
-plat::Routine GameScene::UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay) {
-    Busy busy(m_busy);
-    if (cell < 0) co_return;
+void GameScene::UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay) {
+    if (cell < 0) return;
     inUseProp = true;
-    if (startDelay > 0.0f) co_await WaitForSeconds(startDelay);
-    const bool basket = type == PropType::Basket;
-    const std::vector<PieceId> pieces = PropResolve(*m_core, type, cell, colour);
-    std::vector<PieceId> usedBoosters;
-    int total = 0;
-    for (const PieceId id : pieces) {
-        const Piece* p = m_core->GetBoard().Find(id);
-        if (!basket && p && p->booster) {
-            // kept: each booster in a prop's area fires through the booster cycle and so spends a move.
-            usedBoosters.push_back(id);
-            StartCoroutine(DestroyBooster(id));
-        } else {
-            if (basket && p) m_presenter->BasketCollect(*p, m_core->GetBoard().FindCell(id));
-            total += DestroyPropPiece(*m_core, id, !basket, usedBoosters, m_log);
-            Present();
-        }
-        if (eliminateDelay > 0.0f) co_await WaitForSeconds(eliminateDelay);
-    }
-    co_await WaitForSeconds(settings.propBeforeScore);
-    UpdateScore(total);
-    // A fired booster starts the gravity itself when its chain ends.
-    if (basket || usedBoosters.empty()) StartSettle();
+    StepsClock().AdvanceTo(plat::Time::time());
+    m_steps->UseProp(type, cell, colour, eliminateDelay, startDelay);
+    ArmPump();
 }
 
 // ---- 8. Limits and end of game -------------------------------------------------------------------------------
@@ -702,7 +621,10 @@ plat::Routine GameScene::StartCountdown() {
 }
 
 void GameScene::CheckEndGame() {
-    const EndOutcome outcome = m_core->CheckEndGame();
+    OnEndOutcome(m_core->CheckEndGame());
+}
+
+void GameScene::OnEndOutcome(EndOutcome outcome) {
     if (m_core->GameFinished() && m_countdown.IsRunning()) StopCoroutine(m_countdown);
     EndGamePort* port = ports.endGame;
     switch (outcome) {
@@ -781,57 +703,17 @@ void GameScene::UnRegistEndOfLevelEvents() {
 // ---- 9. Award phase ------------------------------------------------------------------------------------------
 
 void GameScene::AwardBoosters() {
-    StartCoroutine(AwardBoostersRoutine());
-}
-
-plat::Routine GameScene::AwardBoostersRoutine() {
-    Busy busy(m_busy);
-    co_await WaitForSeconds(settings.awardStart);
-    m_presenter->AwardBanner(true);
-    co_await WaitForSeconds(settings.awardBanner);
-    m_presenter->AwardBanner(false);
-    auto chosen = std::make_shared<std::vector<bool>>(static_cast<size_t>(m_core->GetBoard().CellCount()), false);
-    m_core->BeginAwardPhase();
-    while (m_core->CurrentLimit() > 0) {
-        StartCoroutine(CreatAwardBooseterFx(chosen));
-        m_core->SpendRemainingMove();
-        UpdateLimitText();
-        co_await WaitForSeconds(settings.AwardBooseterInterval);
-    }
-    co_await WaitForSeconds(settings.AwardBooseterOnceTime + settings.awardSettleExtra);
-    // Each firing takes its booster off the board and fired award boosters never convert pieces, so the loop
-    // ends; it is bounded all the same.
-    const int guard = m_core->GetBoard().CellCount() * 64;
-    for (int i = 0; i < guard; ++i) {
-        const int cell = m_core->FirstBoosterCell();
-        if (cell < 0) break;
-        m_core->SetCheckCombination(false);
-        co_await DestroyBooster(m_core->GetBoard().At(cell).id);
-        m_core->ApplyGravity(m_log);
-        Present();
-    }
-    OpenWinPopup(m_core->CulGoals());
-}
-
-plat::Routine GameScene::CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>> chosen) {
-    Busy busy(m_busy);
-    if (m_core->GetLevel().limitType != LimitType::Moves) co_return;
-    // No eligible cell left: this move awards nothing.
-    const auto cell = m_core->DrawAwardCell(*chosen);
-    if (!cell) co_return;
-    m_presenter->Flight("AwardBoostersFx", limitTextPosition, m_tilePositions[static_cast<size_t>(*cell)],
-                        settings.AwardBooseterOnceTime);
-    co_await WaitForSeconds(settings.AwardBooseterOnceTime);
-    m_core->AwardBoosterAt(*cell, m_log);
-    Present();
+    StepsClock().AdvanceTo(plat::Time::time());
+    m_steps->AwardBoosters();
+    ArmPump();
 }
 
 // ---- 10. Queries ---------------------------------------------------------------------------------------------
 
 bool GameScene::IsIdle() const {
     if (!m_core) return true;
-    return *m_busy == 0 && !playAnimation && !playEliminateAnimation && !inUseProp &&
-           m_core->BoosterActiveCount() <= 0 && !plat::Tween::IsActive(ingameBoosterBgTweenId) &&
+    return *m_busy == 0 && (!m_steps || m_steps->Clock().Idle()) && !playAnimation && !playEliminateAnimation &&
+           !inUseProp && m_core->BoosterActiveCount() <= 0 && !plat::Tween::IsActive(ingameBoosterBgTweenId) &&
            !plat::Tween::IsActive(m_fadeOutTweenId);
 }
 

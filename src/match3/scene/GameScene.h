@@ -19,6 +19,7 @@
 #include "match3/core/BoosterCycle.h"
 #include "match3/core/GameCore.h"
 #include "match3/core/Props.h"
+#include "match3/core/RuleSteps.h"
 #include "match3/scene/BoardPresenter.h"
 #include "match3/scene/ScenePorts.h"
 #include "match3/scene/SceneSettings.h"
@@ -33,7 +34,7 @@
 
 namespace game {
 
-class GameScene : public BaseScene {
+class GameScene : public BaseScene, private StepView {
 public:
     // The cell the level guide lets the player tap while it runs.
     static constexpr int kGuideCell = 21;
@@ -90,7 +91,7 @@ public:
 
     // ---- 6. Boosters
     // Fires a booster from outside a chain (a tap, a prop, the award phase): spends one move.
-    plat::Routine DestroyBooster(PieceId booster);
+    void DestroyBooster(PieceId booster);
 
     // ---- 7. Props and overlay
     void OnPropButtonPressed(PropType type);
@@ -135,28 +136,47 @@ public:
     const std::vector<int8_t>& Previews() const { return m_previews; }
 
 private:
-    struct FiringState; // one booster's cycle: its firing and the colour-bomb lines in flight
-
     void BuildHitArea();
     void HandlePress(plat::Vector2 screenPoint);
     // The cell whose box holds a world point on the board, or -1 (off the board, or between two cells).
     int CellAt(plat::Vector3 world) const;
+    plat::Vector3 PositionOf(int cell) const;
     // Shows what the rules changed since the last call and forgets it.
     void Present();
     void CheckMergeTips();
+    void ApplyWaits();
+    void OnEndOutcome(EndOutcome outcome);
 
-    plat::Routine EliminateBlock(int cell, std::vector<int> group, ColorBlockType colour);
-    plat::Routine ApplyGravityAsync();
-    void StartSettle();
-    plat::Routine FiringRoutine(PieceId booster);
-    plat::Routine ShowFx(std::shared_ptr<FiringState> state);
-    plat::Routine LineLanding(std::shared_ptr<FiringState> state, size_t target, float flight);
-    plat::Routine PartnerSlide(std::shared_ptr<FiringState> state, PieceId partner);
-    void CheckEliminateFinish(BoosterType finished, bool resolved, std::vector<PieceId>& usedBoosters);
+    // The rule steps run on their own clock; game time catches up with it between them (`Pump`).
+    RuleSteps& Steps() { return *m_steps; }
+    StepClock& StepsClock() { return m_steps->Clock(); }
+    void ArmPump();
+    plat::Routine Pump();
+
+    // What the rule steps show (StepView).
+    void Changes(ChangeLog& log) override;
+    void GroupMerge(const std::vector<int>& group, int cell, float seconds) override;
+    void Trigger(const Piece& piece, std::string_view trigger) override;
+    void SortingOrder(const Piece& piece, int order) override;
+    void Slide(const Piece& piece, int fromCell, int toCell, float seconds) override;
+    void ComboAnimation(int resId, int cell, const Piece& booster) override;
+    void Effect(std::string_view pool, int cell) override;
+    void Line(int fromCell, int toCell, float seconds) override;
+    void LinesDone() override;
+    void ScoreChanged() override;
+    void LimitChanged() override;
+    void BoosterFiring() override;
+    void InputFree() override;
+    void EndChecked(EndOutcome outcome) override;
+    void Previews(const std::vector<int8_t>& previews) override;
+    void BasketCollect(const Piece& piece, int cell) override;
+    void AwardBanner(bool shown) override;
+    void AwardTrail(int cell, float seconds) override;
+    void AwardPhaseEnded() override;
 
     void CreateProp(PropType type, int cell);
     void CreateBasketProp(int cell, BlockType colour, plat::Vector3 buttonPosition);
-    plat::Routine UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay);
+    void UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay);
     plat::Routine PropLifetime(plat::Ref<plat::GameObject> prop, float seconds);
     void PropDone(plat::GameObject* prop);
     void EndPropMode();
@@ -164,8 +184,6 @@ private:
     plat::Routine StartCountdown();
     plat::Routine OpenWinPopupAsync();
     plat::Routine OpenNoMovesOrTimePopupAsync();
-    plat::Routine AwardBoostersRoutine();
-    plat::Routine CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>> chosen);
 
     // Counts the board's flow routines alive (shared, so a routine torn down after the scene writes safely).
     struct Busy {
@@ -177,6 +195,9 @@ private:
     };
 
     std::unique_ptr<GameCore> m_core;
+    std::unique_ptr<RuleSteps> m_steps;
+    plat::RoutineHandle m_pump;
+    double m_pumpDue = 0.0;
     BoardPresenter m_silent;
     BoardPresenter* m_presenter = &m_silent;
     ChangeLog m_log;
