@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -112,6 +113,11 @@ constexpr int64_t kOnceSweepEvery = 1000;
 constexpr int64_t kOnceKeepSeconds = 7 * 86400;
 // Draws of a new account's key and invitation code before the login gives up.
 constexpr int kMaxAccountDraws = 8;
+// The write-ahead log: its file is cut back to this size once folded in; the checkpoint thread is woken when it
+// holds this many pages, and a commit folds it in itself past the larger count (4 KB pages: 4 MB and 32 MB).
+constexpr int64_t kLogSizeLimitBytes = 4 << 20;
+constexpr int kCheckpointWakePages = 1000;
+constexpr int kCheckpointInlinePages = 8000;
 
 } // namespace
 
@@ -149,8 +155,13 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
         // A commit reaches the operating system before its reply is sent, so a killed process loses nothing
         // acknowledged; only a power cut can take the last commits.
         store->Exec("PRAGMA synchronous=NORMAL;");
-        // Checkpoints (the only step that waits for the disk) run on a thread of their own, never inside a call.
-        store->Exec("PRAGMA wal_autocheckpoint=0;");
+        // Once the log has been folded in, the next write starts it again from its beginning and cuts the file
+        // back to this size.
+        store->Exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";").c_str());
+        // Checkpoints (the only step that waits for the disk) run on a thread of their own; each commit tells it
+        // how long the log has grown, and only a log the thread has let run far past its size is folded in by
+        // the committing call itself.
+        sqlite3_wal_hook(store->m_db, &BackendStore::LogGrew, store.get());
     }
     if (!store->Exec(kSchema)) return nullptr;
     if (!store->EnsureStatRowIds()) return nullptr;
@@ -158,14 +169,33 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
     return store;
 }
 
+int BackendStore::LogGrew(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<BackendStore*>(self);
+    if (pages >= kCheckpointInlinePages) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointWakePages) {
+        store->m_checkpointWake.notify_one();
+    }
+    return SQLITE_OK;
+}
+
 void BackendStore::Checkpoints(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        plat::Log::Error("BackendStore: no checkpoint connection; the log is folded in at close only");
+        plat::Log::Error("BackendStore: no checkpoint connection; the log is folded in by the calls themselves");
         sqlite3_close(db);
         return;
     }
     sqlite3_busy_timeout(db, 100);
+    // A connection folds in only a log it has opened, and it opens the log when it first reads the database.
+    char* error = nullptr;
+    if (sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, &error) != SQLITE_OK) {
+        plat::Log::Error(std::string("BackendStore: the checkpoint connection cannot read the database: ") +
+                         (error ? error : "unknown error") + "; the log is folded in by the calls themselves");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return;
+    }
     std::unique_lock lock(m_checkpointLock);
     while (!m_stopCheckpoints) {
         m_checkpointWake.wait_for(lock, std::chrono::milliseconds(250));

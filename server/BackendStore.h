@@ -162,6 +162,8 @@ private:
     void WriteLogins(const std::vector<PendingLogin*>& batch);
     // The checkpoint thread's loop, on a connection of its own.
     void Checkpoints(const std::string& path);
+    // Called after each commit with the log's length in pages.
+    static int LogGrew(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* m_db = nullptr;
     // Recursive: RunOnce holds it while `apply` calls the other members.
