@@ -333,6 +333,11 @@ Json Backend::ApplyWithdrawal(Call& call, int asset, const std::string& method, 
                               int withdrawType, double total) {
     if (!std::isfinite(total) || total <= 0.0) return Fail(kCodeBadValue, "bad amount");
     if (asset != kAssetCash && asset != kAssetCoin) return Fail(kCodeBadValue, "bad asset type");
+    // A payout goes somewhere: a withdrawal names its method and the payee's account.
+    if (method.empty() || payee.empty()) return Fail(kCodeBadValue, "no payout method or account");
+    // A float-sized slack, as the offered amounts travel as 32-bit floats in the option records.
+    if (total < m_content.SmallestWithdrawal() * (1.0 - 1e-6))
+        return Fail(kCodeBadValue, "below the smallest withdrawal");
     auto left = m_store->Withdraw(call.account->uk, asset, method, payee, withdrawType, total, call.now);
     if (!left) return Fail(kCodeInsufficient, "insufficient balance");
     Tarnwick::Balances b;

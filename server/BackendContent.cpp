@@ -31,6 +31,20 @@ bool BackendContent::Parse(std::string_view contentJson, std::string valueConfig
     m_loginExtensions = Member(j, "loginExtensions", false);
     m_withdrawLimits = Member(j, "withdrawLimits", false);
     m_microWithdraw = Member(j, "microWithdraw", true);
+    m_smallestWithdrawal = 0.0;
+    auto consider = [this](const Tarnwick::Json& options) {
+        if (!options.is_array()) return;
+        for (const auto& option : options) {
+            if (!option.is_object()) continue;
+            auto total = option.find("total");
+            if (total == option.end() || !total->is_number()) continue;
+            const double amount = total->get<double>();
+            if (amount > 0.0 && (m_smallestWithdrawal == 0.0 || amount < m_smallestWithdrawal))
+                m_smallestWithdrawal = amount;
+        }
+    };
+    for (const auto& [group, options] : m_withdrawLimits.items()) consider(options);
+    consider(m_microWithdraw);
     return true;
 }
 

@@ -31,10 +31,14 @@ public:
     const Tarnwick::Json& WithdrawLimits() const { return m_withdrawLimits; }
     const Tarnwick::Json& MicroWithdraw() const { return m_microWithdraw; }
     const std::string& ValueConfig() const { return m_valueConfig; }
+    // The smallest amount any withdrawal option offers (the limits of every group and the small withdrawals);
+    // 0 when the content offers none.
+    double SmallestWithdrawal() const { return m_smallestWithdrawal; }
 
 private:
     Tarnwick::Json m_strategies, m_gameConfigs, m_loginExtensions, m_withdrawLimits, m_microWithdraw;
     std::string m_valueConfig;
+    double m_smallestWithdrawal = 0.0;
 };
 
 } // namespace tapblast::server

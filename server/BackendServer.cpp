@@ -2,6 +2,7 @@
 
 #include "H5Pages.h"
 #include "IncomingFromHttp.h"
+#include "ListenAddress.h"
 #include "platform/sys/Log.h"
 
 #include <httplib.h>
@@ -26,10 +27,6 @@ namespace tapblast::server {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-bool IsLoopbackAddress(const std::string& address) {
-    return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
-}
 
 std::string AddressText(const sockaddr_storage& addr, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -376,8 +373,10 @@ BackendServer::~BackendServer() {
 
 bool BackendServer::Start() {
     if (m_http) return true;
-    if (!IsLoopbackAddress(m_settings.bindAddress)) {
-        plat::Log::Error("BackendServer: refusing to listen on a non-loopback address");
+    const std::string address = LoopbackListenAddress(m_settings.bindAddress);
+    if (address.empty()) {
+        plat::Log::Error("BackendServer: refusing to listen on " + m_settings.bindAddress +
+                         ": it is not (or does not resolve to only) a loopback address");
         return false;
     }
     m_backend = Backend::Create(m_settings);
@@ -451,8 +450,8 @@ bool BackendServer::Start() {
     });
 
     const int port = m_settings.port == 0
-                         ? http->bind_to_any_port(m_settings.bindAddress)
-                         : (http->bind_to_port(m_settings.bindAddress, m_settings.port) ? m_settings.port : -1);
+                         ? http->bind_to_any_port(address)
+                         : (http->bind_to_port(address, m_settings.port) ? m_settings.port : -1);
     if (port <= 0) {
         plat::Log::Error("BackendServer: cannot listen on " + m_settings.bindAddress + ":" +
                          std::to_string(m_settings.port) + " (the port is taken, or not ours to use)");

@@ -190,7 +190,7 @@ TEST_F(BackendAbuseTest, ABalanceStaysFiniteAndWithinItsLimits) {
     Make(BackendSettings{});
     const auto [uk, token] = Login("thief");
     EXPECT_EQ(Post("/zhanghu/jiaoyi", R"({"currency":"USD","total":1e308})", token)["code"], 1008);
-    EXPECT_EQ(Post("/zhanghu/qiafan", R"({"zichanleixing":1,"total":1000000})", token)["code"], 1004);
+    EXPECT_EQ(Post("/zhanghu/qiafan", R"({"zichanleixing":1,"total":1000000,"zhifufangshi":"p","shoukuanzhanghao":"a"})", token)["code"], 1004);
 }
 
 TEST_F(BackendAbuseTest, AReplayedBalanceCallIsAppliedOnceAndAnsweredAsTheFirstTime) {
@@ -236,7 +236,8 @@ TEST_F(BackendAbuseTest, AReplayedBalanceCallIsAppliedOnceAndAnsweredAsTheFirstT
 
     // Withdrawals too.
     auto withdraw = [&](const std::string& id) {
-        IncomingRequest in = Request("/zhanghu/qiafan", R"({"zichanleixing":1,"total":8,"zhifufangshi":"p"})", token);
+        IncomingRequest in =
+            Request("/zhanghu/qiafan", R"({"zichanleixing":1,"total":8,"zhifufangshi":"p","shoukuanzhanghao":"a"})", token);
         in.requestId = id;
         return Call(in);
     };

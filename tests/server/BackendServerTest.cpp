@@ -4,6 +4,7 @@
 
 #include "platform/sys/Log.h"
 #include "server/BackendServer.h"
+#include "server/ListenAddress.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -193,4 +195,60 @@ TEST_F(BackendServerTest, AnIdleKeptAliveConnectionIsClosedAndAPeerHoldsOnlySoMa
     EXPECT_TRUE(first.WaitForClose(3000));
     EXPECT_TRUE(second.WaitForClose(3000));
     EXPECT_EQ(Ping(), 404);
+}
+
+// Only an address that is, or resolves to nothing but, loopback is listened on, however the name begins.
+TEST_F(BackendServerTest, ListensOnlyWhereTheAddressResolvesToLoopback) {
+    struct Case {
+        const char* bind;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},
+        {"localhost", true},
+        {"127.0.0.1.example.invalid", false},
+        {"127.evil.example.invalid", false},
+        {"0.0.0.0", false},
+        {"10.1.2.3", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bind);
+        BackendSettings settings;
+        settings.bindAddress = c.bind;
+        BackendServer candidate(settings);
+        EXPECT_EQ(candidate.Start(), c.starts);
+        candidate.Stop();
+    }
+}
+
+// A name is judged by the addresses it resolves to: one that begins like a loopback address but resolves
+// elsewhere, or to a loopback address and another, is refused.
+TEST(ListenAddressTest, OnlyANameResolvingToNothingButLoopbackIsListenedOn) {
+    const std::map<std::string, std::vector<std::string>> names = {
+        {"127.0.0.1.example.invalid", {"203.0.113.7"}},
+        {"127.0.0.1", {"127.0.0.1"}},
+        {"localhost", {"127.0.0.1", "::1"}},
+        {"half.example", {"127.0.0.1", "198.51.100.1"}},
+        {"mapped.example", {"::ffff:127.0.0.9"}},
+        {"v6.example", {"2001:db8::1"}},
+        {"nothing.example", {}},
+    };
+    const HostResolver fake = [&](const std::string& host) {
+        auto it = names.find(host);
+        return it == names.end() ? std::vector<std::string>() : it->second;
+    };
+    struct Case {
+        const char* host;
+        const char* listenOn;
+    };
+    const Case cases[] = {
+        {"127.0.0.1.example.invalid", ""}, {"127.0.0.1", "127.0.0.1"}, {"localhost", "127.0.0.1"},
+        {"half.example", ""},              {"mapped.example", "::ffff:127.0.0.9"}, {"v6.example", ""},
+        {"nothing.example", ""},           {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(LoopbackListenAddress(c.host, fake), c.listenOn);
+    }
 }

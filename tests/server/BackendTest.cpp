@@ -129,7 +129,8 @@ TEST_F(BackendTest, BalancesMoveThroughTransactionsAndWithdrawals) {
         {"withdraw", "/zhanghu/qiafan",
          R"({"zichanleixing":1,"total":0.4,"zhifufangshi":"paypal","shoukuanzhanghao":"a@b.c","shoukuanren":"","tixianleixing":0})",
          0, 0.6},
-        {"withdraw too much", "/zhanghu/qiafan", R"({"zichanleixing":1,"total":0.7})", 1004, 0.6},
+        {"withdraw too much", "/zhanghu/qiafan",
+         R"({"zichanleixing":1,"total":0.7,"zhifufangshi":"paypal","shoukuanzhanghao":"a@b.c"})", 1004, 0.6},
         {"negative amount", "/zhanghu/qiafan", R"({"zichanleixing":1,"total":-1})", 1003, 0.6},
         {"micro, short form", "/zhanghu/gudingqiafan",
          R"({"zhifufangshi":"paypal","shoukuanzhanghao":"a","tixianleixing":6})", 0, 0.35},
@@ -149,6 +150,46 @@ TEST_F(BackendTest, BalancesMoveThroughTransactionsAndWithdrawals) {
     EXPECT_EQ(records["data"]["zhanghuyue"][0]["currency"], "USD");
     // Without a known token nothing moves.
     EXPECT_EQ(Post("/zhanghu/jiaoyi", R"({"currency":"USD","total":100})", "forged")["code"], 1002);
+}
+
+// A withdrawal names where the money goes and at least the smallest amount on offer; otherwise nothing is taken
+// and nothing is recorded, whichever form of the call carries it.
+TEST_F(BackendTest, AWithdrawalWithoutAMethodAnAccountOrTheSmallestAmountIsRefused) {
+    const auto [uk, token] = Login("careless");
+    ASSERT_EQ(Post("/zhanghu/jiaoyi", R"({"currency":"USD","total":5.0})", token)["code"], 0);
+    IncomingRequest emptyGet;
+    emptyGet.method = "GET";
+    emptyGet.path = "/zhanghu/gudingqiafan";
+    emptyGet.sign = Tarnwick::StringCategory::MD5("");
+    emptyGet.authorization = RequestDecoder::AuthorizationFor(kDefaultAppKey, kDefaultAppSecret);
+    emptyGet.accessToken = token;
+    struct Case {
+        const char* name;
+        IncomingRequest request;
+    };
+    const Case cases[] = {
+        {"small withdrawal, empty body", Request("/zhanghu/gudingqiafan", "", token)},
+        {"small withdrawal, empty object", Request("/zhanghu/gudingqiafan", "{}", token)},
+        {"small withdrawal, a GET without data", emptyGet},
+        {"small withdrawal, no account",
+         Request("/zhanghu/gudingqiafan", R"({"zhifufangshi":"paypal","tixianleixing":6})", token)},
+        {"no method", Request("/zhanghu/qiafan", R"({"zichanleixing":1,"total":1,"shoukuanzhanghao":"a@b.c"})", token)},
+        {"no account", Request("/zhanghu/qiafan", R"({"zichanleixing":1,"total":1,"zhifufangshi":"paypal"})", token)},
+        {"below the smallest option",
+         Request("/zhanghu/qiafan",
+                 R"({"zichanleixing":1,"total":0.05,"zhifufangshi":"paypal","shoukuanzhanghao":"a@b.c"})", token)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Call(c.request)["code"], 1003);
+        EXPECT_NEAR(backend->Store().Balances(uk)[0].second, 5.0, 1e-9);
+        EXPECT_TRUE(backend->Store().Withdrawals(uk, 1, 0).empty());
+        EXPECT_TRUE(backend->Store().Withdrawals(uk, 1, 6).empty());
+    }
+    // The smallest option itself is taken.
+    EXPECT_EQ(Post("/zhanghu/qiafan",
+                   R"({"zichanleixing":1,"total":0.1,"zhifufangshi":"paypal","shoukuanzhanghao":"a@b.c"})", token)["code"],
+              0);
 }
 
 TEST_F(BackendTest, NotificationsInvitationsAndTheSmallAccountCalls) {
