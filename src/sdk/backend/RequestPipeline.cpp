@@ -52,7 +52,7 @@ bool Contains(std::string_view s, std::string_view part) {
 constexpr std::array<std::string_view, 3> kRecordTokenExempt = {
     Protocol::kPathStrategy, Protocol::kPathAntiCheatCollect, Protocol::kPathMsgPull};
 
-// Members whose values the debug log never shows.
+// Members whose values neither the debug log nor the stored quality rows ever show: tokens, device and account ids.
 constexpr std::array<std::string_view, 21> kSecretMembers = {
     "access_token", "accesstoken",    "token",    "uk",     "google_id", "oaid",    "bid",
     "android_id",   "imei",           "idfa",     "idfv",   "gfbtoken",  "afId",    "shoukuanzhanghao",
@@ -113,7 +113,7 @@ int64_t GetTimeStamp() {
     return Utils::ToMilliseconds(Utils::LocalNow());
 }
 
-std::string RedactForLog(std::string_view text) {
+std::string RedactSecrets(std::string_view text) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return "<" + std::to_string(text.size()) + " bytes, not JSON>";
     Redact(j);
@@ -201,8 +201,8 @@ void LogExchange(const Exchange& ex, long status, std::string_view transportErro
         plat::Log::Info(line);
     if (RequestSettings::LogBodies()) {
         auto it = ex.report.find(std::string(TWNetworkViewerAsset::NW_KEY_REQUEST));
-        if (it != ex.report.end()) plat::Log::Info("[Net] request " + RedactForLog(it->second));
-        if (!plainReply.empty()) plat::Log::Info("[Net] reply " + RedactForLog(plainReply));
+        if (it != ex.report.end()) plat::Log::Info("[Net] request " + RedactSecrets(it->second));
+        if (!plainReply.empty()) plat::Log::Info("[Net] reply " + RedactSecrets(plainReply));
     }
 }
 

@@ -74,8 +74,9 @@ std::string QueryText(const Json& members);
 // Milliseconds from 1970-01-01 to the current local time.
 int64_t GetTimeStamp();
 
-// The text with the values of identifier, token and account members replaced by "***" (for the debug log).
-std::string RedactForLog(std::string_view text);
+// The text with the values of identifier, token and account members replaced by "***" (for the debug log and the
+// quality rows that are queued for the statistics service); a text that is not JSON becomes its size only.
+std::string RedactSecrets(std::string_view text);
 
 // Log lines: the path, status and sizes; bodies only (redacted) when RequestSettings::LogBodies is on.
 void LogExchange(const Exchange& ex, long status, std::string_view transportError, size_t replyBytes,

@@ -389,8 +389,16 @@ void TWBase::OnLoginChainDone() {
 void TWBase::OnReportCreated(ReportDict& report) {
     auto* analytics = Analytics();
     if (analytics == nullptr) return;
+    // The row is queued, and may wait in the pending file for days: the login reply's token and the request's
+    // device ids are masked first. Every entry keeps its key.
     EventInfo info;
-    for (const auto& [key, value] : report) info.emplace_back(key, value);
+    for (const auto& [key, value] : report) {
+        const bool body = key == TWNetworkViewerAsset::NW_KEY_REQUEST || key == TWNetworkViewerAsset::NW_KEY_RESPONSE;
+        if (key == P::kHeaderAccessToken)
+            info.emplace_back(key, "***");
+        else
+            info.emplace_back(key, body && !value.empty() ? pipeline::RedactSecrets(value) : value);
+    }
     analytics->Track(kQualityEventName, kQualityEventId, "", 1, "", info);
 }
 

@@ -3,6 +3,7 @@
 
 #include "StartupHarness.h"
 
+#include "sdk/backend/AccountToken.h"
 #include "sdk/backend/ProtocolConstants.h"
 
 #include <algorithm>
@@ -84,6 +85,40 @@ TEST_F(StartupScenario, AFirstLaunchMakesAnAccountOnceTheAttributionArrivesAfter
     ASSERT_NE(answer, rows.end());
     ASSERT_NE(firstReport, rows.end());
     EXPECT_LT(answer, firstReport);
+}
+
+// The quality rows are queued for the statistics service (and may sit in the pending file): the login's token and
+// the request's device ids are masked, while every row keeps its entries.
+TEST_F(StartupScenario, TheQueuedQualityRowsHoldNeitherTheSessionTokenNorTheDeviceIds) {
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    const std::string token = Tarnwick::AccountToken::Get();
+    const std::string deviceId = PhoneInfoWrapper::gaid().value_or("");
+    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(deviceId.empty());
+    const auto rows = analytics->Of("Track", TWBase::kQualityEventName);
+    ASSERT_FALSE(rows.empty());
+    bool sawLoginReply = false;
+    for (const auto& row : rows) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : row.info) {
+            keys.push_back(key);
+            EXPECT_EQ(value.find(token), std::string::npos) << key;
+            EXPECT_EQ(value.find(deviceId), std::string::npos) << key;
+            if (key == "responseJson" && value.find("\"access_token\":\"***\"") != std::string::npos)
+                sawLoginReply = true;
+        }
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "url_adress"), keys.end());
+        const bool login = std::any_of(row.info.begin(), row.info.end(), [](const auto& entry) {
+            return entry.first == "url_adress" && entry.second.ends_with(kLogin);
+        });
+        if (login) {
+            for (const char* key : {"requestJson", "responseJson", "response_code", "status_result"})
+                EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+        }
+    }
+    EXPECT_TRUE(sawLoginReply);
 }
 
 TEST_F(StartupScenario, ASecondLaunchUsesTheStoredRecordsAndLogsInToTheSameAccount) {
