@@ -83,15 +83,19 @@ Json MessageToJson(const PushMessage& m) {
     return j;
 }
 
-Json ReadReminders(const std::string& path) {
-    auto text = ReadFile(path, 4u << 20);
-    if (!text) return Json::array();
-    Json j = Json::parse(*text, nullptr, false);
-    if (!j.is_array()) {
-        Log::Error("PushService: the reminder file does not read; its reminders are dropped");
-        return Json::array();
-    }
-    return j;
+std::vector<PushReminder> ReadReminders(const std::string& path) {
+    auto text = ReadFile(path, kMaxReminderFileBytes);
+    if (!text) return {};
+    return ParsePushReminders(*text);
+}
+
+void WriteReminders(const std::string& path, const std::vector<PushReminder>& reminders) {
+    if (!WriteFileAtomic(path, PushRemindersToJson(reminders)))
+        Log::Error("PushService: the reminders could not be stored");
+}
+
+void DropReminder(std::vector<PushReminder>& reminders, const std::string& id) {
+    std::erase_if(reminders, [&](const PushReminder& r) { return r.id == id; });
 }
 
 } // namespace
@@ -111,6 +115,66 @@ std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* 
 
 std::string PushMessageToJson(const PushMessage& message) {
     return MessageToJson(message).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::vector<PushReminder> ParsePushReminders(std::string_view text) {
+    std::vector<PushReminder> out;
+    if (text.size() > kMaxReminderFileBytes) {
+        Log::Error("PushService: the reminder file is larger than " + std::to_string(kMaxReminderFileBytes) +
+                   " bytes; its reminders are dropped");
+        return out;
+    }
+    const Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!j.is_array()) {
+        Log::Error("PushService: the reminder file is no list of reminders; its reminders are dropped");
+        return out;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& r = j[i];
+        auto drop = [&](const std::string& why) {
+            Log::Warning("PushService: stored reminder " + std::to_string(i) + " is dropped: " + why);
+        };
+        if (!r.is_object()) {
+            drop("not an object");
+            continue;
+        }
+        const auto id = r.find("id");
+        const auto due = r.find("due");
+        const auto message = r.find("message");
+        if (id == r.end() || !id->is_string()) {
+            drop("id: missing or not a text");
+            continue;
+        }
+        if (due == r.end() || !due->is_number() || !std::isfinite(due->get<double>())) {
+            drop("due: missing or not a number");
+            continue;
+        }
+        if (message == r.end()) {
+            drop("message: missing");
+            continue;
+        }
+        std::string why;
+        auto m = MessageFromJson(*message, &why);
+        if (!m) {
+            drop("message: " + why);
+            continue;
+        }
+        out.push_back(PushReminder{id->get<std::string>(), due->get<double>(), std::move(*m)});
+    }
+    return out;
+}
+
+std::string PushRemindersToJson(const std::vector<PushReminder>& reminders) {
+    Json all = Json::array();
+    for (const auto& r : reminders) all.push_back(Json{{"id", r.id}, {"due", r.due}, {"message", MessageToJson(r.message)}});
+    return all.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int64_t ReminderDelayMs(double delaySeconds) {
+    constexpr double kMaxMs = 10.0 * 366 * 86400 * 1000;
+    if (!(delaySeconds > 0.0)) return 0; // the past, and NaN
+    const double ms = std::ceil(delaySeconds * 1000.0);
+    return ms >= kMaxMs ? static_cast<int64_t>(kMaxMs) : static_cast<int64_t>(ms);
 }
 
 std::optional<PushSimSettings> PushSimSettings::FromJson(std::string_view text, std::string* error) {
@@ -178,7 +242,7 @@ void PushService::Configure(PushSimSettings settings) {
     m_settings = std::move(settings);
 }
 
-void PushService::Run(std::function<void()> fn, int delayMs) {
+void PushService::Run(std::function<void()> fn, int64_t delayMs) {
     auto hold = std::make_shared<ExternalWork>();
     std::lock_guard<std::mutex> guard(m_workersLock);
     m_workers.emplace_back([this, fn = std::move(fn), delayMs, hold] {
@@ -261,7 +325,7 @@ void PushService::RequestPermission(TaskDone done) {
     }, 0);
 }
 
-void PushService::Deliver(PushMessage message, int delayMs) {
+void PushService::Deliver(PushMessage message, int64_t delayMs) {
     Run([this, message = std::move(message)] {
         MessageListener listener;
         {
@@ -281,18 +345,16 @@ size_t PushService::StoredReminders() const {
 }
 
 void PushService::ScheduleLocal(const std::string& id, double delaySeconds, const PushMessage& message) {
-    Json stored = ReadReminders(ReminderPath());
-    Json kept = Json::array();
-    for (auto& r : stored)
-        if (!(r.is_object() && r.value("id", std::string()) == id)) kept.push_back(std::move(r));
-    const double due = Clock::Source().WallSeconds() + std::max(0.0, delaySeconds);
-    kept.push_back(Json{{"id", id}, {"due", due}, {"message", MessageToJson(message)}});
-    if (!WriteFileAtomic(ReminderPath(), kept.dump())) Log::Error("PushService: the reminder could not be stored");
+    const std::string path = ReminderPath();
+    std::vector<PushReminder> kept = ReadReminders(path);
+    DropReminder(kept, id);
+    const int64_t delayMs = ReminderDelayMs(delaySeconds);
+    const double ahead = std::isfinite(delaySeconds) ? std::max(0.0, delaySeconds) : 0.0;
+    kept.push_back(PushReminder{id, Clock::Source().WallSeconds() + ahead, message});
+    WriteReminders(path, kept);
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_onMessage) {
         // Armed now; a restart before it fires re-arms it from the file.
-        const int delayMs = static_cast<int>(std::ceil(std::max(0.0, delaySeconds) * 1000.0));
-        const std::string path = ReminderPath();
         Run([this, id, path, message] {
             MessageListener listener;
             {
@@ -301,11 +363,9 @@ void PushService::ScheduleLocal(const std::string& id, double delaySeconds, cons
             }
             if (!listener) return;
             MainThreadQueue::Enqueue([id, path] {
-                Json all = ReadReminders(path);
-                Json rest = Json::array();
-                for (auto& r : all)
-                    if (!(r.is_object() && r.value("id", std::string()) == id)) rest.push_back(std::move(r));
-                WriteFileAtomic(path, rest.dump());
+                std::vector<PushReminder> rest = ReadReminders(path);
+                DropReminder(rest, id);
+                WriteReminders(path, rest);
             });
             listener(message);
         }, delayMs);
@@ -313,14 +373,9 @@ void PushService::ScheduleLocal(const std::string& id, double delaySeconds, cons
 }
 
 void PushService::ArmReminders() {
-    const Json stored = ReadReminders(ReminderPath());
+    const std::vector<PushReminder> stored = ReadReminders(ReminderPath());
     const double now = Clock::Source().WallSeconds();
-    for (const auto& r : stored) {
-        if (!r.is_object() || !r.contains("message") || !r["due"].is_number() || !r["id"].is_string()) continue;
-        auto message = MessageFromJson(r["message"], nullptr);
-        if (!message) continue;
-        ScheduleLocal(r["id"].get<std::string>(), r["due"].get<double>() - now, *message);
-    }
+    for (const auto& r : stored) ScheduleLocal(r.id, r.due - now, r.message);
 }
 
 void PushService::SetUserProperty(const std::string& name, const std::string& value) {

@@ -9,6 +9,7 @@
 // Sections: 1. Messages  2. Settings  3. The service
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,24 @@ inline constexpr size_t kMaxPushDataEntries = 256;
 // than kMaxPushMessageBytes, with a member of the wrong kind or with more than kMaxPushDataEntries data entries.
 std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* error = nullptr);
 std::string PushMessageToJson(const PushMessage& message);
+
+// A local reminder as the reminder file keeps it: [{"id": text, "due": seconds since 1970, "message": {...}}].
+struct PushReminder {
+    std::string id;
+    double due = 0.0;
+    PushMessage message;
+};
+
+inline constexpr size_t kMaxReminderFileBytes = 4u << 20;
+
+// The reminders of a reminder file's text, read field by field: an entry without a text `id`, a finite `due` or
+// a readable `message` is dropped with a log line, the others are kept; a text that is no list gives none (logged).
+std::vector<PushReminder> ParsePushReminders(std::string_view text);
+std::string PushRemindersToJson(const std::vector<PushReminder>& reminders);
+
+// Milliseconds to wait for a reminder `delaySeconds` ahead: 0 for the past and for no number, whole days ahead
+// kept whole (a 64-bit count; ten years at most).
+int64_t ReminderDelayMs(double delaySeconds);
 
 // ---- 2. Settings --------------------------------------------------------------------------------------------
 
@@ -87,7 +106,7 @@ public:
     bool tokenRegistrationOnInit() const { return m_tokenOnInit; }
 
     // A message as if it arrived from the service, on a worker thread after `delayMs`.
-    void Deliver(PushMessage message, int delayMs = 0);
+    void Deliver(PushMessage message, int64_t delayMs = 0);
     // A local reminder delivered `delaySeconds` of real time from now, kept in `ReminderPath()` until it fires;
     // InitMessaging re-arms the stored ones. A reminder under an id already held replaces it.
     void ScheduleLocal(const std::string& id, double delaySeconds, const PushMessage& message);
@@ -107,7 +126,7 @@ public:
     ~PushService();
 
 private:
-    void Run(std::function<void()> fn, int delayMs);
+    void Run(std::function<void()> fn, int64_t delayMs);
     void ArmReminders();
 
     PushSimSettings m_settings;

@@ -7,11 +7,16 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/DeviceSensors.h"
 #include "platform/vendor/AndroidSim.h"
+#include "platform/vendor/PushService.h"
 #include "sdk/device/AndroidPhoneInfo.h"
 #include "sdk/device/DeviceConstants.h"
 #include "sdk/device/DeviceRecords.h"
 #include "sdk/device/DevicePorts.h"
 #include "sdk/device/NativeDialogs.h"
+
+#include <cmath>
+#include <mutex>
+#include <thread>
 
 using namespace startup_test;
 using namespace Tarnwick;
@@ -114,6 +119,53 @@ TEST_F(DeviceSignalsTest, OnTheDesktopThePushAdapterOnlySubscribes) {
     EXPECT_FALSE(FirebaseCloudMessagingAdapter::isFirebaseInitialized());
     EXPECT_TRUE(plat::PushService::Shared().topics().empty());
     EXPECT_EQ(Events::onAdShowEvent.Count(), 1u);
+}
+
+// The reminder file is read field by field: malformed entries are dropped with a log line and the start goes on; a
+// reminder weeks ahead waits (its delay does not wrap), while one already due fires and leaves the file.
+TEST_F(DeviceSignalsTest, StoredRemindersAreReadFieldByFieldAndOnesWeeksAheadWait) {
+    const double now = plat::Clock::Source().WallSeconds();
+    const std::string later = std::to_string(now + 26.0 * 86400.0);
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("reminders.json"),
+                                      R"([{"id":"no-due","message":{}},{"due":1,"message":{}},{"id":7,"due":1,"message":{}},)"
+                                      R"({"id":"bad-message","due":1,"message":{"from":3}},"text",{"id":"no-message","due":1},)"
+                                      R"({"id":"now","due":1,"message":{"notification":{"title":"Now","body":"b"}}},)"
+                                      R"({"id":"later","due":)" + later + R"(,"message":{"notification":{"title":"Later","body":"b"}}}])"));
+    testing_support::LogCapture log;
+    std::mutex lock;
+    std::vector<std::string> got;
+    auto& service = plat::PushService::Shared();
+    service.SetReminderPath(dir.File("reminders.json"));
+    service.Configure(plat::PushSimSettings{});
+    service.InitMessaging(nullptr, [&](const plat::PushMessage& msg) {
+        std::lock_guard guard(lock);
+        got.push_back(msg.notification ? msg.notification->title : "?");
+    });
+    // Bounded: the due reminder fires on a worker at once, and its removal runs on the main thread.
+    for (int i = 0; i < 1000000 && service.StoredReminders() != 1; ++i) {
+        engine->Tick();
+        std::this_thread::yield();
+    }
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(got, std::vector<std::string>{"Now"});
+    }
+    const auto left = plat::ParsePushReminders(*plat::ReadFile(dir.File("reminders.json")));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, "later");
+    for (const char* why : {"id: missing", "due: missing", "message: from", "not an object", "message: missing"})
+        EXPECT_TRUE(log.Contains(why)) << why;
+    plat::PushService::ResetShared(); // stops the long wait
+}
+
+// Reminder delays are whole milliseconds in 64 bits: weeks and years ahead stay ahead; the past and no number are now.
+TEST(ReminderDelay, WeeksAndYearsAheadStayAhead) {
+    struct Case { double seconds; int64_t ms; };
+    const Case cases[] = {
+        {0.0, 0}, {-5.0, 0}, {std::nan(""), 0}, {0.0501, 51}, {25.0 * 86400, 2160000000LL},
+        {400.0 * 86400, 34560000000LL}, {1e300, 10LL * 366 * 86400 * 1000}, {INFINITY, 10LL * 366 * 86400 * 1000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::ReminderDelayMs(c.seconds), c.ms) << c.seconds;
 }
 
 TEST_F(DeviceSignalsTest, LocalRemindersSurviveARestart) {
