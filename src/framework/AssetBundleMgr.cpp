@@ -5,6 +5,7 @@
 #include "platform/sys/AsciiCase.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/InstanceHolder.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 
 #include <algorithm>
@@ -51,7 +52,9 @@ std::shared_ptr<plat::AssetBundle> AssetBundleMgr::LoadAssetBundle(const std::st
     std::string error;
     auto bundle = plat::AssetBundle::LoadFromFile(internalPath() + abName, &error);
     if (!bundle) {
-        GameLogger::LogError("LoadAssetBundle Error, abName: " + abName + ", " + error);
+        // Always said on the engine log (and so on standard error), also when the game's own log is switched
+        // off: without its bundles the game cannot show its screens, and this line is the only word of why.
+        plat::Log::Error("LoadAssetBundle Error, abName: " + abName + ", " + error);
         return nullptr;
     }
     ++m_bundleLoads;

@@ -3,6 +3,7 @@
 #include "framework/ResourceManager.h"
 #include "ResourceTestSupport.h"
 #include "framework/AssetUtils.h"
+#include "framework/GameLogger.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/sys/Files.h"
 
@@ -121,6 +122,31 @@ TEST(ResourceManager, ACorruptBundleIsReportedWithoutStoppingAnything) {
     EXPECT_EQ(ResourceManager::instance().InstantiateGameObject(1), nullptr);
     EXPECT_TRUE(log.Contains("LoadAssetBundle Error, abName: uiprefabs.bundle, corrupt"));
     EXPECT_NE(ResourceManager::instance().InstantiateGameObject(4), nullptr) << "other bundles still serve";
+}
+
+// A broken bundle is named on the engine log with what is wrong with it, also when the game's own log is off (as
+// it is unless the SDK settings switch it on): the game's screens, pictures and sounds come from these files.
+TEST(ResourceManager, ABrokenBundleIsNamedWithItsFaultWhenTheGameLogIsOff) {
+    const char* bundles[] = {"normal_cfg.bundle", "atlas.bundle", "audio.bundle", "uiprefabs.bundle",
+                             "uiprefabsvertical.bundle"};
+    for (const char* name : bundles) {
+        SCOPED_TRACE(name);
+        testing_support::PackedGameAssets assets;
+        // Cut short where the small content has the bundle, else a few stray bytes in its place.
+        const auto bytes = plat::ReadFile(assets.BundlePath(name));
+        ASSERT_TRUE(plat::WriteFileAtomic(assets.BundlePath(name), bytes ? bytes->substr(0, bytes->size() / 2) : "xyz"));
+        game::GameLogger::s_errorLogEnable = false;
+        testing_support::LogCapture log;
+        EXPECT_EQ(game::AssetBundleMgr::instance().LoadAssetBundle(name), nullptr);
+        game::GameLogger::s_errorLogEnable = true;
+        const std::string said = std::string("LoadAssetBundle Error, abName: ") + name + ", ";
+        ASSERT_EQ(log.Count(said), 1);
+        for (const auto& entry : log.Entries())
+            if (entry.condition.find(said) != std::string::npos) {
+                EXPECT_EQ(entry.type, plat::LogType::Error);
+                EXPECT_GT(entry.condition.size(), said.size() + 5) << "names what is wrong: " << entry.condition;
+            }
+    }
 }
 
 TEST(ResourceManager, AssetsOfOtherKindsAreHandedOutShared) {
