@@ -1,16 +1,19 @@
 // The boot of a fresh data directory to the main view, headless, with the embedded local backend on loopback:
 // preferences, backend start, settings, ports, the loading panel, the SDK's login chain (device id, attribution,
 // account login, strategy fields, value service), the six bundles and the managers, the join, the configuration
-// modules and the main view. Target: under 200 ms on one core. Every preference and backend write is durable (an
-// fsync), so the figure depends on the disk under the data directory.
+// modules and the main view. Targets, with the data directory on disk: under 60 ms, and at most 5 durable syncs
+// (fsync, fdatasync) in the whole process, none of them on the main thread, from the start to the main view.
 
 #include "app/GameBoot.h"
 #include "platform/sys/Log.h"
+
+#include "SyncCount.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -24,10 +27,13 @@ void BM_BootFreshDataDirToMainView(benchmark::State& state) {
                       "tapblast_bench_boot";
     int run = 0;
     double frames = 0;
+    long syncs = 0, mainSyncs = 0, laterSyncs = 0;
+    sync_count::Watch();
     for (auto _ : state) {
         state.PauseTiming();
         const auto dir = root / std::to_string(run++);
         std::filesystem::remove_all(dir);
+        const long allBefore = sync_count::All(), mainBefore = sync_count::OnWatchedThread();
         state.ResumeTiming();
         {
             game::BootOptions options;
@@ -39,12 +45,21 @@ void BM_BootFreshDataDirToMainView(benchmark::State& state) {
                 break;
             }
             state.PauseTiming();
+            syncs += sync_count::All() - allBefore;
+            mainSyncs += sync_count::OnWatchedThread() - mainBefore;
             frames += boot.engine().clock().frame;
         } // the shutdown (backend stop, state reset) is not part of the boot
+        // What the boot's writes cost the disk afterwards (the deferred syncs, the stores' final fold at the end).
+        laterSyncs += sync_count::All() - allBefore;
         state.ResumeTiming();
     }
     std::filesystem::remove_all(root);
-    state.counters["frames"] = benchmark::Counter(frames / static_cast<double>(std::max(run, 1)));
+    const double runs = static_cast<double>(std::max(run, 1));
+    state.counters["frames"] = benchmark::Counter(frames / runs);
+    state.counters["syncs"] = benchmark::Counter(static_cast<double>(syncs) / runs);
+    state.counters["main_syncs"] = benchmark::Counter(static_cast<double>(mainSyncs) / runs);
+    state.counters["syncs_incl_shutdown"] = benchmark::Counter(static_cast<double>(laterSyncs) / runs);
+    if (double load[1]; getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
 }
 BENCHMARK(BM_BootFreshDataDirToMainView)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,6 +1,7 @@
 // The withdrawal models' cost per won level: the four hooks (per-tier queue start and reduction, daily-cash
 // Levels tasks, queue reduction and multiplier checks) with 20 queued tiers and 20 queued periods, on an
-// in-memory store (the models' own work) and on the SQLite store (with its durable writes).
+// in-memory store (the models' own work) and on the SQLite store on disk. Targets for the SQLite store: under 4 ms
+// per won level on the calling (main) thread, and at most 1 durable sync (fsync, fdatasync) per won level there.
 
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/fakes/FakeWithdrawServices.h"
@@ -13,6 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SyncCount.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,12 +86,19 @@ void TearDownModels() {
 }
 
 void RunHooks(benchmark::State& state) {
+    sync_count::Watch();
+    const long allBefore = sync_count::All(), mainBefore = sync_count::OnWatchedThread();
     for (auto _ : state) {
         WithdrawMgr::CheckWithdrawItemStatue();
         WithdrawMgr::SetAllPassLevelSubPeople();
         WithdrawMgr::AddLevel();
         WithdrawMgr::PassLevelCheckCashTodayStatus();
     }
+    const double levels = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["syncs"] = benchmark::Counter(static_cast<double>(sync_count::All() - allBefore) / levels);
+    state.counters["main_syncs"] =
+        benchmark::Counter(static_cast<double>(sync_count::OnWatchedThread() - mainBefore) / levels);
+    if (double load[1]; getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
 }
 
 void BM_WonLevelHooks_InMemory(benchmark::State& state) {

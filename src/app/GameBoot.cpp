@@ -232,6 +232,8 @@ void GameBoot::Shutdown() {
     if (m_backend) m_backend->Stop();
     m_backend.reset();
     ForgetGameState();
+    // The game's files are written without waiting for the disk; at the end it waits for them once.
+    plat::FlushFileSyncs();
     m_engine.reset();
     m_started = false;
 }

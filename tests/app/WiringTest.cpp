@@ -7,6 +7,7 @@
 #include "sdk/backend/BIWire.h"
 #include "sdk/device/BIReporter.h"
 #include "sdk/device/PhoneInfoWrapper.h"
+#include "platform/sys/Files.h"
 #include "server/BackendServer.h"
 #include "support/TestSupport.h"
 
@@ -14,12 +15,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +91,62 @@ TEST_F(Wiring, ABootedGameHasEveryPortItCallsFilled) {
         if (port.name != "ConfigBundle") {
             EXPECT_FALSE(port.installed) << port.name;
         }
+}
+
+// Everything the game writes in its data folder holds player data: after a boot every file there is its owner's
+// alone, and so is every folder, whatever the process's umask.
+TEST_F(Boot, EveryFileAndFolderTheGameWritesInItsDataFolderIsOwnerOnly) {
+    const mode_t oldMask = ::umask(022);
+    {
+        const auto boot = BootToMainView();
+        ASSERT_NE(boot, nullptr);
+        for (int i = 0; i < 120; ++i) boot->engine().Tick();
+    }
+    ::umask(oldMask);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0) << entry.path();
+        const bool folder = S_ISDIR(st.st_mode);
+        files += folder ? 0 : 1;
+        EXPECT_EQ(st.st_mode & 07777, folder ? 0700u : 0600u) << entry.path();
+    }
+    EXPECT_GT(files, 3);
+}
+
+// The embedded backend's store can be fetched again: a file it cannot use is moved aside, said once, and the game
+// starts on a new store; an empty file is a new store, said once too.
+TEST_F(Boot, AnUnusableBackendStoreIsMovedAsideAndTheGameStartsAfresh) {
+    struct Case { const char* what; std::function<void(const std::string&)> make; const char* said; bool moved; };
+    const Case cases[] = {
+        {"not a database", [](const std::string& p) { ASSERT_TRUE(plat::WriteFileAtomic(p, std::string(4096, 'x'))); },
+         "is unusable (not an SQLite database); moved to", true},
+        {"a damaged database",
+         [](const std::string& p) {
+             std::string bytes(8192, '\xA5');
+             bytes.replace(0, 16, std::string("SQLite format 3\0", 16));
+             ASSERT_TRUE(plat::WriteFileAtomic(p, bytes));
+         },
+         "moved to", true},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is unusable (not a regular file); moved to", true},
+        {"an empty file", [](const std::string& p) { ASSERT_TRUE(plat::WriteFileAtomic(p, "")); },
+         "is empty; starting a new store", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(entry);
+        const std::string path = dir.File("backend.sqlite");
+        c.make(path);
+        testing_support::LogCapture log;
+        {
+            const auto boot = BootToMainView();
+            ASSERT_NE(boot, nullptr);
+        }
+        EXPECT_EQ(log.Count(c.said), 1) << c.said;
+        EXPECT_EQ(std::filesystem::exists(path + ".corrupt-1"), c.moved);
+        game::ForgetGameState();
+    }
 }
 
 // The launch's conversion request reaches the local backend with every field in order, its values encoded so

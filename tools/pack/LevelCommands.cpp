@@ -25,7 +25,7 @@ int Levels(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tapblast-pack: %s\n", error.c_str());
         return 1;
     }
-    if (!plat::WriteFileAtomic(args[1], *module)) {
+    if (!plat::WriteFileAtomic(args[1], *module, plat::FileAccess::Shared)) {
         std::fprintf(stderr, "tapblast-pack: cannot write %s\n", args[1].c_str());
         return 1;
     }

@@ -108,7 +108,7 @@ bool PackBundles(const std::string& contentDir, const std::string& outDir, PackR
         if (!add(AsciiLower(top) + ".bundle", "Assets/GameRes/" + rel, templates / rel)) return false;
     }
 
-    if (!EnsureDirectory(outDir)) {
+    if (!EnsureDirectory(outDir, FileAccess::Shared)) {
         error = "cannot create " + outDir;
         return false;
     }
@@ -117,7 +117,7 @@ bool PackBundles(const std::string& contentDir, const std::string& outDir, PackR
         const std::string bytes = writer.Finish();
         // Unchanged bundles are left alone, so their time stamps do not trigger further work.
         if (auto old = ReadFile(path); !old || *old != bytes) {
-            if (!WriteFileAtomic(path, bytes)) {
+            if (!WriteFileAtomic(path, bytes, FileAccess::Shared)) {
                 error = "cannot write " + path;
                 return false;
             }

@@ -2,12 +2,16 @@
 
 #include "platform/sys/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -58,10 +62,79 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// fsync, where a file system that cannot sync (EINVAL) counts as done: there is nothing more we could do.
-bool Sync(int fd) {
-    return ::fsync(fd) == 0 || errno == EINVAL;
-}
+// The syncs that atomic writes hand over: one thread gathers the files written for up to kSyncDelay, then syncs
+// each file once (however often it was replaced meanwhile) and then each folder, whose entries the renames
+// changed, instead of two syncs per write on the writer's thread. Never destroyed: the thread may outlive static
+// objects.
+class DeferredSyncs {
+public:
+    static DeferredSyncs& Get() {
+        static DeferredSyncs* syncs = new DeferredSyncs();
+        return *syncs;
+    }
+
+    void Add(const std::string& file, const std::string& folder) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // A forked child has no thread of its parent's: it starts its own.
+        if (m_owner != ::getpid()) {
+            m_owner = ::getpid();
+            m_files.clear();
+            m_folders.clear();
+            m_added = m_finished = 0;
+            std::thread([this] { Run(); }).detach();
+        }
+        m_files.insert(file);
+        m_folders.insert(folder);
+        ++m_added;
+        m_wake.notify_one();
+    }
+
+    void Flush() {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (m_owner != ::getpid()) return;
+        const uint64_t target = m_added;
+        m_flushNow = true;
+        m_wake.notify_one();
+        m_done.wait(lock, [&] { return m_finished >= target; });
+    }
+
+private:
+    void Run() {
+        const pid_t self = ::getpid();
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_files.empty(); });
+            m_wake.wait_for(lock, kSyncDelay, [&] { return m_flushNow; });
+            if (m_owner != self) return;
+            m_flushNow = false;
+            std::set<std::string> files, folders;
+            files.swap(m_files);
+            folders.swap(m_folders);
+            const uint64_t covered = m_added;
+            lock.unlock();
+            // Files first, then the folders: a folder's entry must not reach the disk before its file's data.
+            for (const auto* list : {&files, &folders}) {
+                for (const auto& path : *list) {
+                    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+                    if (fd.Get() < 0) continue; // replaced or removed since: its successor is in the list or gone
+                    if (::fsync(fd.Get()) != 0 && errno != EINVAL)
+                        Log::Error("WriteFileAtomic: " + path + " could not be synced to the disk: " + ErrnoText(errno));
+                }
+            }
+            lock.lock();
+            m_finished = std::max(m_finished, covered);
+            m_done.notify_all();
+        }
+    }
+
+    static constexpr auto kSyncDelay = std::chrono::milliseconds(500);
+    std::mutex m_lock;
+    std::condition_variable m_wake, m_done;
+    std::set<std::string> m_files, m_folders;
+    uint64_t m_added = 0, m_finished = 0;
+    bool m_flushNow = false;
+    pid_t m_owner = 0;
+};
 
 std::atomic<unsigned> g_tempCounter{0};
 
@@ -126,14 +199,14 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
     return data;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileAccess access) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     if (!target.has_filename()) {
         Log::Error("WriteFileAtomic: " + path + " names no file");
         return false;
     }
-    if (!EnsureDirectory(folder.string())) {
+    if (!EnsureDirectory(folder.string(), access)) {
         Log::Error("WriteFileAtomic: cannot create the folder of " + path);
         return false;
     }
@@ -151,7 +224,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         temp = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                           std::to_string(g_tempCounter.fetch_add(1))))
                    .string();
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::Shared ? 0644 : 0600);
         if (raw < 0 && errno != EEXIST) break;
     }
     if (raw < 0) {
@@ -165,32 +238,44 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         return false;
     };
     if (!WriteAll(fd.Get(), bytes)) return fail("write", errno);
-    if (!Sync(fd.Get())) return fail("flush", errno);
     if (!fd.Close()) return fail("close", errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replace", errno);
-
-    // The rename is durable only once the folder's entry is on disk too.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0 || !Sync(dir.Get())) {
-        Log::Error("WriteFileAtomic: wrote " + path + " but could not flush its folder: " + ErrnoText(errno));
-        return false;
-    }
+    // From here the new file survives the process being killed; the sync that makes it survive a power cut too
+    // is the syncing thread's (see DeferredSyncs), so the caller never waits for the disk.
+    DeferredSyncs::Get().Add(path, folder.string());
     return true;
 }
 
 std::string AppendToFile(const std::string& path, std::string_view bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
     if (fd.Get() < 0) return "cannot open: " + ErrnoText(errno);
+    // A file an earlier version made readable to all becomes the owner's on its next append.
+    if (struct stat st {}; ::fstat(fd.Get(), &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd.Get(), 0600);
     std::string error;
     if (!WriteAll(fd.Get(), bytes)) error = "cannot write: " + ErrnoText(errno);
     if (!fd.Close() && error.empty()) error = "cannot close: " + ErrnoText(errno);
     return error;
 }
 
-bool EnsureDirectory(const std::string& path) {
+void FlushFileSyncs() {
+    DeferredSyncs::Get().Flush();
+}
+
+bool EnsureDirectory(const std::string& path, FileAccess access) {
     if (path.empty()) return false;
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
+    if (std::filesystem::is_directory(path, ec)) return true;
+    // Each missing folder is made here, with the mode asked for; folders that exist keep theirs (the data folder
+    // may sit in a folder that others share).
+    const mode_t mode = access == FileAccess::Shared ? 0755 : 0700;
+    std::string prefix;
+    const std::filesystem::path whole(path);
+    for (const auto& part : whole) {
+        if (part.empty()) continue;
+        prefix = (prefix.empty() ? part : std::filesystem::path(prefix) / part).string();
+        if (std::filesystem::is_directory(prefix, ec)) continue;
+        if (::mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST) return false;
+    }
     return std::filesystem::is_directory(path, ec);
 }
 
@@ -227,6 +312,53 @@ bool MoveAsideNumbered(const std::string& path, const std::string& suffix, int k
     }
     std::filesystem::rename(path, numbered(1), ec);
     return !ec;
+}
+
+std::string StoreFileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : ErrnoText(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    // O_NONBLOCK: should the file turn into a FIFO after the check, the open still returns at once.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0) return ErrnoText(errno);
+    return std::string();
+}
+
+bool MoveAsideAsCorrupt(const std::string& path, std::string& movedTo, int keep) {
+    if (keep < 1) keep = 1;
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    // The numbers already held (a companion alone counts too, so a number is never reused).
+    std::set<long> held;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        for (const char* suffix : {"-wal", "-shm"})
+            if (rest.size() > 4 && rest.ends_with(suffix)) rest.resize(rest.size() - 4);
+        if (rest.empty() || rest.size() > 9 || rest.find_first_not_of("0123456789") != std::string::npos) continue;
+        held.insert(std::stol(rest));
+    }
+    const long n = held.empty() ? 1 : *held.rbegin() + 1;
+    const std::string target = path + ".corrupt-" + std::to_string(n);
+    std::filesystem::rename(path, target, ec);
+    if (ec) return false;
+    // A stale log next to a new database would be replayed into it: it moves with its database.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!std::filesystem::exists(path + suffix, ec)) continue;
+        std::filesystem::rename(path + suffix, target + suffix, ec);
+        if (ec) return false;
+    }
+    movedTo = target;
+    held.insert(n);
+    while (static_cast<int>(held.size()) > keep) {
+        const std::string old = path + ".corrupt-" + std::to_string(*held.begin());
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(old + suffix, ec);
+        held.erase(held.begin());
+    }
+    return true;
 }
 
 bool MakePrivateFile(const std::string& path) {

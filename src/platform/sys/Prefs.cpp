@@ -1,21 +1,37 @@
 // Prefs on SQLite. Every value lives in one table (key, type, value); the whole table is also kept in memory, so
-// reads never touch the disk and cannot fail half-way through a frame. A write goes to the database first (WAL,
-// synchronous=FULL: durable when the call returns) and reaches the memory copy only once it is committed.
+// reads never touch the disk and cannot fail half-way through a frame. A write goes to the database first and
+// reaches the memory copy only once it is committed.
+//
+// What a returned write promises: the commit is in the write-ahead log, in the operating system's hands, so it
+// survives the game being killed at any moment after the call. The call itself never waits for the disk
+// (synchronous=NORMAL: a commit writes the log without syncing it). The disk catches up on a thread of this
+// store: within kCheckpointDelay of a write (at once after Save) it syncs the log, and from then on the write
+// also survives a power cut or a crash of the system. The same thread folds a long log into the database, and
+// closing the store folds in the rest.
 
 #include "platform/sys/Prefs.h"
 
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/SqliteFile.h"
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -27,15 +43,14 @@ enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 using Value = std::variant<int, float, std::string>;
 
 constexpr int kBusyTimeoutMs = 2000;
-
-// Up to `size` bytes from the start of a file; empty when it is missing or empty.
-std::string ReadHead(const std::string& path, size_t size) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(size, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(size));
-    head.resize(in ? size : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return head;
-}
+// How long the log-folding thread gathers writes before it syncs them (the bound on how long a write may wait
+// for the disk), and how large a folded-in log file may stay on disk.
+constexpr auto kCheckpointDelay = std::chrono::milliseconds(500);
+constexpr int kLogSizeLimitBytes = 4 << 20;
+// The log is folded into the database once it holds this many pages (4 MB of 4 KB pages).
+constexpr int kFoldLogPages = 1000;
+// Unusable files moved aside that are kept for inspection; older ones go.
+constexpr int kCorruptCopiesKept = 5;
 
 struct Stmt {
     sqlite3_stmt* handle = nullptr;
@@ -61,19 +76,8 @@ private:
 enum class OpenFailure { None, BadFile, Transient };
 
 OpenFailure Classify(int rc) {
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        return OpenFailure::None;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return OpenFailure::Transient;
-    default:
-        return OpenFailure::BadFile;
-    }
+    if ((rc & 0xFF) == SQLITE_OK) return OpenFailure::None;
+    return IsTransientSqliteCode(rc) ? OpenFailure::Transient : OpenFailure::BadFile;
 }
 
 class SqlitePrefs final : public Prefs {
@@ -129,6 +133,7 @@ public:
             StepGuard reset(m_delete.handle);
             sqlite3_bind_text(m_delete.handle, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (sqlite3_step(m_delete.handle) != SQLITE_DONE) return Fail("delete a key");
+            MarkWritten();
         }
         m_values.erase(it);
         return true;
@@ -139,12 +144,23 @@ public:
         if (m_db != nullptr) {
             StepGuard reset(m_deleteAll.handle);
             if (sqlite3_step(m_deleteAll.handle) != SQLITE_DONE) return Fail("delete all keys");
+            MarkWritten();
         }
         m_values.clear();
         return true;
     }
 
-    bool Save() override { return true; }
+    // A save point: the log-folding thread syncs what is written without waiting out its delay.
+    bool Save() override {
+        if (m_checkpointer) {
+            {
+                std::lock_guard<std::mutex> guard(m_foldLock);
+                m_saveNow = true;
+            }
+            m_foldWake.notify_one();
+        }
+        return true;
+    }
 
     std::vector<std::string> Keys() const override {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -159,10 +175,22 @@ private:
     OpenFailure Load(std::string& error);
     bool Prepare(Stmt& stmt, const char* sql);
     void Close();
+    void StartFolding();
+    void StopFolding();
+    void FoldLog(sqlite3* db);
+    // Tells the log-folding thread that a commit is waiting for the disk.
+    void MarkWritten() {
+        {
+            std::lock_guard<std::mutex> guard(m_foldLock);
+            if (m_written) return;
+            m_written = true;
+        }
+        m_foldWake.notify_one();
+    }
 
     // Logs a failed write; the key is not logged, as keys can name personal records.
     bool Fail(const char* what) {
-        Log::Error(std::string("Prefs: could not ") + what + " in " + m_path + ": " + sqlite3_errmsg(m_db));
+        Log::Error(std::string("Prefs: could not ") + what + " in " + m_path + ": " + SqliteErrorText(m_db));
         return false;
     }
 
@@ -170,16 +198,102 @@ private:
     std::map<std::string, Value, std::less<>> m_values;
     std::string m_path;
     sqlite3* m_db = nullptr;
+    bool m_isNew = false; // the file held no store when it was opened
     Stmt m_upsert;
     Stmt m_delete;
     Stmt m_deleteAll;
+
+    // The log-folding thread and what it waits for.
+    std::unique_ptr<std::thread> m_checkpointer;
+    std::atomic<int> m_logPages{0}; // frames in the log after the last commit
+    pid_t m_owner = 0; // the process that started the thread (a forked child must not join it)
+    std::mutex m_foldLock;
+    std::condition_variable m_foldWake;
+    bool m_written = false;
+    bool m_saveNow = false;
+    bool m_stopFolding = false;
 };
 
 bool SqlitePrefs::Prepare(Stmt& stmt, const char* sql) {
     return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt.handle, nullptr) == SQLITE_OK;
 }
 
+void SqlitePrefs::StartFolding() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Log::Error("Prefs: no connection to fold the log of " + m_path + " in; it is folded in when the game ends");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 100);
+    // The checkpoint syncs with this connection's setting; and only a connection that has read the database knows
+    // its log, so it reads once before its first checkpoint.
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; SELECT 1 FROM sqlite_master LIMIT 1;", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        Log::Error("Prefs: cannot read " + m_path + " to fold its log in (" + SqliteErrorText(db) + ")");
+        sqlite3_close(db);
+        return;
+    }
+    m_owner = ::getpid();
+    m_stopFolding = false;
+    m_checkpointer = std::make_unique<std::thread>([this, db] { FoldLog(db); });
+}
+
+void SqlitePrefs::FoldLog(sqlite3* db) {
+    // The log's own file, to sync it in place: a commit is durable once its frames in the log are on the disk. A
+    // checkpoint (which folds the log into the database) is needed only to keep the log short; after one, the
+    // next commit starts the log again and syncs its new header, so checkpoints are kept rare.
+    const int logFd = ::open((m_path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    std::string lastError;
+    auto report = [&](const std::string& error) {
+        if (!error.empty() && error != lastError) Log::Error("Prefs: cannot sync " + m_path + " to the disk: " + error);
+        lastError = error;
+    };
+    std::unique_lock<std::mutex> lock(m_foldLock);
+    for (;;) {
+        m_foldWake.wait(lock, [&] { return m_stopFolding || m_written; });
+        if (m_stopFolding) break;
+        // The writes of the next moment (a won level's, a boot's) go to the disk together.
+        m_foldWake.wait_for(lock, kCheckpointDelay, [&] { return m_stopFolding || m_saveNow; });
+        m_written = false;
+        m_saveNow = false;
+        lock.unlock();
+        if (logFd < 0 || m_logPages.load() >= kFoldLogPages) {
+            // Passive: never holds up the game's writes; what a write appends meanwhile waits for the next round.
+            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            report(rc == SQLITE_OK || (rc & 0xFF) == SQLITE_BUSY ? std::string() : SqliteErrorText(db));
+        } else if (::fdatasync(logFd) != 0) {
+            const int err = errno;
+            report(err == ENOSPC || err == EDQUOT ? "the disk is full" : std::strerror(err));
+        } else {
+            report(std::string());
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    if (logFd >= 0) ::close(logFd);
+    sqlite3_close(db);
+}
+
+void SqlitePrefs::StopFolding() {
+    if (!m_checkpointer) return;
+    if (::getpid() != m_owner) {
+        // A forked child holds a copy of the thread's handle but not the thread: it is left alone.
+        (void)m_checkpointer.release();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_foldLock);
+        m_stopFolding = true;
+    }
+    m_foldWake.notify_one();
+    m_checkpointer->join();
+    m_checkpointer.reset();
+}
+
 void SqlitePrefs::Close() {
+    StopFolding();
     for (Stmt* s : {&m_upsert, &m_delete, &m_deleteAll}) {
         sqlite3_finalize(s->handle);
         s->handle = nullptr;
@@ -192,19 +306,16 @@ OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
     m_path = path;
     // A file that is plainly no database is refused before SQLite opens it: SQLite would otherwise tidy away a
     // write-ahead log lying next to it, and that log is part of what we keep when moving the file aside.
-    if (const std::string head = ReadHead(path, 100); !head.empty()) {
-        static constexpr std::string_view kMagic("SQLite format 3\0", 16);
-        if (head.size() < 100 || std::string_view(head).substr(0, kMagic.size()) != kMagic) {
-            error = "not an SQLite database";
-            return OpenFailure::BadFile;
-        }
+    if (std::string problem = SqliteHeaderProblem(path); !problem.empty()) {
+        error = std::move(problem);
+        return OpenFailure::BadFile;
     }
     // The preferences hold the device id: readable by the owner only (SQLite gives its journals the same mode).
     if (!MakePrivateFile(path)) Log::Warning("Prefs: cannot make " + path + " private to its owner");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     auto fail = [&](int code) {
-        error = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        error = m_db != nullptr ? SqliteErrorText(m_db) : sqlite3_errstr(code);
         Close();
         return Classify(code) == OpenFailure::None ? OpenFailure::BadFile : Classify(code);
     };
@@ -218,18 +329,31 @@ OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
         Close();
         return f;
     }
-    // synchronous=FULL in WAL mode: each commit syncs the log before the call returns.
-    const char* setup =
+    // synchronous=NORMAL in WAL mode: a commit writes the log and returns; the folding thread syncs it (see the
+    // top of this file). Checkpoints are that thread's alone, so none runs inside a write.
+    // A new file takes the log mode and its table unsynced: until the first value is in it there is nothing to lose.
+    const std::string setup =
+        std::string(m_isNew ? "PRAGMA synchronous=OFF;" : "") +
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
-    rc = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
+        "PRAGMA wal_autocheckpoint=0;"
+        "PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+        "PRAGMA synchronous=NORMAL;";
+    rc = sqlite3_exec(m_db, setup.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     if (!Prepare(m_upsert, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value") ||
         !Prepare(m_delete, "DELETE FROM prefs WHERE key = ?1") || !Prepare(m_deleteAll, "DELETE FROM prefs")) {
         return fail(sqlite3_errcode(m_db));
     }
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqlitePrefs*>(self)->m_logPages.store(pages);
+            return SQLITE_OK;
+        },
+        this);
+    StartFolding();
     return OpenFailure::None;
 }
 
@@ -237,7 +361,7 @@ OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
 OpenFailure SqlitePrefs::Load(std::string& error) {
     // A failed call: the engine's own code says whether the file is bad or the moment is.
     auto failed = [&]() {
-        error = sqlite3_errmsg(m_db);
+        error = SqliteErrorText(m_db);
         const OpenFailure f = Classify(sqlite3_errcode(m_db));
         return f == OpenFailure::None ? OpenFailure::BadFile : f;
     };
@@ -256,7 +380,10 @@ OpenFailure SqlitePrefs::Load(std::string& error) {
         Stmt exists;
         if (!Prepare(exists, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'")) return failed();
         const int rc = sqlite3_step(exists.handle);
-        if (rc == SQLITE_DONE) return OpenFailure::None; // a new database
+        if (rc == SQLITE_DONE) {
+            m_isNew = true; // a new database
+            return OpenFailure::None;
+        }
         if (rc != SQLITE_ROW) return failed();
     }
     Stmt all;
@@ -320,6 +447,7 @@ bool SqlitePrefs::Set(std::string_view key, Value value) {
             sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         if (sqlite3_step(s) != SQLITE_DONE) return Fail("store a value");
+        MarkWritten();
     }
     auto it = m_values.find(key);
     if (it == m_values.end()) {
@@ -330,32 +458,18 @@ bool SqlitePrefs::Set(std::string_view key, Value value) {
     return true;
 }
 
-// Moves the database and its WAL and shared-memory files aside as "<path>.corrupt-<n>" (the first free n).
-bool MoveAside(const std::string& path, std::string& movedTo) {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        const std::string target = path + ".corrupt-" + std::to_string(n);
-        if (std::filesystem::exists(target, ec) || std::filesystem::exists(target + "-wal", ec)) continue;
-        std::filesystem::rename(path, target, ec);
-        if (ec) return false;
-        // A stale WAL next to a new database would be replayed into it: it must move with its database.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            if (!std::filesystem::exists(path + suffix, ec)) continue;
-            std::filesystem::rename(path + suffix, target + suffix, ec);
-            if (ec) return false;
-        }
-        movedTo = target;
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty() && !EnsureDirectory(parent.string())) {
         Log::Error("Prefs: cannot create the folder of " + path);
+        return nullptr;
+    }
+    // A file we may not open is not a bad file: the player's progress may be in it. Nothing is touched then, and
+    // anything but a regular file (a FIFO would hang the read) is refused the same way.
+    if (const std::string problem = StoreFileProblem(path); !problem.empty()) {
+        Log::Error("Prefs: cannot open " + path + " (" + problem + "); the file is left as it is");
         return nullptr;
     }
     std::error_code ec;
@@ -373,7 +487,7 @@ std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
         return nullptr;
     }
     std::string movedTo;
-    if (!MoveAside(path, movedTo)) {
+    if (!MoveAsideAsCorrupt(path, movedTo, kCorruptCopiesKept)) {
         Log::Error("Prefs: " + path + " is unusable (" + error + ") and could not be moved aside");
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Prefs: the key-value preferences every subsystem stores its settings in. One SQLite database under the
-// persistent data directory (WAL; every write is durable when it returns), or an in-memory store for tests.
+// persistent data directory (WAL), or an in-memory store for tests. A write that returns true survives the game
+// being killed at any moment after it, without waiting for the disk; it survives a power cut once the store's own
+// thread has synced it, within half a second (at once after Save).
 // Values are typed: a key holds an int, a float or a string; reading it as another type gives the default.
 
 #include <cstdint>
@@ -17,9 +19,10 @@ public:
     virtual ~Prefs() = default;
 
     // The store on disk at `path` (created when missing). A file that is no usable database (not SQLite, corrupt,
-    // another program's table, unreadable) is moved aside with its log files as "<path>.corrupt-<n>", logged, and
-    // a fresh one is started. nullptr (and a log line) when that fails, when the store cannot be created, or when
-    // the file is only unavailable for the moment (locked, disk full, I/O error): then it is left as it is.
+    // another program's table) is moved aside with its log files as "<path>.corrupt-<n>" (the newest five kept),
+    // logged, and a fresh one is started. nullptr (and a log line with the reason) when that fails, when the store
+    // cannot be created, when the file may not be opened (permissions) or is no regular file, or when it is only
+    // unavailable for the moment (locked, disk full, I/O error): then it is left as it is.
     static std::unique_ptr<Prefs> OpenFile(const std::string& path);
     // A store that lives in memory only.
     static std::unique_ptr<Prefs> InMemory();
@@ -40,7 +43,8 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual bool DeleteKey(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
-    // Every write is already durable; Save exists for callers that mark a save point. Answers true.
+    // Marks a save point: what is written is synced to the disk now, on the store's thread; the call does not
+    // wait for it. Answers true.
     virtual bool Save() = 0;
     // All keys, sorted (diagnostics and tests).
     virtual std::vector<std::string> Keys() const = 0;

@@ -6,7 +6,6 @@
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/TWConfig.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace Tarnwick::BIPendingFile {
@@ -85,8 +84,9 @@ std::vector<uploadData> Load(const std::string& path) {
     std::optional<std::vector<uploadData>> entries;
     if (content) entries = Decode(*content, "", &skipped);
     if (!entries) {
-        const std::string aside = path + ".corrupt";
-        const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
+        // Kept for inspection, the newest five of them, so a later bad file never overwrites an earlier one.
+        std::string aside;
+        const bool moved = plat::MoveAsideAsCorrupt(path, aside, 5);
         plat::Log::Error("BIReporter: the pending file does not read; " +
                          std::string(moved ? "moved aside as " + aside : "it could not be moved aside") +
                          "; starting with no pending rows");

@@ -146,6 +146,31 @@ TEST(FileHelpers, EnsureDirectoryAndFileExists) {
     EXPECT_FALSE(plat::FileExists(dir.File("missing")));
 }
 
+// What the game writes holds player data: files are made 0600 and missing folders 0700 whatever the umask, a log
+// that an earlier version made readable to all becomes private on its next append, and shared build outputs stay
+// readable to all.
+TEST(FileHelpers, WhatTheGameWritesIsItsOwnersAlone) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(022);
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("a/b/value.dat"), "1"));
+    ASSERT_EQ(plat::AppendToFile(dir.File("a/log.txt"), "line\n"), "");
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("old.txt"), "x", plat::FileAccess::Shared));
+    ASSERT_EQ(plat::AppendToFile(dir.File("old.txt"), "more\n"), "");
+    ASSERT_TRUE(plat::EnsureDirectory(dir.File("c/d")));
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("out/x.bundle"), "b", plat::FileAccess::Shared));
+    ::umask(oldMask);
+    struct Case { const char* path; mode_t mode; };
+    const Case cases[] = {
+        {"a", 0700}, {"a/b", 0700}, {"a/b/value.dat", 0600}, {"a/log.txt", 0600}, {"old.txt", 0600},
+        {"c", 0700}, {"c/d", 0700}, {"out", 0755}, {"out/x.bundle", 0644},
+    };
+    for (const auto& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File(c.path).c_str(), &st), 0) << c.path;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.path;
+    }
+}
+
 } // namespace
 
 // Temporaries of writers that are gone (killed before their rename) are swept by the next first write into the

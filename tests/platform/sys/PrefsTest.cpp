@@ -250,6 +250,78 @@ TEST(PrefsFile, EachUnusableFileGetsItsOwnName) {
     EXPECT_EQ(plat::ReadFile(path + ".corrupt-2"), std::optional<std::string>("second bad file"));
 }
 
+// Moved-aside files do not pile up: the newest five stay, each with its log.
+TEST(PrefsFile, OnlyTheNewestFiveUnusableFilesAreKept) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    LogCapture log;
+    for (int i = 1; i <= 7; ++i) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, "bad file " + std::to_string(i)));
+        ASSERT_TRUE(plat::WriteFileAtomic(path + "-wal", "log " + std::to_string(i)));
+        ASSERT_TRUE(Prefs::OpenFile(path));
+    }
+    for (int i = 1; i <= 7; ++i) {
+        const std::string aside = path + ".corrupt-" + std::to_string(i);
+        EXPECT_EQ(plat::FileExists(aside), i > 2) << aside;
+        EXPECT_EQ(plat::FileExists(aside + "-wal"), i > 2) << aside;
+        if (i > 2) {
+            EXPECT_EQ(plat::ReadFile(aside), std::optional<std::string>("bad file " + std::to_string(i)));
+        }
+    }
+}
+
+// A sound store that this process may not open, or something that is no regular file, is not a bad store: the
+// open is refused with the reason, at once, and nothing is moved or changed.
+TEST(PrefsFile, AFileThatCannotBeOpenedIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto prefs = Prefs::OpenFile(path);
+        ASSERT_TRUE(prefs);
+        ASSERT_TRUE(prefs->SetInt("next_level", 40));
+    }
+    const auto before = plat::ReadFile(path);
+    // Without permission: in a child that is not root (root may open anything), on a file it owns with no rights.
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (::chown(dir.Path().c_str(), 65534, 65534) != 0 ||
+                               ::chown(path.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(3);
+        LogCapture log;
+        auto prefs = Prefs::OpenFile(path);
+        _exit(prefs == nullptr && log.Contains("Permission denied") && log.Contains("left as it is") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(plat::ReadFile(path), before);
+    EXPECT_FALSE(plat::FileExists(path + ".corrupt-1"));
+    EXPECT_EQ(Prefs::OpenFile(path)->GetInt("next_level"), 40);
+
+    // A FIFO and a folder in its place: refused without waiting for a writer, and left there.
+    struct Case { const char* what; std::function<int(const std::string&)> make; };
+    const Case others[] = {
+        {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }},
+        {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }},
+    };
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.what);
+        TempDir other;
+        const std::string p = other.File("prefs.sqlite");
+        ASSERT_EQ(c.make(p), 0);
+        LogCapture log;
+        EXPECT_EQ(Prefs::OpenFile(p), nullptr);
+        EXPECT_TRUE(log.Contains("not a regular file"));
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_FALSE(plat::FileExists(p + ".corrupt-1"));
+    }
+}
+
 TEST(PrefsFile, UnreadableEntriesAreSkippedAndKept) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite");

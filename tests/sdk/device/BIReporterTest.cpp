@@ -293,8 +293,13 @@ TEST(BIPendingFileTest, RoundTripsSkipsBadEntriesAndMovesAnUnreadableFileAside) 
     EXPECT_EQ(read->size(), 1u);
     EXPECT_EQ(skipped, 3);
 
-    ASSERT_TRUE(plat::WriteFileAtomic(path, "not a cipher text\n"));
-    EXPECT_TRUE(BIPendingFile::Load(path).empty());
-    EXPECT_FALSE(plat::FileExists(path));
-    EXPECT_EQ(plat::ReadFile(path + ".corrupt").value_or(""), "not a cipher text\n");
+    // Bad files are moved aside each under its own name, the newest five kept.
+    for (int i = 1; i <= 7; ++i) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, "not a cipher text " + std::to_string(i) + "\n"));
+        EXPECT_TRUE(BIPendingFile::Load(path).empty());
+        EXPECT_FALSE(plat::FileExists(path));
+    }
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(plat::ReadFile(path + ".corrupt-" + std::to_string(i)).value_or("gone"),
+                  i > 2 ? "not a cipher text " + std::to_string(i) + "\n" : std::string("gone"));
 }
