@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -320,6 +322,42 @@ TEST(PrefsFile, AFileThatCannotBeOpenedIsRefusedAndLeftAsItIs) {
         EXPECT_EQ(::stat(p.c_str(), &st), 0);
         EXPECT_FALSE(plat::FileExists(p + ".corrupt-1"));
     }
+}
+
+// A full disk is called a full disk, both when a new store cannot be made and when a write does not fit; the store
+// keeps its values. Runs on a small RAM disk, which needs the right to mount one.
+TEST(PrefsFile, AFullDiskIsReportedAsAFullDisk) {
+    TempDir dir;
+    const std::string disk = dir.File("disk");
+    ASSERT_TRUE(plat::EnsureDirectory(disk));
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a RAM disk here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    auto prefs = Prefs::OpenFile(disk + "/prefs.sqlite");
+    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs->SetInt("next_level", 7));
+    // Fill what is left.
+    {
+        const std::string block(4096, 'f');
+        const int fd = ::open((disk + "/fill").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    LogCapture log;
+    bool stored = true;
+    for (int i = 0; i < 64 && stored; ++i) stored = prefs->SetString("big" + std::to_string(i), std::string(8192, 'v'));
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(log.Contains("the disk is full")) << "a write that does not fit";
+    EXPECT_FALSE(log.Contains("disk I/O error"));
+    EXPECT_EQ(prefs->GetInt("next_level"), 7);
+    log.Clear();
+    EXPECT_EQ(Prefs::OpenFile(disk + "/other.sqlite"), nullptr);
+    EXPECT_TRUE(log.Contains("the disk is full")) << "a store that cannot be made";
+    prefs.reset();
 }
 
 TEST(PrefsFile, UnreadableEntriesAreSkippedAndKept) {
