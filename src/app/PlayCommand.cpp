@@ -73,7 +73,9 @@ Command PlayCommand() {
 }
 
 int RunGame(const GlobalOptions& options) {
-    plat::Log::SetEcho(false);
+    // Problems of the start (a store moved aside, a refused file) reach standard error before the screen is
+    // drawn; while it is, the terminal front end holds them back (see RunUiTerminal).
+    plat::Log::SetEchoProblemsOnly();
     BootOptions boot;
     boot.dataDir = plat::Paths::PersistentDataPath();
     boot.seed = options.seed;

@@ -8,6 +8,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -26,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -453,6 +456,27 @@ int RunUiTerminal(const BootOptions& options) {
     TerminalSizeOr(STDOUT_FILENO, cols, rows);
     UiTerminalView view(cols, rows, true);
     bool quit = false;
+    // Warnings and errors on a standard error that is this terminal would tear the screen: they are kept (the
+    // first few) and said once the game ends. Redirected elsewhere, they go there as they come.
+    std::vector<std::string> heldBack;
+    size_t heldBackMore = 0;
+    int holder = 0;
+    struct Release {
+        int& id;
+        ~Release() {
+            if (id != 0) plat::Log::RemoveListener(id);
+        }
+    } release{holder};
+    if (::isatty(STDERR_FILENO)) {
+        plat::Log::SetEcho(false);
+        holder = plat::Log::AddListener([&](const std::string& condition, const std::string&, plat::LogType type) {
+            if (type == plat::LogType::Log) return;
+            if (heldBack.size() < 20)
+                heldBack.push_back(condition);
+            else
+                ++heldBackMore;
+        });
+    }
     {
         RawTerminal tty(STDIN_FILENO, true);
         if (!tty.Ok()) {
@@ -481,6 +505,12 @@ int RunUiTerminal(const BootOptions& options) {
         });
     }
     SharedBoardRenderer().For(nullptr);
+    if (holder != 0) {
+        plat::Log::RemoveListener(holder);
+        holder = 0;
+        for (const auto& line : heldBack) std::cerr << "tapblast: " << line << "\n";
+        if (heldBackMore > 0) std::cerr << "tapblast: (" << heldBackMore << " more warnings and errors)\n";
+    }
     return 0;
 }
 
