@@ -46,4 +46,3 @@ extern "C" int fdatasync(int fd) {
     sync_count::Count();
     return real(fd);
 }
-

@@ -46,7 +46,8 @@ void PrepareStore(const std::string& path) {
         plat::Log::Error("EmbeddedBackend: " + path + " is unusable (" + check.reason + "); moved to " + movedTo +
                          ", starting a new store");
     else
-        plat::Log::Error("EmbeddedBackend: " + path + " is unusable (" + check.reason + ") and could not be moved aside");
+        plat::Log::Error("EmbeddedBackend: " + path + " is unusable (" + check.reason +
+                         ") and could not be moved aside");
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "app/Wiring.h"
 #include "app/GameBoot.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
 #include "screens/GameLoader.h"
 #include "sdk/backend/BIWire.h"
 #include "sdk/device/BIReporter.h"
 #include "sdk/device/PhoneInfoWrapper.h"
-#include "platform/sys/Files.h"
 #include "server/BackendServer.h"
 #include "support/TestSupport.h"
 
@@ -117,7 +117,12 @@ TEST_F(Boot, EveryFileAndFolderTheGameWritesInItsDataFolderIsOwnerOnly) {
 // The embedded backend's store can be fetched again: a file it cannot use is moved aside, said once, and the game
 // starts on a new store; an empty file is a new store, said once too.
 TEST_F(Boot, AnUnusableBackendStoreIsMovedAsideAndTheGameStartsAfresh) {
-    struct Case { const char* what; std::function<void(const std::string&)> make; const char* said; bool moved; };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* said;
+        bool moved;
+    };
     const Case cases[] = {
         {"not a database", [](const std::string& p) { ASSERT_TRUE(plat::WriteFileAtomic(p, std::string(4096, 'x'))); },
          "is unusable (not an SQLite database); moved to", true},

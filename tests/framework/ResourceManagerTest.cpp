@@ -134,7 +134,8 @@ TEST(ResourceManager, ABrokenBundleIsNamedWithItsFaultWhenTheGameLogIsOff) {
         testing_support::PackedGameAssets assets;
         // Cut short where the small content has the bundle, else a few stray bytes in its place.
         const auto bytes = plat::ReadFile(assets.BundlePath(name));
-        ASSERT_TRUE(plat::WriteFileAtomic(assets.BundlePath(name), bytes ? bytes->substr(0, bytes->size() / 2) : "xyz"));
+        ASSERT_TRUE(
+            plat::WriteFileAtomic(assets.BundlePath(name), bytes ? bytes->substr(0, bytes->size() / 2) : "xyz"));
         game::GameLogger::s_errorLogEnable = false;
         testing_support::LogCapture log;
         EXPECT_EQ(game::AssetBundleMgr::instance().LoadAssetBundle(name), nullptr);

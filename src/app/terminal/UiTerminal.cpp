@@ -28,9 +28,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace game {
 

@@ -118,7 +118,8 @@ private:
                     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
                     if (fd.Get() < 0) continue; // replaced or removed since: its successor is in the list or gone
                     if (::fsync(fd.Get()) != 0 && errno != EINVAL)
-                        Log::Error("WriteFileAtomic: " + path + " could not be synced to the disk: " + ErrnoText(errno));
+                        Log::Error("WriteFileAtomic: " + path +
+                                   " could not be synced to the disk: " + ErrnoText(errno));
                 }
             }
             lock.lock();
@@ -250,7 +251,7 @@ std::string AppendToFile(const std::string& path, std::string_view bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
     if (fd.Get() < 0) return "cannot open: " + ErrnoText(errno);
     // A file an earlier version made readable to all becomes the owner's on its next append.
-    if (struct stat st {}; ::fstat(fd.Get(), &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd.Get(), 0600);
+    if (struct stat st{}; ::fstat(fd.Get(), &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd.Get(), 0600);
     std::string error;
     if (!WriteAll(fd.Get(), bytes)) error = "cannot write: " + ErrnoText(errno);
     if (!fd.Close() && error.empty()) error = "cannot close: " + ErrnoText(errno);

@@ -20,9 +20,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -206,7 +206,7 @@ private:
     // The log-folding thread and what it waits for.
     std::unique_ptr<std::thread> m_checkpointer;
     std::atomic<int> m_logPages{0}; // frames in the log after the last commit
-    pid_t m_owner = 0; // the process that started the thread (a forked child must not join it)
+    pid_t m_owner = 0;              // the process that started the thread (a forked child must not join it)
     std::mutex m_foldLock;
     std::condition_variable m_foldWake;
     bool m_written = false;
@@ -336,7 +336,9 @@ OpenFailure SqlitePrefs::Open(const std::string& path, std::string& error) {
         std::string(m_isNew ? "PRAGMA synchronous=OFF;" : "") +
         "PRAGMA journal_mode=WAL;"
         "PRAGMA wal_autocheckpoint=0;"
-        "PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";"
+        "PRAGMA journal_size_limit=" +
+        std::to_string(kLogSizeLimitBytes) +
+        ";"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
         "PRAGMA synchronous=NORMAL;";
     rc = sqlite3_exec(m_db, setup.c_str(), nullptr, nullptr, nullptr);

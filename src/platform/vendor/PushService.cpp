@@ -166,7 +166,8 @@ std::vector<PushReminder> ParsePushReminders(std::string_view text) {
 
 std::string PushRemindersToJson(const std::vector<PushReminder>& reminders) {
     Json all = Json::array();
-    for (const auto& r : reminders) all.push_back(Json{{"id", r.id}, {"due", r.due}, {"message", MessageToJson(r.message)}});
+    for (const auto& r : reminders)
+        all.push_back(Json{{"id", r.id}, {"due", r.due}, {"message", MessageToJson(r.message)}});
     return all.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -159,10 +159,13 @@ TEST(FileHelpers, WhatTheGameWritesIsItsOwnersAlone) {
     ASSERT_TRUE(plat::EnsureDirectory(dir.File("c/d")));
     ASSERT_TRUE(plat::WriteFileAtomic(dir.File("out/x.bundle"), "b", plat::FileAccess::Shared));
     ::umask(oldMask);
-    struct Case { const char* path; mode_t mode; };
+    struct Case {
+        const char* path;
+        mode_t mode;
+    };
     const Case cases[] = {
-        {"a", 0700}, {"a/b", 0700}, {"a/b/value.dat", 0600}, {"a/log.txt", 0600}, {"old.txt", 0600},
-        {"c", 0700}, {"c/d", 0700}, {"out", 0755}, {"out/x.bundle", 0644},
+        {"a", 0700}, {"a/b", 0700}, {"a/b/value.dat", 0600}, {"a/log.txt", 0600},    {"old.txt", 0600},
+        {"c", 0700}, {"c/d", 0700}, {"out", 0755},           {"out/x.bundle", 0644},
     };
     for (const auto& c : cases) {
         struct stat st {};

@@ -288,8 +288,9 @@ TEST(PrefsFile, AFileThatCannotBeOpenedIsRefusedAndLeftAsItIs) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (geteuid() == 0 && (::chown(dir.Path().c_str(), 65534, 65534) != 0 ||
-                               ::chown(path.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (geteuid() == 0 &&
+            (::chown(dir.Path().c_str(), 65534, 65534) != 0 || ::chown(path.c_str(), 65534, 65534) != 0 ||
+             ::setgid(65534) != 0 || ::setuid(65534) != 0))
             _exit(3);
         LogCapture log;
         auto prefs = Prefs::OpenFile(path);
@@ -305,7 +306,10 @@ TEST(PrefsFile, AFileThatCannotBeOpenedIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(Prefs::OpenFile(path)->GetInt("next_level"), 40);
 
     // A FIFO and a folder in its place: refused without waiting for a writer, and left there.
-    struct Case { const char* what; std::function<int(const std::string&)> make; };
+    struct Case {
+        const char* what;
+        std::function<int(const std::string&)> make;
+    };
     const Case others[] = {
         {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }},
         {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }},

@@ -10,8 +10,8 @@
 #include "platform/vendor/PushService.h"
 #include "sdk/device/AndroidPhoneInfo.h"
 #include "sdk/device/DeviceConstants.h"
-#include "sdk/device/DeviceRecords.h"
 #include "sdk/device/DevicePorts.h"
+#include "sdk/device/DeviceRecords.h"
 #include "sdk/device/NativeDialogs.h"
 
 #include <cmath>
@@ -126,11 +126,13 @@ TEST_F(DeviceSignalsTest, OnTheDesktopThePushAdapterOnlySubscribes) {
 TEST_F(DeviceSignalsTest, StoredRemindersAreReadFieldByFieldAndOnesWeeksAheadWait) {
     const double now = plat::Clock::Source().WallSeconds();
     const std::string later = std::to_string(now + 26.0 * 86400.0);
-    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("reminders.json"),
-                                      R"([{"id":"no-due","message":{}},{"due":1,"message":{}},{"id":7,"due":1,"message":{}},)"
-                                      R"({"id":"bad-message","due":1,"message":{"from":3}},"text",{"id":"no-message","due":1},)"
-                                      R"({"id":"now","due":1,"message":{"notification":{"title":"Now","body":"b"}}},)"
-                                      R"({"id":"later","due":)" + later + R"(,"message":{"notification":{"title":"Later","body":"b"}}}])"));
+    ASSERT_TRUE(
+        plat::WriteFileAtomic(dir.File("reminders.json"),
+                              R"([{"id":"no-due","message":{}},{"due":1,"message":{}},{"id":7,"due":1,"message":{}},)"
+                              R"({"id":"bad-message","due":1,"message":{"from":3}},"text",{"id":"no-message","due":1},)"
+                              R"({"id":"now","due":1,"message":{"notification":{"title":"Now","body":"b"}}},)"
+                              R"({"id":"later","due":)" +
+                                  later + R"(,"message":{"notification":{"title":"Later","body":"b"}}}])"));
     testing_support::LogCapture log;
     std::mutex lock;
     std::vector<std::string> got;
@@ -160,10 +162,19 @@ TEST_F(DeviceSignalsTest, StoredRemindersAreReadFieldByFieldAndOnesWeeksAheadWai
 
 // Reminder delays are whole milliseconds in 64 bits: weeks and years ahead stay ahead; the past and no number are now.
 TEST(ReminderDelay, WeeksAndYearsAheadStayAhead) {
-    struct Case { double seconds; int64_t ms; };
+    struct Case {
+        double seconds;
+        int64_t ms;
+    };
     const Case cases[] = {
-        {0.0, 0}, {-5.0, 0}, {std::nan(""), 0}, {0.0501, 51}, {25.0 * 86400, 2160000000LL},
-        {400.0 * 86400, 34560000000LL}, {1e300, 10LL * 366 * 86400 * 1000}, {INFINITY, 10LL * 366 * 86400 * 1000},
+        {0.0, 0},
+        {-5.0, 0},
+        {std::nan(""), 0},
+        {0.0501, 51},
+        {25.0 * 86400, 2160000000LL},
+        {400.0 * 86400, 34560000000LL},
+        {1e300, 10LL * 366 * 86400 * 1000},
+        {INFINITY, 10LL * 366 * 86400 * 1000},
     };
     for (const auto& c : cases) EXPECT_EQ(plat::ReminderDelayMs(c.seconds), c.ms) << c.seconds;
 }
