@@ -10,6 +10,9 @@
 #include "framework/TimeUtil.h"
 #include "match3/data/VelmothManager.h"
 
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Image.h"
+
 #include <algorithm>
 
 namespace game {
@@ -132,9 +135,13 @@ TEST_F(CardsTest, TheDailyCashCardChoosesItsPeriodAndCountsALevelsReductionDown)
     task.passLevel = 1;
     task.targetPassLevel = 3;
     WithdrawMgr::SetCashDayData({ready, task});
-    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    auto* card = Make<CashTodayWithdrawState>(CashTodayWithdrawState::kResId);
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(card->Init());
+    ASSERT_TRUE(card->Init(nullptr));
+    auto* allWays = card->GetComponent<PrefabBinder>()->GetObj<plat::Image>("AllWithdrawWaysIcon");
+    ASSERT_NE(allWays, nullptr);
+    ASSERT_NE(allWays->sprite(), nullptr);
+    EXPECT_EQ(allWays->sprite()->name, "redeem_all_en");
     EXPECT_TRUE(CardShown(card, "Task"));
     EXPECT_EQ(CardText(card, "Text_Task"), "pass 3 Levels");
     EXPECT_EQ(CardText(card, "Text_TaskProgress"), "Lv 1 / 3");
@@ -167,9 +174,9 @@ TEST_F(CardsTest, TheDailyCashCardChoosesItsPeriodAndCountsALevelsReductionDown)
 TEST_F(CardsTest, TheDailyCashCardIsHiddenAtLevelOne) {
     GameData::withdrawConfig.newWithdrawSwitch = 1;
     level->lastSelectedLevel = 1;
-    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    auto* card = Make<CashTodayWithdrawState>(CashTodayWithdrawState::kResId);
     ASSERT_NE(card, nullptr);
-    EXPECT_FALSE(card->Init());
+    EXPECT_FALSE(card->Init(nullptr));
     EXPECT_FALSE(card->gameObject()->activeSelf());
 }
 
@@ -190,16 +197,21 @@ TEST_F(CardsTest, TheMultiplierFliesAlongTheCardsCurveIntoTheAmount) {
     collecting.extraRewardTargetLevel = 3;
     collecting.extraRewardTaskComplete = true;
     WithdrawMgr::SetCashDayData({collecting});
-    auto* card = Make<CahsTodayWithdrawState>(CahsTodayWithdrawState::kResId);
+    auto* card = Make<CashTodayWithdrawState>(CashTodayWithdrawState::kResId);
     ASSERT_NE(card, nullptr);
     auto* binder = card->GetComponent<PrefabBinder>();
     auto* line = binder->GetObj<BezierSpline>("DoubleNumFlyLine");
     ASSERT_NE(line, nullptr);
-    ASSERT_TRUE(card->Init());
+    ASSERT_TRUE(card->Init(nullptr));
     ASSERT_TRUE(CardShown(card, "Text_DoubleFly"));
     plat::Transform* fly = BoundObject(*binder, "Text_DoubleFly")->transform();
     const plat::Vector3 start = line->GetPoint(0.0f);
     const plat::Vector3 end = line->GetPoint(1.0f);
+    // The flight waits for the "StartFly" event at the end of the text's half-second entrance.
+    const plat::Vector3 before = fly->position();
+    engine->RunFor(0.4);
+    EXPECT_LT(plat::Vector3::Distance(fly->position(), before), 0.01f) << "the flight started before its event";
+    engine->RunFor(0.1);
     // Half way through the 1.2 s flight the text is on the curve, well off the straight line between its ends.
     engine->RunFor(0.6);
     const plat::Vector3 mid = fly->position();

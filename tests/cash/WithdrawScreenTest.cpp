@@ -557,9 +557,9 @@ TEST_F(WithdrawScreenTest, TheWithdrawScreenItsDialogsAndTheCardsOpenWithoutASpr
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(image(rows[0], "Image_ways"), "toggle_paypal");
         ASSERT_NE(WithdrawRecordView::CreateView(), nullptr);
-        plat::GameObject* dailyCard = card(CahsTodayWithdrawState::kResId);
+        plat::GameObject* dailyCard = card(CashTodayWithdrawState::kResId);
         ASSERT_NE(dailyCard, nullptr);
-        ASSERT_TRUE(dailyCard->GetComponent<CahsTodayWithdrawState>()->Init());
+        ASSERT_TRUE(dailyCard->GetComponent<CashTodayWithdrawState>()->Init(nullptr));
         EXPECT_FALSE(log.Contains("GetSprite Error"));
     }
 }

@@ -33,7 +33,7 @@ void InstallViewComponents() {
     plat::ComponentRegistry::Register<WithdrawItem>("WithdrawItem", {});
     plat::ComponentRegistry::Register<CashTodayWithdrawItem>("CashTodayWithdrawItem", {});
     plat::ComponentRegistry::Register<WithdrawState>("WithdrawState", {});
-    plat::ComponentRegistry::Register<CahsTodayWithdrawState>("CahsTodayWithdrawState", {});
+    plat::ComponentRegistry::Register<CashTodayWithdrawState>("CashTodayWithdrawState", {});
 }
 
 std::shared_ptr<SpinWheelSettlementView>& SpinWheelHeld() {
@@ -86,26 +86,34 @@ void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool 
         BroadcastView::CreateView(broadcast->transform(), isReward);
     }
     // The card of the model in force, from its template on its node (the main view shows the node).
+    plat::GameObject* dailyCard = nullptr; // the daily-cash card, when it shows
     if (isReward) {
         const char* node = newWithdrawSwitch ? "newWithdrawState" : "withdrawState";
         if (plat::GameObject* slot = BoundObject(*binder, node)) {
             plat::GameObject* card = nullptr;
             for (int i = 0; i < slot->transform()->childCount() && card == nullptr; ++i) {
                 plat::GameObject* child = slot->transform()->GetChild(i)->gameObject();
-                if (child->GetComponent<WithdrawState>() || child->GetComponent<CahsTodayWithdrawState>()) card = child;
+                if (child->GetComponent<WithdrawState>() || child->GetComponent<CashTodayWithdrawState>()) card = child;
             }
             if (card == nullptr)
                 card = ResourceManager::instance().InstantiateGameObject(
-                    newWithdrawSwitch ? CahsTodayWithdrawState::kResId : WithdrawState::kResId, slot->transform());
-            if (auto* daily = card ? card->GetComponent<CahsTodayWithdrawState>() : nullptr) {
-                if (!daily->Init()) slot->SetActive(false);
+                    newWithdrawSwitch ? CashTodayWithdrawState::kResId : WithdrawState::kResId, slot->transform());
+            if (auto* daily = card ? card->GetComponent<CashTodayWithdrawState>() : nullptr) {
+                plat::GameObject* currency = BoundObject(*binder, "Currency");
+                auto* balance = currency ? currency->GetComponentInChildren<ShowCurrencyItem>(true) : nullptr;
+                if (daily->Init(balance)) {
+                    dailyCard = card;
+                } else {
+                    slot->SetActive(false);
+                }
             } else if (auto* tier = card ? card->GetComponent<WithdrawState>() : nullptr) {
                 tier->Init();
             }
         }
     }
-    // The first-withdrawal guide's first step points at the daily-cash card.
-    if (isReward && newWithdrawSwitch) NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, BoundObject(*binder, "newWithdrawState"));
+    // The first-withdrawal guide's first step points at the daily-cash card, whose own button opens the withdraw
+    // screen.
+    if (newWithdrawSwitch && dailyCard != nullptr) NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, dailyCard);
 }
 
 void CashViews::Install() {

@@ -1,5 +1,7 @@
 #include "cash/views/WithdrawState.h"
 
+#include "cash/ShowCurrencyItem.h"
+#include "cash/TWCurrencyConfig.h"
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/views/CashViewUtil.h"
@@ -203,11 +205,12 @@ void WithdrawState::Update() {
 
 // ---- Daily-cash card ------------------------------------------------------------------------------------------
 
-std::string CahsTodayWithdrawState::Money(double value) const {
+std::string CashTodayWithdrawState::Money(double value) const {
     return Util::CurrencyFormat(true, value, 2);
 }
 
-bool CahsTodayWithdrawState::Init() {
+bool CashTodayWithdrawState::Init(ShowCurrencyItem* balance) {
+    currencyItem = plat::Ref<ShowCurrencyItem>(balance);
     countryExchange = CashCountryExchange();
     curLevel = CashLevelCounter();
     curCash = CashServices().CashBalance();
@@ -217,29 +220,39 @@ bool CahsTodayWithdrawState::Init() {
     }
     if (!m_listening) {
         EventDispatcher::instance().Regist(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
-                                           &CahsTodayWithdrawState::InitStatus);
+                                           &CashTodayWithdrawState::InitStatus);
         m_listening = true;
     }
-    m_binder = plat::Ref<PrefabBinder>(BindCard(*this));
-    const plat::Ref<CahsTodayWithdrawState> self(this);
-    if (auto* relay = dynamic_cast<AnimationEventTrigger*>(m_binder->GetObj("AnimEventTrigger")))
-        relay->aniEvent = [self](const std::string& msg) {
-            if (self) self->AniEvent(msg);
-        };
-    OpenOnTap(*m_binder);
+    InitCompont();
     InitStatus();
     hasInit = true;
     return true;
 }
 
-void CahsTodayWithdrawState::OnDestroy() {
+void CashTodayWithdrawState::InitCompont() {
+    m_binder = plat::Ref<PrefabBinder>(BindCard(*this));
+    const plat::Ref<CashTodayWithdrawState> self(this);
+    if (auto* relay = dynamic_cast<AnimationEventTrigger*>(m_binder->GetObj("AnimEventTrigger")))
+        relay->aniEvent = [self](const std::string& msg) {
+            if (self) self->AniEvent(msg);
+        };
+    if (auto* icon = dynamic_cast<plat::Image*>(m_binder->GetObj("AllWithdrawWaysIcon"))) {
+        const TWCurrencyConfig* currency = TWCurrencyConfig::Instance();
+        const CurrencyLocalization* entry = currency ? currency->GetCurrencyLocalization() : nullptr;
+        if (entry != nullptr && !entry->redeemTypesSprite.empty())
+            SpriteManager::instance().SetSprite(icon, entry->redeemTypesSprite);
+    }
+    OpenOnTap(*m_binder);
+}
+
+void CashTodayWithdrawState::OnDestroy() {
     if (m_listening)
         EventDispatcher::instance().UnRegist(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
-                                             &CahsTodayWithdrawState::InitStatus);
+                                             &CashTodayWithdrawState::InitStatus);
     m_listening = false;
 }
 
-void CahsTodayWithdrawState::InitStatus(const EventObjects&) {
+void CashTodayWithdrawState::InitStatus(const EventObjects&) {
     const std::vector<CashToday> periods = WithdrawMgr::GetCashDayData();
     if (periods.size() > 1) NewWithdrawGuide::CheckNewWithdrawGuide5(BoundObject(*m_binder, "Button"));
     std::optional<CashToday> ready, task, collecting;
@@ -265,7 +278,7 @@ void CahsTodayWithdrawState::InitStatus(const EventObjects&) {
     }
 }
 
-void CahsTodayWithdrawState::SetSprite(int way) {
+void CashTodayWithdrawState::SetSprite(int way) {
     for (const char* name : {"Image_QueueWithdrawType", "Image_CompletedWithdrawType"}) {
         auto* image = dynamic_cast<plat::Image*>(m_binder->GetObj(name));
         if (image == nullptr) continue;
@@ -275,7 +288,7 @@ void CahsTodayWithdrawState::SetSprite(int way) {
     }
 }
 
-void CahsTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& period) {
+void CashTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& period) {
     curInfo = period;
     withdrawStatus = status;
     ShowOnly(*m_binder, kCashPanels, status);
@@ -320,7 +333,18 @@ void CahsTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& p
             SetTextIfBound(b, "Text_DoubleFly", "x" + DecimalText(mult));
             SetActiveIfBound(b, "Text_DoubleFly", true);
             Text_DoubleFlyInfo = shown;
-            DoubleNumFly(shown);
+            // The flight starts on the "StartFly" event of the text's own animation; without one, at once.
+            plat::GameObject* flyText = BoundObject(b, "Text_DoubleFly");
+            auto* relay = flyText ? flyText->GetComponent<AnimationEventTrigger>() : nullptr;
+            auto* clip = flyText ? flyText->GetComponent<plat::Animator>() : nullptr;
+            if (relay != nullptr && clip != nullptr) {
+                const plat::Ref<CashTodayWithdrawState> self(this);
+                relay->aniEvent = [self](const std::string& msg) {
+                    if (self) self->Text_DoubleFlyAnimEvent(msg);
+                };
+            } else {
+                DoubleNumFly(shown);
+            }
         }
         SetTextIfBound(b, "Text_progress", plat::Localization::Translate("Lv") + std::to_string(curLevel - 1) + " / " +
                                                std::to_string(target));
@@ -368,11 +392,18 @@ void CahsTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& p
     }
 }
 
-void CahsTodayWithdrawState::AniEvent(const std::string& msg) {
+void CashTodayWithdrawState::AniEvent(const std::string& msg) {
     if (msg == "newlevel") CountDownQueue();
 }
 
-void CahsTodayWithdrawState::CountDownQueue() {
+void CashTodayWithdrawState::Text_DoubleFlyAnimEvent(const std::string& msg) {
+    if (msg != "StartFly" || !Text_DoubleFlyInfo) return;
+    const CashToday period = *Text_DoubleFlyInfo;
+    Text_DoubleFlyInfo.reset(); // one flight per completed multiplier, however often the clip plays
+    DoubleNumFly(period);
+}
+
+void CashTodayWithdrawState::CountDownQueue() {
     if (!curInfo) return;
     CashToday p = *curInfo;
     const int end = WithdrawMgr::GetPeople(p);
@@ -380,7 +411,7 @@ void CahsTodayWithdrawState::CountDownQueue() {
     p.lastpassLevelSubPeople = p.passLevelSubPeople;
     WithdrawMgr::UpdateCashTodayInfo(p);
     curInfo = p;
-    const plat::Ref<CahsTodayWithdrawState> self(this);
+    const plat::Ref<CashTodayWithdrawState> self(this);
     plat::Tween::Value(self, static_cast<float>(start), static_cast<float>(end), 0.9f,
                        [self](float v) {
                            if (self)
@@ -393,11 +424,11 @@ void CahsTodayWithdrawState::CountDownQueue() {
         });
 }
 
-void CahsTodayWithdrawState::DoubleNumFly(const CashToday& period) {
+void CashTodayWithdrawState::DoubleNumFly(const CashToday& period) {
     // The flight of the multiplier text into the amount; the roll follows when it arrives.
     plat::GameObject* fly = BoundObject(*m_binder, "Text_DoubleFly");
     plat::GameObject* to = BoundObject(*m_binder, "Text_Amount");
-    const plat::Ref<CahsTodayWithdrawState> self(this);
+    const plat::Ref<CashTodayWithdrawState> self(this);
     auto arrive = [self, period] {
         if (!self) return;
         SetActiveIfBound(*self->m_binder, "Text_DoubleFly", false);
@@ -420,10 +451,10 @@ void CahsTodayWithdrawState::DoubleNumFly(const CashToday& period) {
     plat::Tween::Path(fly->transform(), std::move(path), 1.2f).OnComplete(std::move(arrive));
 }
 
-void CahsTodayWithdrawState::RewardAmountRoll(const CashToday& period) {
+void CashTodayWithdrawState::RewardAmountRoll(const CashToday& period) {
     const double from = period.doubleAmount;
     const double to = WithdrawMgr::GetCashTodayValue(period);
-    const plat::Ref<CahsTodayWithdrawState> self(this);
+    const plat::Ref<CashTodayWithdrawState> self(this);
     plat::Tween::Value(self, 0.0f, 1.0f, 1.0f,
                        [self, from, to](float t) {
                            if (self)
@@ -435,7 +466,7 @@ void CahsTodayWithdrawState::RewardAmountRoll(const CashToday& period) {
         });
 }
 
-void CahsTodayWithdrawState::Update() {
+void CashTodayWithdrawState::Update() {
     if (!hasInit || !curInfo) return;
     const float dt = plat::Time::deltaTime();
     if (withdrawStatus != WithdrawStatus::Queue && withdrawStatus != WithdrawStatus::Inprogress) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The main view's withdrawal cards. WithdrawState ("withdrawState", per-tier model) shows the one tier most worth
-// showing: a queued tier first, else the tier in its task, else the first tier collecting. CahsTodayWithdrawState
+// showing: a queued tier first, else the tier in its task, else the first tier collecting. CashTodayWithdrawState
 // ("newWithdrawState", daily-cash model) shows the one period most worth showing, counts a passed level's queue
 // reduction down and flies a completed multiplier into the amount. A tap on either opens the withdraw screen;
 // both re-choose on "REFRESH_WITHDRAWSTATUS". With nothing to show a card shows none of its state panels.
@@ -18,6 +18,8 @@
 #include <optional>
 
 namespace game {
+
+class ShowCurrencyItem;
 
 class WithdrawState final : public plat::Behaviour {
 public:
@@ -45,7 +47,7 @@ private:
     bool m_listening = false;
 };
 
-class CahsTodayWithdrawState final : public plat::Behaviour {
+class CashTodayWithdrawState final : public plat::Behaviour {
 public:
     static constexpr int kResId = 173;
 
@@ -61,11 +63,17 @@ public:
     float InprogressUpdateInterval = 5.0f;
     float updateIntervalCountTime = 0.0f;
 
-    // False (and the card hidden) at level 1 or below.
-    bool Init();
+    plat::Ref<ShowCurrencyItem> currencyItem; // the main view's balance widget
+
+    // Keeps the balance widget; false (and the card hidden) at level 1 or below.
+    bool Init(ShowCurrencyItem* balance);
+    // Binds the children: the animation relay, the all-ways picture and the tap that opens the withdraw screen.
+    void InitCompont();
     void InitStatus(const EventObjects& objs = {});
     void SetStatus(WithdrawStatus status, const CashToday& period);
     void AniEvent(const std::string& msg);
+    // The multiplier text's animation relay: "StartFly" starts the flight of `Text_DoubleFlyInfo`.
+    void Text_DoubleFlyAnimEvent(const std::string& msg);
     void SetSprite(int way);
     void Update() override;
     void OnDestroy() override;

@@ -1,8 +1,13 @@
 #include "framework/util/UGUIExtension.h"
 
 #include "framework/GameLogger.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+
+#include <memory>
 
 namespace game {
 
@@ -11,6 +16,28 @@ void UGUIExtension::SetButton(plat::Transform* transform, std::function<void()> 
     if (auto* button = transform->gameObject()->GetComponent<plat::Button>()) {
         button->onClick().AddListener(std::move(action));
     }
+}
+
+void UGUIExtension::LiftAbove(plat::GameObject* object, bool lifted, int order) {
+    if (object == nullptr) return;
+    auto* canvas = object->GetComponent<plat::Canvas>();
+    if (lifted && canvas == nullptr) canvas = object->AddComponent<plat::Canvas>();
+    if (canvas != nullptr) {
+        canvas->SetOverrideSorting(lifted);
+        canvas->SetSortingOrder(lifted ? order : 0);
+    }
+    if (lifted && object->GetComponent<plat::GraphicRaycaster>() == nullptr)
+        object->AddComponent<plat::GraphicRaycaster>();
+}
+
+void UGUIExtension::OnceOnClick(plat::Button* button, std::function<void()> action) {
+    if (button == nullptr) return;
+    auto id = std::make_shared<int>(0);
+    const plat::Ref<plat::Button> ref(button);
+    *id = button->onClick().AddListener([ref, id, action = std::move(action)] {
+        if (ref) ref->onClick().RemoveListener(*id);
+        if (action) action();
+    });
 }
 
 namespace {

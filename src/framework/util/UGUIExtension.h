@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace plat {
+class Button;
+}
+
 namespace game {
 
 class UGUIExtension {
@@ -18,6 +22,11 @@ public:
     // SetImageColor on the transform, then on every descendant, depth first. An object without an image is
     // skipped (reported once per call) instead of failing the whole walk.
     static void SetImagesColor(plat::Transform* transform, float r, float g, float b, float a);
+    // Lifted: the object gets its own canvas at sorting order `order` with a raycaster, so it draws and takes taps
+    // above a guide overlay of a lower order. Lowered: it draws and takes taps with its screen again.
+    static void LiftAbove(plat::GameObject* object, bool lifted, int order);
+    // Runs `action` on the first click of `button` only, taking the listener off again before it runs.
+    static void OnceOnClick(plat::Button* button, std::function<void()> action);
 };
 
 class ButtonClickHelper {

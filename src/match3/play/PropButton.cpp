@@ -2,11 +2,10 @@
 
 #include "framework/PrefabBinder.h"
 #include "framework/SpriteManager.h"
+#include "framework/util/UGUIExtension.h"
 
 #include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -44,14 +43,7 @@ void PropButton::SetLifted(bool lifted) {
     m_lifted = lifted;
     // Its own canvas over the guide's overlay, with a raycaster so it still takes the press; put back, it draws
     // and takes taps with the screen again.
-    auto* canvas = gameObject()->GetComponent<plat::Canvas>();
-    if (lifted && !canvas) canvas = gameObject()->AddComponent<plat::Canvas>();
-    if (canvas) {
-        canvas->SetOverrideSorting(lifted);
-        canvas->SetSortingOrder(lifted ? kLiftedOrder : 0);
-    }
-    if (lifted && !gameObject()->GetComponent<plat::GraphicRaycaster>())
-        gameObject()->AddComponent<plat::GraphicRaycaster>();
+    UGUIExtension::LiftAbove(gameObject(), lifted, kLiftedOrder);
 }
 
 plat::Vector3 PropButton::ScreenPosition() const {

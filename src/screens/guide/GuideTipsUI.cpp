@@ -1,6 +1,7 @@
 #include "screens/guide/GuideTipsUI.h"
 
 #include "framework/ResourceManager.h"
+#include "framework/util/UGUIExtension.h"
 #include "screens/ScreenUtil.h"
 #include "match3/scene/GameScene.h"
 
@@ -45,16 +46,6 @@ void Place(plat::GameObject* obj, plat::Vector2 p) {
     if (obj) obj->transform()->SetPosition({p.x, p.y, 0.0f});
 }
 
-// Runs `action` once, on the first click of `btn`, and takes the listener off again.
-void OnceOnClick(plat::Button* btn, std::function<void()> action) {
-    auto id = std::make_shared<int>(0);
-    const plat::Ref<plat::Button> ref(btn);
-    *id = btn->onClick().AddListener([ref, id, action = std::move(action)] {
-        if (ref) ref->onClick().RemoveListener(*id);
-        action();
-    });
-}
-
 // Watches the guided piece: once it has left the board (exploded), the overlay goes and the follow-up runs.
 class TileGuideWatch final : public plat::Behaviour {
 public:
@@ -86,11 +77,7 @@ plat::Vector3 GuideTipsUI::BoardToOverlay(plat::Vector3 world) {
 
 void GuideTipsUI::RaiseButton(plat::Button* btn, bool raised) {
     if (btn == nullptr) return;
-    if (raised) {
-        OwnCanvas(btn->gameObject(), kRaisedOrder, true);
-    } else if (auto* canvas = btn->gameObject()->GetComponent<plat::Canvas>()) {
-        canvas->SetOverrideSorting(false);
-    }
+    UGUIExtension::LiftAbove(btn->gameObject(), raised, kRaisedOrder);
 }
 
 plat::GameObject* GuideTipsUI::CreateGuideUI(plat::Transform* parent, const SetGuideUI& setup) {
@@ -146,7 +133,7 @@ plat::GameObject* GuideTipsUI::CreateGuideUI(plat::Transform* parent, GuideTipsD
     const plat::Ref<plat::GameObject> arrowRef(arrow && arrow->activeSelf() ? arrow : nullptr);
     const plat::Ref<plat::Button> targetRef(target);
     const bool raised = !data.bg2btn;
-    OnceOnClick(target, [overlayRef, fingerRef, arrowRef, targetRef, raised, cb = std::move(data.cb)] {
+    UGUIExtension::OnceOnClick(target, [overlayRef, fingerRef, arrowRef, targetRef, raised, cb = std::move(data.cb)] {
         if (raised && targetRef) RaiseButton(targetRef.Get(), false);
         if (fingerRef) plat::Destroy(fingerRef.Get());
         if (arrowRef) plat::Destroy(arrowRef.Get());
@@ -214,7 +201,7 @@ void GuideTipsUI::CreateGuideFinger(plat::Button* btn, plat::Vector3 offset) {
     finger->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
     finger->transform()->SetPosition(t->position() + offset);
     const plat::Ref<plat::GameObject> ref(finger);
-    OnceOnClick(btn, [ref] {
+    UGUIExtension::OnceOnClick(btn, [ref] {
         if (ref) plat::Destroy(ref.Get());
     });
 }
