@@ -212,7 +212,7 @@ TEST_F(Boot, TheConversionReplyIsReportedAsItsTextWithoutAnError) {
         if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(found) << "no TWConversion event";
-    EXPECT_NE(info.find("\"ad_events\":[]"), std::string::npos) << info;
+    EXPECT_NE(info.find("\"ad_events\": []"), std::string::npos) << info; // the merged info is indented
     for (const auto& e : log.Entries()) {
         if (e.type != plat::LogType::Log) {
             EXPECT_EQ(e.condition.find("TWConversion"), std::string::npos) << e.condition;

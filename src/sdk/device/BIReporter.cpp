@@ -105,22 +105,26 @@ std::string BIReporter::MergeStrategyId(const std::string& info) const {
         }
     }
     j[key] = strategyId;
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // An info of its own is written back indented; the row text escapes its line breaks.
+    return j.dump(info.empty() ? -1 : 2, ' ', false, Json::error_handler_t::replace);
 }
 
 void BIReporter::SendUserEvent(const std::string& eName, const std::string& eValue, int eId, int eStatus,
                                const std::string& eMsg, const std::string& eInfo, bool needSendImmediately) {
     BISaveData event{eName, eId, eValue, eMsg, eStatus, MergeStrategyId(eInfo)};
     if (!plat::Reachability::IsReachable() || !HasDeviceId()) {
-        const size_t cap = std::max<size_t>(1, HeldSettings().maxWaitingEvents);
-        size_t dropped = 0;
-        while (waitingEvents.size() >= cap) {
+        // Offline the queue is capped; without a device id the same cap keeps memory bounded.
+        const size_t cap = HeldSettings().maxWaitingEvents;
+        bool dropped = false;
+        while (waitingEvents.size() > cap) {
             waitingEvents.pop_front();
-            ++dropped;
+            dropped = true;
         }
-        if (dropped > 0)
-            plat::Log::Warning("BIReporter: the waiting queue is full; " + std::to_string(dropped) +
-                               " oldest events dropped");
+        if (dropped && !m_waitingDropLogged) {
+            m_waitingDropLogged = true;
+            plat::Log::Warning("BIReporter: more than " + std::to_string(cap) +
+                               " events wait; the oldest are dropped from now on");
+        }
         waitingEvents.push_back(std::move(event));
         return;
     }
@@ -139,7 +143,11 @@ void BIReporter::Append(uploadData entry) {
     if (pendingUploads.size() <= cap) return;
     const size_t dropped = pendingUploads.size() - cap;
     pendingUploads.erase(pendingUploads.begin(), pendingUploads.begin() + static_cast<std::ptrdiff_t>(dropped));
-    plat::Log::Warning("BIReporter: the pending list is full; " + std::to_string(dropped) + " oldest rows dropped");
+    if (!m_pendingDropLogged) {
+        m_pendingDropLogged = true;
+        plat::Log::Warning("BIReporter: more than " + std::to_string(cap) +
+                           " rows wait for a batch; the oldest are dropped from now on");
+    }
 }
 
 void BIReporter::Send(const Send_BI_Data& data, std::function<void(bool)> done) {

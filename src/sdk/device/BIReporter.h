@@ -24,8 +24,10 @@ struct Send_BI_Data;
 class BIReporter final : public Singleton<BIReporter>, public std::enable_shared_from_this<BIReporter> {
 public:
     struct Settings {
-        size_t maxWaitingEvents = 1000; // events held offline or without a device id
-        size_t maxPendingRows = 1000;   // rows waiting for a batch
+        // The oldest waiting event is dropped while more than this many wait (offline, or without a device
+        // id), so at most one more than this waits.
+        size_t maxWaitingEvents = 10000;
+        size_t maxPendingRows = 10001; // rows waiting for a batch; the oldest go beyond this
         float flushIntervalSeconds = 30.0f;
         float saveIntervalSeconds = 10.0f;
         float userRowRetrySeconds = 30.0f;
@@ -84,6 +86,8 @@ private:
     int m_inFlight = 0;
     int64_t m_acceptedRows = 0;
     uint64_t m_nextSeq = 1;
+    bool m_waitingDropLogged = false; // each cap's drop is logged once
+    bool m_pendingDropLogged = false;
 };
 
 } // namespace Tarnwick

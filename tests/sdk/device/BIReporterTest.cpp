@@ -120,7 +120,8 @@ TEST_F(BIReporterTest, TheLoginLeavesTheInitSessionAndUserRowsWithEveryColumnInP
         if (columns[kEventNameColumn] == "hostile") {
             EXPECT_EQ(columns[kEventValueColumn], "value\\nnext");
             EXPECT_EQ(columns[19], "7");
-            EXPECT_EQ(Json::parse(columns[15]), Json::parse(R"({"k\u0001":"a\nb","strategy_id":"v-full"})"));
+            // The merged info is indented; its line breaks are escaped like any value's.
+            EXPECT_EQ(columns[15], R"({\n  "k\u0001": "a\nb",\n  "strategy_id": "v-full"\n})");
         }
     }
     const auto users = Stored(BIWire::kUserTable);
@@ -219,7 +220,8 @@ TEST_F(BIReporterTest, AFailedBatchAgesItsRowsAndLeavesRowsQueuedMeanwhile) {
 
 TEST_F(BIReporterTest, QueuesOverTheirCapsDropTheOldestAndHeldEventsGoWithTheReleasingCall) {
     BIReporter::settings().maxPendingRows = 3;
-    BIReporter::settings().maxWaitingEvents = 2;
+    BIReporter::settings().maxWaitingEvents = 2; // more than 2 waiting: the oldest goes, so 3 wait at most
+    testing_support::LogCapture log;
     StartReporting();
     auto reporter = BIReporter::Get();
     ASSERT_TRUE(reporter->pendingUploads.empty());
@@ -227,17 +229,37 @@ TEST_F(BIReporterTest, QueuesOverTheirCapsDropTheOldestAndHeldEventsGoWithTheRel
     EXPECT_EQ(PendingNames(), (std::vector<std::string>{"p2", "p3", "p4"}));
 
     plat::Reachability::SetNetworkAvailable(false);
-    for (int i = 0; i < 4; ++i) Analytics::Track("w" + std::to_string(i));
-    ASSERT_EQ(reporter->waitingEvents.size(), 2u);
+    for (int i = 0; i < 5; ++i) Analytics::Track("w" + std::to_string(i));
+    ASSERT_EQ(reporter->waitingEvents.size(), 3u);
     EXPECT_EQ(reporter->waitingEvents.front().name, "w2");
+    // Each cap's drop is logged the first time only.
+    EXPECT_EQ(log.Count("rows wait for a batch"), 1);
+    EXPECT_EQ(log.Count("events wait"), 1);
     plat::Reachability::SetNetworkAvailable(true);
     Analytics::TrackImmediately("release");
     Settle();
     EXPECT_TRUE(reporter->waitingEvents.empty());
     EXPECT_EQ(PendingNames(), (std::vector<std::string>{"p2", "p3", "p4"})); // the held ones went at once
     const auto names = StoredEventNames();
-    for (const char* name : {"w2", "w3", "release"}) EXPECT_EQ(CountOf(names, name), 1u) << name;
-    EXPECT_EQ(CountOf(names, "w0"), 0u);
+    for (const char* name : {"w2", "w3", "w4", "release"}) EXPECT_EQ(CountOf(names, name), 1u) << name;
+    EXPECT_EQ(CountOf(names, "w1"), 0u);
+}
+
+TEST_F(BIReporterTest, OfflineTheQueueHoldsTenThousandAndOneEvents) {
+    ASSERT_EQ(BIReporter::settings().maxWaitingEvents, 10000u);
+    StartReporting();
+    auto reporter = BIReporter::Get();
+    plat::Reachability::SetNetworkAvailable(false);
+    for (int i = 0; i < 10000; ++i) reporter->SendUserEvent("e" + std::to_string(i), "", 0, 0, "", "", false);
+    ASSERT_EQ(reporter->waitingEvents.size(), 10000u);
+    reporter->SendUserEvent("e10000", "", 0, 0, "", "", false); // with 10000 waiting: appended
+    ASSERT_EQ(reporter->waitingEvents.size(), 10001u);
+    EXPECT_EQ(reporter->waitingEvents.front().name, "e0");
+    reporter->SendUserEvent("e10001", "", 0, 0, "", "", false); // with 10001: the oldest goes first
+    ASSERT_EQ(reporter->waitingEvents.size(), 10001u);
+    EXPECT_EQ(reporter->waitingEvents.front().name, "e1");
+    EXPECT_EQ(reporter->waitingEvents.back().name, "e10001");
+    plat::Reachability::SetNetworkAvailable(true);
 }
 
 TEST_F(BIReporterTimerTest, TheBatchTimerSendsQueuedRowsAndAFailedUserRowIsSentAgain) {
@@ -271,8 +293,8 @@ TEST(BIRowsTest, ArgsFormAndStrategyIdMerge) {
     BIReporter reporter;
     reporter.strategyId = "s9";
     EXPECT_EQ(reporter.MergeStrategyId(""), R"({"strategy_id":"s9"})");
-    EXPECT_EQ(reporter.MergeStrategyId(R"({"a": 1, "strategy_id": "old"})"), R"({"a":1,"strategy_id":"s9"})");
-    EXPECT_EQ(reporter.MergeStrategyId("plain text"), R"({"info":"plain text","strategy_id":"s9"})");
+    EXPECT_EQ(reporter.MergeStrategyId(R"({"a": 1, "strategy_id": "old"})"), "{\n  \"a\": 1,\n  \"strategy_id\": \"s9\"\n}");
+    EXPECT_EQ(reporter.MergeStrategyId("plain text"), "{\n  \"info\": \"plain text\",\n  \"strategy_id\": \"s9\"\n}");
 }
 
 TEST(BIPendingFileTest, RoundTripsSkipsBadEntriesAndMovesAnUnreadableFileAside) {
