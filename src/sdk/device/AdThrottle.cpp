@@ -2,6 +2,7 @@
 
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
+#include "sdk/backend/StringCategory.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/TWBase.h"
 
@@ -66,8 +67,9 @@ void AdThrottle::AddDailyMultiClickCount(const std::optional<std::string>& netwo
 
 bool AdThrottle::CheckNetworkNameControlled(const std::optional<std::string>& networkName) const {
     if (!networkName || networkName->empty() || !m_config.networkNames) return false;
+    // An empty piece (two '#' in a row, or one at an end) is contained in every name: it controls every network.
     for (const auto& name : *m_config.networkNames)
-        if (ContainsNonEmptyIgnoreCase(*networkName, name)) return true;
+        if (name.empty() || StringCategory::ContainsIgnoreCase(*networkName, name)) return true;
     return false;
 }
 

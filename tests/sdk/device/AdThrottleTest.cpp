@@ -68,7 +68,7 @@ TEST_F(AdThrottleTest, ReadsAUnitListByMemberNamesAndRefusesAListWithOneBadEntry
     }
 }
 
-TEST_F(AdThrottleTest, NetworkNamesAreMatchedByCaseBlindContainmentAndEmptyPiecesMatchNothing) {
+TEST_F(AdThrottleTest, NetworkNamesAreMatchedByCaseBlindContainmentAndAnEmptyPieceControlsEveryNetwork) {
     struct Case {
         const char* names;
         const char* network;
@@ -79,9 +79,12 @@ TEST_F(AdThrottleTest, NetworkNamesAreMatchedByCaseBlindContainmentAndEmptyPiece
         {"bigo#NetMarvel", "netmarvel_native", true},
         {"bigo#NetMarvel", "AppLovin", false},
         {"bigo#NetMarvel", "", false},
-        {"bigo##", "AppLovin", false}, // empty pieces control nothing
-        {"#", "AppLovin", false},
-        {"", "AppLovin", false},
+        {"bigo##", "AppLovin", true}, // an empty piece controls every network
+        {"#bigo", "AppLovin", true},
+        {"bigo#", "AppLovin", true},
+        {"#", "AppLovin", true},
+        {"", "AppLovin", true}, // one piece, empty
+        {"bigo##", "", false},  // an empty name is never controlled
     };
     for (const auto& c : cases) {
         ThrottleConfig config;
