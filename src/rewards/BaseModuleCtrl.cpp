@@ -194,7 +194,9 @@ SettleResponseBean BaseModuleCtrl::Settle(const ModuleArgs& args) {
 
     if (m_pendingResponse) {
         if (given) {
-            // Only records this module really holds back are booked; anything else in the list is not ours.
+            // A list that names none of the held-back records is refused; otherwise the whole list is booked,
+            // records the caller made itself included. Each record is booked once: a record repeated in the
+            // list, or one this module booked at an earlier settlement, would otherwise be paid twice.
             const RewardList held = Intersect(*given, m_withheldRewards);
             if (held.empty()) {
                 response.errMsg = kNotHeldMessage;
@@ -202,13 +204,19 @@ SettleResponseBean BaseModuleCtrl::Settle(const ModuleArgs& args) {
                 --m_moduleInfo.adIndependentTimes;
                 return response;
             }
-            request.rewardInfos = held;
-            m_pendingResponse->rewardInfos = Except(m_pendingResponse->rewardInfos, held);
-            m_withheldRewards = Except(m_withheldRewards, held);
+            RewardList booked;
+            for (const RewardPtr& r : Except(*given, {})) {
+                if (!WasBooked(r)) booked.push_back(r);
+            }
+            NoteBooked(booked);
+            request.rewardInfos = booked;
+            m_pendingResponse->rewardInfos = Except(m_pendingResponse->rewardInfos, booked);
+            m_withheldRewards = Except(m_withheldRewards, booked);
             request.receiptCode = m_pendingResponse->receiptCode;
             m_moduleInfo.preReward = m_pendingResponse->rewardInfos;
         } else {
             request.rewardInfos = m_withheldRewards;
+            NoteBooked(m_withheldRewards);
             request.receiptCode = m_pendingResponse->receiptCode;
             m_withheldRewards.clear();
             m_pendingResponse.reset();
@@ -226,6 +234,19 @@ SettleResponseBean BaseModuleCtrl::Settle(const ModuleArgs& args) {
         detail::DebugLog("BaseModuleCtrl: settle \"" + m_config.name + "\" " + ToJson(response).dump());
     }
     return response;
+}
+
+bool BaseModuleCtrl::WasBooked(const RewardPtr& reward) const {
+    for (const auto& seen : m_bookedRewards)
+        if (seen.lock() == reward) return true;
+    return false;
+}
+
+void BaseModuleCtrl::NoteBooked(const RewardList& rewards) {
+    // Records nobody holds any more cannot come back in a list: they are forgotten.
+    std::erase_if(m_bookedRewards, [](const std::weak_ptr<RewardInfo>& r) { return r.expired(); });
+    for (const RewardPtr& r : rewards)
+        if (r) m_bookedRewards.push_back(r);
 }
 
 void BaseModuleCtrl::CleanWithholding(const std::optional<RewardList>& rewards) {

@@ -34,6 +34,9 @@ private:
     const AdConfig* AdRow(int index) const;
     bool RollFree(int index);
     void RollMultipleAndInterstitial(int index);
+    // Whether `reward` was booked by an earlier settlement of this module; NoteBooked records such bookings.
+    bool WasBooked(const RewardPtr& reward) const;
+    void NoteBooked(const RewardList& rewards);
     // Fills the parts of a value request that fetch and settlement share; false when an argument is malformed.
     bool PrepareRequest(const ModuleArgs& args, ValueRequestBean& request, std::string& error) const;
 
@@ -41,6 +44,7 @@ private:
     ValueMgr& m_valueMgr;
     std::optional<ValueResponseBean> m_pendingResponse;
     RewardList m_withheldRewards;
+    std::vector<std::weak_ptr<RewardInfo>> m_bookedRewards; // records booked from the held-back ones or a list
     ModuleInfo m_moduleInfo;
 };
 

@@ -140,17 +140,28 @@ TEST_F(ModuleTest, SettlementRecognisesHeldRewardsByIdentity) {
     EXPECT_EQ(module.moduleInfo().currentTimes, 0); // the count is given back
     EXPECT_EQ(Cash(), 0);
 
-    // A list mixing a held record with a foreign one books the held record only, and only once.
+    // A list naming a held record books the whole list, a record of the caller's own included; a record
+    // repeated in the list is booked once.
     const auto foreign = Oriel::MakeReward(8, 100, 0);
     const auto booked = module.Settle({std::string("rewardInfos"), RewardList{held, foreign, held}});
     ASSERT_TRUE(booked.success);
-    EXPECT_EQ(Cash(), 0.5);
-    ASSERT_EQ(booked.rewardInfos.size(), 1u);
+    ASSERT_EQ(booked.rewardInfos.size(), 2u);
     EXPECT_EQ(booked.rewardInfos[0], held);
+    EXPECT_EQ(booked.rewardInfos[1], foreign);
+    const double afterFirst = Cash();
+    EXPECT_GT(afterFirst, 0.5);
     EXPECT_EQ(valueMgr->GetWithheld(8, 0), 0);
     ASSERT_TRUE(booked.moduleInfo->preReward.has_value()); // the pending fetch stays, now empty
     EXPECT_TRUE(booked.moduleInfo->preReward->empty());
     EXPECT_EQ(module.moduleInfo().currentTimes, 1);
+
+    // A later list that names a new held record and repeats the booked ones books only the new record.
+    const auto next = module.Fetch(kCash).moduleInfo->preReward->at(0);
+    const auto again = module.Settle({std::string("rewardInfos"), RewardList{held, next, foreign}});
+    ASSERT_TRUE(again.success);
+    ASSERT_EQ(again.rewardInfos.size(), 1u);
+    EXPECT_EQ(again.rewardInfos[0], next);
+    EXPECT_DOUBLE_EQ(Cash(), afterFirst + next->amount);
 }
 
 TEST_F(ModuleTest, CancellationReleasesWhatIsHeldBack) {
