@@ -65,12 +65,6 @@ int32_t AddClamped(int32_t a, long long b) {
     return static_cast<int32_t>(sum);
 }
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
 // ceil(forward x n) with the product in single precision.
 long long ForwardReduction(float forward, int32_t n) {
     const float product = forward * static_cast<float>(n);
@@ -471,8 +465,8 @@ void WithdrawMgr::AddCash(double cash) {
             withMultiplier = Config().newWithdrawextraRewardSwitch != 0;
         } else {
             const int64_t origin = GetBeginCashDayTicks();
-            // The last grid point at or before now (floor, so a clock before the origin still lands on the grid).
-            const long long k = FloorDiv(FloorDiv(now - origin, S), interval);
+            // Whole intervals since the origin, truncated toward zero (a clock before the origin counts 0).
+            const long long k = (now - origin) / S / interval;
             p.ticks = origin + interval * k * S;
             p.cashoutTime = cooldown;
             withMultiplier = Config().newWithdrawextraRewardSwitch != 0 && Config().firstSwitch == 0;
@@ -602,9 +596,9 @@ void WithdrawMgr::ArmNotification(int generation) {
     const int64_t interval = GetWithdrawTimeInterval();
     if (interval <= 0) return;
     const int64_t now = NowTicks();
-    // Floor division: before the origin the next boundary is the origin itself, so the reminder after a restart
-    // inside the first period comes when that period ends.
-    const long long k = FloorDiv(FloorDiv(now - origin, S), interval);
+    // Truncated toward zero: less than one interval before the origin counts as 0, so the next boundary is one
+    // interval past the origin; exactly one interval before it (the first period's creation) it is the origin.
+    const long long k = (now - origin) / S / interval;
     const int64_t next = origin + interval * (k + 1) * S;
     const long long delay = (next - now) / S;
     auto& services = Services();
@@ -624,9 +618,12 @@ bool WithdrawMgr::CashOutCashToday(const CashToday& period) {
     if (it == list.end() || GetCashTodayState(*it) != CashTodayState::Ready) return false;
     const double value = GetCashTodayValue(*it);
     if (!(value >= 0.0)) return false;
-    // The exact balance against the exact amount: a balance a cent short is refused, none goes below 0.
-    if (Services().CashBalance() < value) return false;
-    if (!Services().IncreaseCash(-value)) {
+    // Whole cents, as the row's button compares them: a balance a cent short is refused. The same money held
+    // in single precision by the period and in double by the balance can differ by a fraction of a cent; that
+    // fraction is not debited below 0.
+    const double balance = Services().CashBalance();
+    if (std::round(balance * 100.0) < std::round(value * 100.0)) return false;
+    if (!Services().IncreaseCash(-std::min(value, balance))) {
         plat::Log::Error("Withdraw: the debit of a daily-cash period was not booked; nothing changed");
         return false;
     }

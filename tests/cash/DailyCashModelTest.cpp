@@ -66,17 +66,32 @@ TEST_F(DailyCashModel, AFreshInstallationOpensOnePeriodAndRemindsWhenItEnds) {
     EXPECT_EQ(services->reminders[1].delay, 86399.0f);
 }
 
-TEST_F(DailyCashModel, AReminderAfterARestartInsideThePeriodComesWhenThePeriodEnds) {
-    WithdrawMgr::CheckCashTodayStatus();
-    Advance(3600);
-    Restart();
-    // A second start replaces the chain instead of doubling it.
-    WithdrawMgr::AddNotification();
-    WithdrawMgr::AddNotification();
-    ASSERT_EQ(services->reminders.size(), 2u);
-    EXPECT_EQ(services->reminders.back().delay, 23 * 3600.0f);
-    engine->RunFor(23 * 3600 + 1.5);
-    EXPECT_EQ(services->reminders.size(), 3u);
+TEST_F(DailyCashModel, AReminderAfterARestartCountsWholeIntervalsFromTheOriginTowardZero) {
+    struct Case {
+        const char* name;
+        int64_t after; // seconds after the first period's creation
+        float delay;
+    };
+    const Case cases[] = {
+        {"one hour into the first period: origin + one interval", 3600, 47 * 3600.0f},
+        {"one second before the origin", 86399, 86401.0f},
+        {"one hour past the origin", 86400 + 3600, 23 * 3600.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WithdrawMgr::CheckCashTodayStatus();
+        Advance(c.after);
+        Restart();
+        // A second start replaces the chain instead of doubling it.
+        WithdrawMgr::AddNotification();
+        WithdrawMgr::AddNotification();
+        ASSERT_EQ(services->reminders.size(), 2u);
+        EXPECT_EQ(services->reminders.back().delay, c.delay);
+        engine->RunFor(static_cast<double>(c.delay) + 1.5);
+        EXPECT_EQ(services->reminders.size(), 3u);
+    }
 }
 
 TEST_F(DailyCashModel, CashIsCollectedInTheOpenPeriodAndLaterCashOpensOneOnTheGrid) {
@@ -178,17 +193,20 @@ TEST_F(DailyCashModel, AnAdsTaskStartsTheQueueWhenItsCountIsReached) {
     EXPECT_EQ(g_refreshes, 3);
 }
 
-TEST_F(DailyCashModel, TheCashOutComparesTheExactBalanceAndNeverGoesBelowZero) {
+TEST_F(DailyCashModel, TheCashOutComparesWholeCentsAndNeverGoesBelowZero) {
     struct Case {
         double cash;
         double balance;
         bool failCredits;
         bool expected;
+        double left; // the balance after
     };
     const Case cases[] = {
-        {12345678.91, 12345678.91, false, true},  // cents above 10^7 stay exact
-        {12345678.91, 12345678.90, false, false}, // a cent short
-        {1.0, 5.0, true, false},                  // the debit is refused: nothing changes
+        {12345678.91, 12345678.91, false, true, 0.0},  // cents above 10^7 stay exact
+        {12345678.91, 12345678.90, false, false, 12345678.90}, // a cent short
+        {1.0, 5.0, true, false, 5.0},                  // the debit is refused: nothing changes
+        {1.001, 1.004, false, true, 0.003},            // both are $1.00
+        {0.31000001356, 0.31, false, true, 0.0},       // a single-precision amount a fraction over the balance
     };
     for (const auto& c : cases) {
         plat::Prefs::Install(plat::Prefs::InMemory());
@@ -200,6 +218,7 @@ TEST_F(DailyCashModel, TheCashOutComparesTheExactBalanceAndNeverGoesBelowZero) {
         EXPECT_EQ(WithdrawMgr::CashOutCashToday(periods()[0]), c.expected) << c.cash;
         EXPECT_EQ(periods()[0].taskType != CashTodayTaskType::None, c.expected);
         EXPECT_GE(services->balance, 0.0);
+        EXPECT_NEAR(services->balance, c.left, 1e-9) << c.cash;
         services->failCredits = false;
     }
 }
