@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 namespace Tarnwick {
@@ -28,7 +27,7 @@ constexpr const char* kPreviousLtv = "PREVIOUS_ADS_LTV";
 constexpr const char* kTroasCache = "TAICHI_TROAS_CACHE";
 constexpr const char* kKwaiChannel = "kwaiforbusiness_int";
 constexpr double kTroasMin = 0.01;
-constexpr double kTroasStep = 1.0;
+constexpr double kTroasMax = 1.0;
 
 const char* const kLadderNames[] = {"AdLTV_OneDay_Top10Percent", "AdLTV_OneDay_Top20Percent",
                                     "AdLTV_OneDay_Top30Percent", "AdLTV_OneDay_Top40Percent",
@@ -140,12 +139,9 @@ void Ad::CheckTaiChiTcpaAdRevenueEvent(double currentRevenue) {
     if (thresholds.empty()) return;
     SetCurrentAdsLTV(CurrentAdsLTV() + currentRevenue);
     plat::Log::Info("TaiChi_cpa_info:" + DecimalText(CurrentAdsLTV()) + "__" + DecimalText(PreviousAdsLTV()));
-    // Every step this impression passes is reported once, lowest first, whatever order the list has; the list
-    // position still names the step.
-    std::vector<size_t> order(thresholds.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return thresholds[a] < thresholds[b]; });
-    for (size_t i : order) {
+    // In list order, both values read afresh at every step: a list from the highest step down reports only the
+    // highest step an impression crosses, since the lower ones are then no longer above the reported one.
+    for (size_t i = 0; i < thresholds.size(); ++i) {
         const double t = thresholds[i];
         if (!(PreviousAdsLTV() < t && CurrentAdsLTV() >= t)) continue;
         SetPreviousAdsLTV(t);
@@ -159,19 +155,16 @@ void Ad::CheckTaiChiTcpaAdRevenueEvent(double currentRevenue) {
 void Ad::CheckTaichiTroasFirebaseAdRevenueEvent(double currentRevenue) {
     if (!FirebaseReady()) return;
     SettRoasCache(tRoasCache() + currentRevenue);
-    double v = tRoasCache();
-    if (v < kTroasMin) return;
-    // Revenue above one step is reported in steps of at most 1.0 rather than dropped.
-    while (v >= kTroasMin) {
-        const double part = std::min(v, kTroasStep);
+    const double v = tRoasCache();
+    if (v < kTroasMin) return; // keeps accumulating
+    // Up to 1.0 the sum is reported; an accumulated sum above it is dropped unreported. Either way it starts again.
+    if (v <= kTroasMax) {
         Report()->FirebaseLogEvent("Total_Ads_Revenue_001",
-                                   {{kFirebaseValue, part}, {kFirebaseCurrency, std::string("USD")}});
-        Report()->Track("Total_Ads_Revenue_001", {{"result", DecimalText(part)}});
-        plat::Log::Info("TaiChi_ROAS:Total_Ads_Revenue_001_" + DecimalText(part));
-        v -= part;
+                                   {{kFirebaseValue, v}, {kFirebaseCurrency, std::string("USD")}});
+        Report()->Track("Total_Ads_Revenue_001", {{"result", DecimalText(v)}});
+        plat::Log::Info("TaiChi_ROAS:Total_Ads_Revenue_001_" + DecimalText(v));
     }
-    // What is left below the smallest reported amount keeps accumulating.
-    SettRoasCache(std::max(0.0, v));
+    SettRoasCache(0.0);
 }
 
 void Ad::TrackKwaiValueToAF(double currentRevenue) {

@@ -47,9 +47,9 @@ TEST_F(AdRevenueTest, TheImpressionRecordWritesEveryFieldInOrder) {
     EXPECT_TRUE(m["requestCode"].is_null());
 }
 
-// The ladder: each step reached that day is reported once, with its position's name, also when one impression
-// passes several steps and whatever the order of the list.
-TEST_F(AdRevenueTest, TheLadderReportsEveryStepPassedOncePerDay) {
+// The ladder, walked in list order: each step is reported at most once a day, with its position's name; from a
+// list of the highest step down an impression that crosses several reports only the highest.
+TEST_F(AdRevenueTest, TheLadderIsWalkedInListOrderAndReportsAStepAtMostOncePerDay) {
     struct Case {
         std::vector<double> thresholds;
         std::vector<double> impressions;
@@ -58,7 +58,9 @@ TEST_F(AdRevenueTest, TheLadderReportsEveryStepPassedOncePerDay) {
     const Case cases[] = {
         {{0.5, 0.3, 0.1},
          {0.05, 0.3},
-         {{"AdLTV_OneDay_Top30Percent", 0.1}, {"AdLTV_OneDay_Top20Percent", 0.3}}},
+         {{"AdLTV_OneDay_Top20Percent", 0.3}}}, // the 0.1 step is passed over for the day
+        {{0.3, 0.1}, {0.5}, {{"AdLTV_OneDay_Top10Percent", 0.3}}},
+        {{0.3, 0.1}, {0.15, 0.25}, {{"AdLTV_OneDay_Top20Percent", 0.1}, {"AdLTV_OneDay_Top10Percent", 0.3}}},
         {{0.1, 0.3}, {0.35}, {{"AdLTV_OneDay_Top10Percent", 0.1}, {"AdLTV_OneDay_Top20Percent", 0.3}}},
         {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {0.45, 0.2},
          {{"AdLTV_OneDay_Top10Percent", 0.1}, {"AdLTV_OneDay_Top20Percent", 0.2},
@@ -84,9 +86,9 @@ TEST_F(AdRevenueTest, TheLadderReportsEveryStepPassedOncePerDay) {
     }
 }
 
-// The accumulated revenue event: below 0.01 it accumulates; at or above, it is sent and the cache empties; above
-// 1.0 it is sent in steps of at most 1.0 rather than dropped.
-TEST_F(AdRevenueTest, AccumulatedRevenueIsSentFromACentAndNeverDropped) {
+// The accumulated revenue event: below 0.01 it accumulates; from 0.01 up to 1.0 it is sent, and above 1.0 it is
+// dropped unsent; either way the cache empties.
+TEST_F(AdRevenueTest, AccumulatedRevenueIsSentFromACentUpToOneAndDroppedAbove) {
     struct Case {
         std::vector<double> impressions;
         std::vector<double> sent;
@@ -96,8 +98,9 @@ TEST_F(AdRevenueTest, AccumulatedRevenueIsSentFromACentAndNeverDropped) {
         {{0.004, 0.004}, {}, 0.008},
         {{0.004, 0.004, 0.004}, {0.012}, 0},
         {{1.0}, {1.0}, 0},
-        {{2.5}, {1.0, 1.0, 0.5}, 0},
-        {{2.005}, {1.0, 1.0}, 0.005},
+        {{0.6, 0.6}, {0.6, 0.6}, 0},
+        {{2.5}, {}, 0},
+        {{0.005, 1.0}, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.impressions));
