@@ -62,14 +62,21 @@ WaterfallWebView* WaterfallWebView::CreateView(const std::string& adScene, const
         if (didFail) didFail();
         return nullptr;
     }
-    if (PanelManager::instance().GetPanel(m_viewName) != nullptr) {
-        GameLogger::LogError("an H5 page is already open; the new request fails");
-        if (didFail) didFail();
-        return nullptr;
-    }
     auto& p = Pending();
     p = PendingOpen{preLoad, url.rewardSwitch == 1, adScene, url, std::move(didReward), std::move(didFail)};
     GameLogger::Log("当前展示链接：" + url.adType);
+    // A page already open takes the new request's fields as they are; no second show step runs, so the page on
+    // screen stays and its reward or failure now goes to the new request's actions.
+    if (auto* open = dynamic_cast<WaterfallWebView*>(PanelManager::instance().GetPanel(m_viewName));
+        open != nullptr && open->m_taken) {
+        open->m_adScene = p.adScene;
+        open->m_h5UrlConfig = p.url;
+        open->m_didReward = std::move(p.didReward);
+        open->m_didFail = std::move(p.didFail);
+        open->m_withReward = p.withReward;
+        p = PendingOpen{};
+        return open;
+    }
     auto* panel = PanelManager::instance().ShowPanel<WaterfallWebView>(m_viewName, m_reaId, 0);
     if (panel == nullptr) {
         GameLogger::LogError("the H5 page screen cannot be opened");
@@ -89,6 +96,7 @@ void WaterfallWebView::OnShow(plat::GameObject* obj) {
     m_withReward = p.withReward;
     const bool preLoad = p.preLoad;
     p = PendingOpen{};
+    m_taken = true;
 
     plat::Ref<WaterfallWebView> self(this);
     if (auto* binder = obj ? obj->GetComponent<PrefabBinder>() : nullptr) {

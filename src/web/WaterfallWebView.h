@@ -77,6 +77,7 @@ private:
     std::function<void()> m_didReward;
     std::function<void()> m_didFail;
     bool m_withReward = false;
+    bool m_taken = false; // the show step has taken its request
 };
 
 class WebViewPreLoader final : public plat::Behaviour {

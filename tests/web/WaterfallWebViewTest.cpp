@@ -116,16 +116,21 @@ TEST_F(WaterfallPage, APageAskingToCloseByItselfClosesLikeTheButton) {
     EXPECT_EQ(rewards, 2);
 }
 
-TEST_F(WaterfallPage, ASecondRequestWhileAPageIsOpenFailsAtOnce) {
-    int firstRewards = 0, secondFails = 0;
-    auto* first = WaterfallWebView::CreateView("enter", Url("one", 1), [&] { ++firstRewards; }, nullptr, false);
+TEST_F(WaterfallPage, ASecondRequestWhileAPageIsOpenTakesOverTheOpenPage) {
+    int firstRewards = 0, firstFails = 0, secondRewards = 0, secondFails = 0;
+    auto* first = WaterfallWebView::CreateView("enter", Url("one", 1), [&] { ++firstRewards; },
+                                               [&] { ++firstFails; }, false);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(WaterfallWebView::CreateView("Pop", Url("two"), nullptr, [&] { ++secondFails; }, false), nullptr);
-    EXPECT_EQ(secondFails, 1);
+    engine->Tick();
+    auto* second = WaterfallWebView::CreateView("Pop", Url("two", 1), [&] { ++secondRewards; },
+                                                [&] { ++secondFails; }, false);
+    EXPECT_EQ(second, first) << "the open page answers";
+    EXPECT_EQ(secondFails, 0);
     engine->Tick();
     engine->RunFor(1.5);
     first->OnCloseBtnClicked();
-    EXPECT_EQ(firstRewards, 1) << "the first caller keeps its callback";
+    EXPECT_EQ(secondRewards, 1) << "the page's reward goes to the latest request";
+    EXPECT_EQ(firstRewards + firstFails + secondFails, 0);
 }
 
 TEST_F(WaterfallPage, WithoutANetworkItFailsAndOpensNothing) {
