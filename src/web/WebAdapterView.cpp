@@ -129,7 +129,15 @@ std::optional<WebEntranceConfig> WebModule::Entrance() {
 
 void WebAdapterView::ResetCache() { C() = AdapterCache{}; }
 
-std::string WebAdapterView::GetUserAngent() { return plat::WebView::UserAgent(); }
+std::string WebAdapterView::GetUserAgent() {
+    auto& random = plat::Random::Shared();
+    // Whole numbers, both ends included.
+    auto draw = [&random](int low, int high) { return random.Range(low, high + 1); };
+    const int build = draw(10000, 19999);
+    const int a = draw(1, 9), b = draw(1, 19), c = draw(30, 59), d = draw(1, 9), e = draw(1, 9);
+    return fmt::format("com.apple.WebKit.Networking / {0}.{1}.{2}.{3}.{4} CFNetwork / 1207.{5}  Darwin / ", build, a,
+                       b, c, d, e);
+}
 
 void WebAdapterView::Show(const std::string& adScene, OnViewStatusChanged onStatusChanged, int type,
                           const std::string& url) {

@@ -75,8 +75,8 @@ public:
     static bool CheckNeedShow();
     static bool InActivityRange(const UrlConfig& config);
     static bool InActivityRange();
-    // The agent the page sees: the web view's own (no other device's agent is claimed).
-    static std::string GetUserAngent();
+    // A networking agent text with drawn version numbers, as the adapter's pages are requested with.
+    static std::string GetUserAgent();
     static void ResetCache();
 
     void Layout(const std::string& adScene, DisplayType displayType, const std::string& url);

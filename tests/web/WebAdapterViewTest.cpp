@@ -10,6 +10,9 @@
 #include "support/TestSupport.h"
 #include "web/WebAdapterView.h"
 
+#include <regex>
+#include <set>
+
 namespace {
 
 using game::ViewStatus;
@@ -149,6 +152,33 @@ TEST_F(WebAdapter, TheEntranceCountsDownPaysOnceAndCannotBeClaimedTwice) {
     View()->OnCloseBtnClicked();
     engine->Tick();
     EXPECT_EQ(entrance->countdown(), 3) << "the next countdown is the interval";
+}
+
+} // namespace
+
+namespace {
+
+// The agent text: the fixed frame with its six numbers drawn within their ranges, ends included.
+TEST(WebAdapterAgent, ComposesTheNetworkingAgentWithNumbersInTheirRanges) {
+    const std::regex form(R"(com\.apple\.WebKit\.Networking / (\d+)\.(\d+)\.(\d+)\.(\d+)\.(\d+) CFNetwork / 1207\.(\d+)  Darwin / )");
+    const std::pair<int, int> ranges[] = {{10000, 19999}, {1, 9}, {1, 19}, {30, 59}, {1, 9}, {1, 9}};
+    std::vector<std::set<int>> seen(6);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string agent = WebAdapterView::GetUserAgent();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(agent, m, form)) << agent;
+        for (size_t k = 0; k < 6; ++k) {
+            const int v = std::stoi(m[static_cast<int>(k) + 1].str());
+            EXPECT_GE(v, ranges[k].first) << agent;
+            EXPECT_LE(v, ranges[k].second) << agent;
+            seen[k].insert(v);
+        }
+    }
+    // Both ends of the small ranges come up.
+    for (size_t k = 1; k < 6; ++k) {
+        EXPECT_TRUE(seen[k].count(ranges[k].first)) << k;
+        EXPECT_TRUE(seen[k].count(ranges[k].second)) << k;
+    }
 }
 
 } // namespace
