@@ -6,7 +6,11 @@ Entries, in this order:
   the two-letter code, and the three-letter code as the alternative code;
 - then the regional variants: for each language that glibc's locale list (/usr/share/i18n/SUPPORTED, package
   locales) names in more than one region, its first six regions in that list's order, as "Language/Region"
-  (the region's ISO 3166-1 common name, else its name) with the code "xx-YY" and no alternative code.
+  (the region's ISO 3166-1 common name, else its name) with the code "xx-YY" and no alternative code;
+- last, Indonesian as Java names it: Java's Locale (and so an Android phone's locale text, "in_ID") still uses the
+  withdrawn ISO 639 code "in" for Indonesian, so "Indonesian/Indonesia" has the code "in-ID" and the current code
+  "id" as its alternative. Indonesian is one of the game's payout presentation languages; Hebrew ("iw") and
+  Yiddish ("ji"), Java's other withdrawn codes, are left to the system-language fallback, which names them right.
 
 The plural rule and the joined-words flag come from ICU's CLDR data (libicu-dev), through the small helper
 tools/icu_locale_facts.cpp, which this script builds with the system's C++ compiler:
@@ -32,6 +36,7 @@ LOCALES = "/usr/share/i18n/SUPPORTED"
 OUTPUT = "src/rewards/LanguageTable.cpp"
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icu_locale_facts.cpp")
 MAX_REGIONS = 6
+JAVA_LEGACY = [("id", "in", "ID")]  # (current code, Java's code, region)
 JOINED_SCRIPTS = {"Thai", "Laoo", "Khmr", "Mymr", "Hani", "Hans", "Hant", "Jpan"}
 
 
@@ -86,6 +91,8 @@ def main():
     entries = [(r["name"], r["alpha_2"], r["alpha_3"]) for r in langs]
     for language, region in regions(set(names)):
         entries.append(("%s/%s" % (names[language], countries.get(region, region)), "%s-%s" % (language, region), ""))
+    for current, legacy, region in JAVA_LEGACY:
+        entries.append(("%s/%s" % (names[current], countries.get(region, region)), "%s-%s" % (legacy, region), current))
     facts = icu_facts([code for _, code, _ in entries])
     sizes = collections.Counter(facts[code][1] for _, code, _ in entries)
     first = {}

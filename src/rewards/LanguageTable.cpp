@@ -276,6 +276,7 @@ const std::vector<LanguageEntry>& BuiltInLanguageTable() {
         {"Chinese/Hong Kong", {"zh-HK", "", true, 2}},
         {"Chinese/Singapore", {"zh-SG", "", true, 2}},
         {"Chinese/Taiwan", {"zh-TW", "", true, 2}},
+        {"Indonesian/Indonesia", {"in-ID", "id", false, 2}},
     };
     return table;
 }

@@ -2,8 +2,9 @@
 
 #include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"
+#include "platform/vendor/AndroidSim.h"
+#include "platform/vendor/JavaBridge.h"
 
-#include <cstdlib>
 
 namespace Oriel {
 
@@ -38,18 +39,24 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// The locale of the environment as a code: "pt_BR.UTF-8" -> "pt_BR"; empty for "C" and "POSIX".
-std::string EnvironmentLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        std::string text(value);
-        const size_t cut = text.find_first_of(".@");
-        if (cut != std::string::npos) text.resize(cut);
-        if (text == "C" || text == "POSIX") return {};
-        return text;
-    }
-    return {};
+// The phone's locale text through the Java bridge ("pt_BR"); empty off Android (no such class), or when a call
+// fails or answers no text: detection then goes on with the system language.
+std::string AndroidLocale() {
+    auto& bridge = plat::JavaBridge::Shared();
+    const std::string locale(plat::AndroidNames::kLocale);
+    if (!bridge.HasClass(locale)) return {};
+    const plat::JavaResult object = bridge.CallStatic(locale, std::string(plat::AndroidNames::kLocaleDefault));
+    if (!object.ok) return {};
+    const plat::JavaResult text = bridge.Call(object.value, std::string(plat::AndroidNames::kLocaleText));
+    bridge.Release(object.value);
+    return text.ok && text.value.is_string() ? text.value.get<std::string>() : std::string();
+}
+
+// The two system-language values whose names are not language names: named as the table names their regions.
+std::string RenameSystemLanguage(std::string name) {
+    if (name == "ChineseSimplified") return "Chinese (China)";
+    if (name == "ChineseTraditional") return "Chinese (Taiwan)";
+    return name;
 }
 
 } // namespace
@@ -75,7 +82,7 @@ std::string Languages::GetCurrentDeviceLanguage(bool force) {
 }
 
 std::string Languages::DetectDeviceLanguage() {
-    std::string locale = EnvironmentLocale();
+    std::string locale = AndroidLocale();
     plat::Log::Info("Languages: device locale " + locale);
     if (!locale.empty()) {
         for (char& c : locale) {
@@ -83,9 +90,7 @@ std::string Languages::DetectDeviceLanguage() {
         }
         if (auto name = GetLanguageName(locale, true, true); name && !name->empty()) return *name;
     }
-    // The system language as the platform reports it, named as the table names it.
-    if (auto name = GetLanguageName(plat::Localization::DeviceLanguageCode(), true, true); name) return *name;
-    return "Unknown";
+    return RenameSystemLanguage(plat::Localization::SystemLanguageName());
 }
 
 std::optional<std::string> Languages::GetLanguageName(std::string_view code, bool useParenthesesForRegion,

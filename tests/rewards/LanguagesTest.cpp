@@ -1,5 +1,8 @@
 #include "RewardsTestSupport.h"
 
+#include "platform/vendor/AndroidSim.h"
+#include "platform/vendor/JavaBridge.h"
+
 using namespace rewards_test;
 using Oriel::Languages;
 
@@ -24,7 +27,11 @@ protected:
 
 TEST_F(LanguagesTest, TheBuiltInTableHoldsTheIsoLanguagesAndTheirRegions) {
     const auto& table = Languages::Table();
-    EXPECT_GT(table.size(), 250u);
+    EXPECT_EQ(table.size(), 272u);
+    // Indonesian as Java names it (an Android phone's locale text is "in_ID"), after the regions.
+    EXPECT_EQ(table.back().first, "Indonesian/Indonesia");
+    EXPECT_EQ(table.back().second.Code, "in-ID");
+    EXPECT_EQ(table.back().second.GoogleCode, "id");
     EXPECT_EQ(Languages::GetLanguageName("pt", false, false), "Portuguese");
     EXPECT_EQ(Languages::GetLanguageCode("Indonesian", false), "id");
     EXPECT_EQ(Languages::GetLanguageCode("castilian", false), "es"); // the alternative names count too
@@ -41,8 +48,9 @@ TEST_F(LanguagesTest, TheBuiltInTableHoldsTheIsoLanguagesAndTheirRegions) {
             EXPECT_EQ(def.GoogleCode.size(), 3u) << name;
             continue;
         }
-        // A region: "xx-YY", no alternative code, and the language itself stands in the table under its name.
         ASSERT_EQ(def.Code.size(), 5u) << name;
+        if (&def == &table.back().second) continue;
+        // A region: "xx-YY", no alternative code, and the language itself stands in the table under its name.
         EXPECT_EQ(def.Code[2], '-') << name;
         EXPECT_TRUE(def.GoogleCode.empty()) << name;
         EXPECT_EQ(Languages::GetLanguageName(def.Code.substr(0, 2), false, false), name.substr(0, slash)) << name;
@@ -162,34 +170,71 @@ TEST_F(LanguagesTest, FiltersUseEachWordOnceAndTheFirstEntryWins) {
     EXPECT_TRUE(log.Contains("Klingon"));
 }
 
-TEST_F(LanguagesTest, TheDeviceLanguageComesFromTheEnvironment) {
+// Off Android (no locale class on the bridge) the engine's system language names the device language; its two
+// Chinese values are renamed as the table names their regions.
+TEST_F(LanguagesTest, OffAndroidTheSystemLanguageNamesTheDevice) {
     struct Case {
-        std::optional<std::string> lcAll;
         std::optional<std::string> lang;
+        const char* expected;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"pt_BR.UTF-8", "Portuguese", "pt"},
+        {"zh_CN.UTF-8", "Chinese (China)", "zh-CN"},
+        {"zh_TW.UTF-8", "Chinese (Taiwan)", "zh-TW"},
+        {"id_ID.UTF-8@latin", "Indonesian", "id"},
+        {"C.UTF-8", "English", "en"},
+        {std::nullopt, "English", "en"},
+        {"tlh_XX.UTF-8", "Unknown", ""},
+    };
+    plat::JavaBridge::ResetShared();
+    for (const auto& c : cases) {
+        Languages::Reset();
+        testing_support::ScopedEnv all("LC_ALL", std::nullopt);
+        testing_support::ScopedEnv lang("LANG", c.lang);
+        const std::string name = Languages::GetCurrentDeviceLanguage(true);
+        EXPECT_EQ(name, c.expected) << c.lang.value_or("-");
+        EXPECT_EQ(Languages::GetLanguageCode(name, false), c.code) << c.lang.value_or("-");
+    }
+}
+
+// On the Android stand-in the phone's locale text comes over the Java bridge; an unknown, empty or failed answer
+// falls back to the system language.
+TEST_F(LanguagesTest, OnAndroidThePhoneReportsItsLocaleThroughTheJavaBridge) {
+    struct Case {
+        std::optional<std::string> locale; // the phone's setting; none: the environment's, as Java writes it
+        std::optional<std::string> lang;
+        bool fails;
         bool regional;
         const char* expected;
     };
     const Case cases[] = {
-        {std::nullopt, "pt_BR.UTF-8", true, "Portuguese (Brazil)"}, // underscore read as the region separator
-        {std::nullopt, "pt_BR.UTF-8", false, "Portuguese (Brazil)"}, // the built-in table knows the region
-        {std::nullopt, "pt_AO.UTF-8", false, "Portuguese"},          // ... and drops one it lacks
-        {"en_US.UTF-8", "pt_BR.UTF-8", true, "English (United States)"}, // LC_ALL wins
-        {std::nullopt, "C.UTF-8", false, "English"},                     // no locale: the system language
-        {std::nullopt, "id_ID.UTF-8@latin", false, "Indonesian"},
-        {std::nullopt, std::nullopt, false, "English"},
+        {"pt_BR", "en_US.UTF-8", false, false, "Portuguese (Brazil)"}, // underscore read as the region separator
+        {"pt_AO", std::nullopt, false, false, "Portuguese"},            // a region the table lacks is dropped
+        {"en_US", std::nullopt, false, true, "English (United States)"},
+        {std::nullopt, "id_ID.UTF-8", false, false, "Indonesian (Indonesia)"}, // Java says "in_ID"
+        {std::nullopt, "pt_PT.UTF-8", false, false, "Portuguese (Portugal)"},
+        {"", "pt_BR.UTF-8", false, false, "Portuguese"},      // no text: the system language
+        {"tlh_XX", "pt_BR.UTF-8", false, false, "Portuguese"}, // a code the table lacks
+        {"pt_BR", "en_US.UTF-8", true, false, "English"},      // the Java call fails
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         Languages::Reset();
         if (c.regional) UseRegionalTable();
-        testing_support::ScopedEnv all("LC_ALL", c.lcAll);
+        testing_support::ScopedEnv all("LC_ALL", std::nullopt);
         testing_support::ScopedEnv lang("LANG", c.lang);
-        EXPECT_EQ(Languages::GetCurrentDeviceLanguage(true), c.expected) << c.lang.value_or("-");
+        plat::JavaBridge::ResetShared();
+        plat::AndroidSimSettings phone;
+        phone.locale = c.locale;
+        if (c.fails) phone.failingMethods = {"getDefault"};
+        plat::InstallAndroidStandIns(phone);
+        EXPECT_EQ(Languages::GetCurrentDeviceLanguage(true), c.expected);
+        EXPECT_EQ(plat::JavaBridge::Shared().CallsOf("getDefault", "java.util.Locale").size(), 1u);
+        // Cached until forced.
+        EXPECT_EQ(Languages::GetCurrentDeviceLanguage(false), c.expected);
+        EXPECT_EQ(plat::JavaBridge::Shared().CallsOf("getDefault", "java.util.Locale").size(), 1u);
     }
-    // Cached until forced.
-    testing_support::ScopedEnv lang("LANG", "pt_AO.UTF-8");
-    Languages::Reset();
-    EXPECT_EQ(Languages::GetCurrentDeviceLanguage(false), "Portuguese");
-    testing_support::ScopedEnv other("LANG", "id_ID.UTF-8");
-    EXPECT_EQ(Languages::GetCurrentDeviceLanguage(false), "Portuguese");
-    EXPECT_EQ(Languages::GetCurrentDeviceLanguage(true), "Indonesian");
+    EXPECT_EQ(Languages::GetLanguageCode("Indonesian (Indonesia)", false), "in-ID");
+    plat::JavaBridge::ResetShared();
 }

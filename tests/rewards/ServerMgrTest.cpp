@@ -91,7 +91,7 @@ TEST_F(ServerMgrTest, LoginCallsBackBeforeReturningWithBalancesAndLanguage) {
                         ++calls;
                     });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(user.languageCode, "pt-BR"); // the region is in the language table
+    EXPECT_EQ(user.languageCode, "pt"); // off Android the system language, which names no region
     EXPECT_TRUE(user.balanceInfos.empty());
     ServerMgr::Increase(8, 0, 2, nullptr);
     ServerMgr::Init(Pack(Config()), "2024-05-31 12:00:00", "US",

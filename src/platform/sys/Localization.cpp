@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace plat {
 
@@ -52,6 +53,27 @@ std::string Localization::DeviceLanguageCode() {
         return code.empty() ? "en" : code; // "C", "POSIX" and unreadable names
     }
     return "en";
+}
+
+std::string Localization::SystemLanguageName() {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+        {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
+        {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},
+        {"de", "German"},     {"el", "Greek"},      {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},
+        {"lt", "Lithuanian"}, {"nb", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
+        {"ro", "Romanian"},   {"ru", "Russian"},    {"sh", "SerboCroatian"}, {"sk", "Slovak"},  {"sl", "Slovenian"},
+        {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"}, {"hi", "Hindi"},
+    };
+    const std::string code = DeviceLanguageCode();
+    if (code == "zh-CN") return "ChineseSimplified";
+    if (code == "zh-TW") return "ChineseTraditional";
+    const std::string language = code.substr(0, code.find('-'));
+    for (const auto& [c, name] : kNames)
+        if (language == c) return name;
+    return "Unknown";
 }
 
 std::string Localization::CurrentLanguageCode() {

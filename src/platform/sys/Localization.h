@@ -12,6 +12,9 @@ public:
     // The device language code from LC_ALL, LC_MESSAGES or LANG: the language ("id" for id_ID.UTF-8), with the
     // region for the languages whose texts differ by region ("pt-BR", "zh-CN", "zh-TW"); "en" when unset or "C".
     static std::string DeviceLanguageCode();
+    // The engine's system-language value of the device language, by its name: "English", "Portuguese",
+    // "ChineseSimplified" (zh-CN), "ChineseTraditional" (zh-TW), ...; "Unknown" for a language it has no value for.
+    static std::string SystemLanguageName();
     // The current language code (the device language unless SetLanguage chose another).
     static std::string CurrentLanguageCode();
     static void SetLanguage(std::string code);

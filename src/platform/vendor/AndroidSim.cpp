@@ -1,6 +1,8 @@
 #include "platform/vendor/AndroidSim.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace plat {
 
@@ -20,6 +22,26 @@ JavaClassStandIn Recorder(std::initializer_list<const char*> statics, const std:
     for (const char* name : statics)
         c.statics[name] = Contains(failing, name) ? Failing(name) : [](const JavaArgs&) { return JavaValue(); };
     return c;
+}
+
+// The environment's locale as Java's Locale.toString writes it: "pt_BR.UTF-8" -> "pt_BR"; Java still uses the
+// withdrawn codes of Hebrew, Indonesian and Yiddish ("id_ID" -> "in_ID"); empty for "C" and "POSIX".
+std::string EnvironmentLocaleAsJava() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string text(value);
+        const size_t cut = text.find_first_of(".@");
+        if (cut != std::string::npos) text.resize(cut);
+        if (text == "C" || text == "POSIX") return {};
+        const size_t end = text.find('_');
+        const std::string language = text.substr(0, end);
+        for (const auto& [current, old] : {std::pair{"he", "iw"}, std::pair{"id", "in"}, std::pair{"yi", "ji"}}) {
+            if (language == current) text.replace(0, language.size(), old);
+        }
+        return text;
+    }
+    return {};
 }
 
 } // namespace
@@ -63,6 +85,10 @@ std::optional<AndroidSimSettings> AndroidSimSettings::FromJson(std::string_view 
             list.push_back(v.get<std::string>());
         }
         (std::string_view(key) == "installedPackages" ? s.installedPackages : s.failingMethods) = std::move(list);
+    }
+    if (auto it = j.find("locale"); it != j.end()) {
+        if (!it->is_string()) return fail("locale: not a text");
+        s.locale = it->get<std::string>();
     }
     return s;
 }
@@ -156,6 +182,21 @@ void InstallAndroidStandIns(const AndroidSimSettings& settings) {
     JavaClassStandIn player;
     player.staticFields["currentActivity"] = current.value;
     bridge.DefineClass(std::string(AndroidNames::kPlayer), std::move(player));
+
+    JavaClassStandIn locale;
+    const std::string kDefault(AndroidNames::kLocaleDefault);
+    const std::optional<std::string> phoneLocale = settings.locale;
+    locale.statics[kDefault] =
+        Contains(failing, kDefault) ? Failing(kDefault) : [phoneLocale](const JavaArgs&) {
+            auto made = JavaBridge::Shared().NewObject(std::string(AndroidNames::kLocale), {});
+            if (!made.ok) throw JavaException(made.error);
+            JavaBridge::Shared().Object(made.value)->fields["text"] = phoneLocale.value_or(EnvironmentLocaleAsJava());
+            return made.value;
+        };
+    locale.methods[std::string(AndroidNames::kLocaleText)] = [](JavaObjectData& self, const JavaArgs&) {
+        return self.fields.value("text", JavaValue(""));
+    };
+    bridge.DefineClass(std::string(AndroidNames::kLocale), std::move(locale));
 
     bridge.DefineClass(std::string(AndroidNames::kProgressDialog), Recorder({"show", "remove"}, failing));
     bridge.DefineClass(std::string(AndroidNames::kTouchDialog), Recorder({"show", "hide", "onPause", "onResume"}, failing));

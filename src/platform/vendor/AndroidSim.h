@@ -25,6 +25,9 @@ inline constexpr std::string_view kActivity = "android.app.Activity";
 inline constexpr std::string_view kProgressDialog = "com.tapblast.sdk.ProgressDialog";
 inline constexpr std::string_view kTouchDialog = "com.tapblast.sdk.TouchDetectDialog";
 inline constexpr std::string_view kAdHelpHelper = "com.tapblast.sdk.AdHelpHelper";
+inline constexpr std::string_view kLocale = "java.util.Locale"; // getDefault() answers the phone's locale,
+inline constexpr std::string_view kLocaleDefault = "getDefault";  // whose toString() is its text ("pt_BR")
+inline constexpr std::string_view kLocaleText = "toString";
 } // namespace AndroidNames
 
 struct AndroidSimSettings {
@@ -35,9 +38,12 @@ struct AndroidSimSettings {
     int answerDelayMs = 0;
     std::vector<std::string> installedPackages;
     std::vector<std::string> failingMethods; // these throw on the Java side
+    // The phone's locale text as Java writes it ("pt_BR"); nullopt: the environment's locale (LC_ALL, LC_MESSAGES,
+    // LANG), written as Java writes it, old language codes included ("id_ID" -> "in_ID").
+    std::optional<std::string> locale;
 
     // "values" (object), "advertisingId" (text or null), "answerObject", "answerDelayMs", "installedPackages",
-    // "failingMethods". Unknown members are ignored; a bad member refuses the whole text.
+    // "failingMethods", "locale" (text). Unknown members are ignored; a bad member refuses the whole text.
     static std::optional<AndroidSimSettings> FromJson(std::string_view text, std::string* error = nullptr);
 };
 
