@@ -1,8 +1,10 @@
 #include "app/GameBoot.h"
+
 #include "ads/AdStart.h"
 
 #include "app/EmbeddedBackend.h"
 #include "app/Wiring.h"
+#include "cash/WithdrawMgr.h"
 #include "framework/AssetBundleMgr.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
@@ -111,6 +113,7 @@ void ForgetGameState() {
     AudioManager::Reset();
     EventDispatcher::Reset();
     GameData::Reset();
+    WithdrawMgr::Reset(); // the withdrawal models' kept lists: a restart reads them from storage again
     plat::Engine::Reset();
     ResourceManager::Reset();
     AssetBundleMgr::Reset();

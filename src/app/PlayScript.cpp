@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -53,6 +54,7 @@ const char* KindName(PlayStep::Kind k) {
     case PlayStep::Kind::Board: return "board";
     case PlayStep::Kind::Restart: return "restart";
     case PlayStep::Kind::Ports: return "ports";
+    case PlayStep::Kind::Type: return "type";
     }
     return "?";
 }
@@ -168,6 +170,8 @@ private:
             return Boot(result);
         case PlayStep::Kind::Press:
             return Press(step.text, result);
+        case PlayStep::Kind::Type:
+            return Type(step.text, step.typed, result);
         case PlayStep::Kind::Tap:
             return Tap(step.text, result);
         case PlayStep::Kind::Wait:
@@ -245,22 +249,49 @@ private:
         return out;
     }
 
-    bool Press(const std::string& path, std::string& result) {
+    // The control a path names and the point a finger would touch it at, when nothing covers it there.
+    plat::GameObject* Reachable(const std::string& path, plat::Vector2& centre, std::string& result) {
         plat::Canvas::ForceUpdateCanvases();
         plat::GameObject* target = Resolve(path, result);
-        if (target == nullptr) return false;
+        if (target == nullptr) return nullptr;
         auto* rect = target->GetComponent<plat::RectTransform>();
         if (rect == nullptr) {
             result = path + " is not a control on screen";
-            return false;
+            return nullptr;
         }
         const plat::Rect r = rect->GetWorldRect();
-        const plat::Vector2 centre{r.x + r.width / 2.0f, r.y + r.height / 2.0f};
+        centre = plat::Vector2{r.x + r.width / 2.0f, r.y + r.height / 2.0f};
         plat::GameObject* hit = plat::EventSystem::current().RaycastTop(centre);
         if (hit == nullptr || !IsUnder(hit, target)) {
             result = "covered by " + (hit ? hit->name() : std::string("nothing that takes taps"));
+            return nullptr;
+        }
+        return target;
+    }
+
+    // Touches the field as a finger would, types the text at its end as a keyboard would, and ends the edit.
+    bool Type(const std::string& path, const std::string& typed, std::string& result) {
+        plat::Vector2 centre;
+        plat::GameObject* target = Reachable(path, centre, result);
+        if (target == nullptr) return false;
+        auto* field = target->GetComponent<plat::InputField>();
+        if (field == nullptr || !field->interactable()) {
+            result = path + " is not an input field that takes text";
             return false;
         }
+        plat::EventSystem::current().Tap(centre);
+        if (!field->isFocused()) field->ActivateInputField();
+        field->Type(typed);
+        field->DeactivateInputField();
+        m_boot->engine().Tick();
+        Settle();
+        result = "ok";
+        return true;
+    }
+
+    bool Press(const std::string& path, std::string& result) {
+        plat::Vector2 centre;
+        if (Reachable(path, centre, result) == nullptr) return false;
         plat::EventSystem::current().Tap(centre);
         m_boot->engine().Tick();
         Settle();

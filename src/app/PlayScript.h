@@ -31,9 +31,10 @@
 namespace game {
 
 struct PlayStep {
-    enum class Kind { Boot, Press, Tap, Wait, WaitFor, Expect, Reject, Dump, Board, Restart, Ports };
+    enum class Kind { Boot, Press, Tap, Wait, WaitFor, Expect, Reject, Dump, Board, Restart, Ports, Type };
     Kind kind = Kind::Boot;
     std::string text;     // the path, cell or text
+    std::string typed;    // type: the text typed into the field at `text`
     double seconds = 0.0; // wait
     int line = 0;         // 1-based line of the script
 };

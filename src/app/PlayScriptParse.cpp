@@ -94,7 +94,7 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& er
                 {"waitfor", PlayStep::Kind::WaitFor}, {"expect", PlayStep::Kind::Expect},
                 {"reject", PlayStep::Kind::Reject}, {"dump", PlayStep::Kind::Dump},
                 {"board", PlayStep::Kind::Board},   {"restart", PlayStep::Kind::Restart},
-                {"ports", PlayStep::Kind::Ports},
+                {"ports", PlayStep::Kind::Ports},   {"type", PlayStep::Kind::Type},
             };
             bool known = false;
             for (const auto& [name, kind] : kWords) {
@@ -106,7 +106,8 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& er
             if (!known) return fail("unknown step \"" + word + "\"");
             const bool needsArg = step.kind == PlayStep::Kind::Press || step.kind == PlayStep::Kind::Tap ||
                                   step.kind == PlayStep::Kind::Wait || step.kind == PlayStep::Kind::WaitFor ||
-                                  step.kind == PlayStep::Kind::Expect || step.kind == PlayStep::Kind::Reject;
+                                  step.kind == PlayStep::Kind::Expect || step.kind == PlayStep::Kind::Reject ||
+                                  step.kind == PlayStep::Kind::Type;
             if (needsArg && arg.empty()) return fail(word + " needs an argument");
             if (!needsArg && !arg.empty()) return fail(word + " takes no argument");
             if (step.kind == PlayStep::Kind::Wait) {
@@ -114,6 +115,12 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& er
                 if (!s) return fail("wait needs seconds from 0 to 86400");
                 step.seconds = *s;
                 step.text.clear();
+            }
+            if (step.kind == PlayStep::Kind::Type) {
+                const size_t space = arg.find(' ');
+                if (space == std::string::npos || space == 0) return fail("type needs a path and a text");
+                step.typed = arg.substr(space + 1);
+                step.text = arg.substr(0, space);
             }
             if (script.steps.size() >= kMaxScriptSteps) return fail("more than 10000 steps");
             script.steps.push_back(std::move(step));

@@ -8,20 +8,22 @@ TEST(PlayScript, ReadsEveryStepAndTheHeaders) {
     std::string error;
     const auto script = game::ParsePlayScript(
         "# a comment\n\nseed 7\nrandom 0, 1 2\nboot\npress MainView/playBtn\ntap c4\nwait 2.5\nwaitfor Level 2\n"
-        "expect  Level 2 \nreject Settings\ndump\nboard\nrestart\nports",
+        "expect  Level 2 \nreject Settings\ndump\nboard\nrestart\nports\ntype Chooser/AccountInputField $cash tag",
         error);
     ASSERT_TRUE(script.has_value()) << error;
     EXPECT_EQ(script->seed, 7u);
     EXPECT_EQ(script->random, (std::vector<int>{0, 1, 2}));
     using K = game::PlayStep::Kind;
     const std::vector<K> kinds = {K::Boot,   K::Press,  K::Tap,  K::Wait,  K::WaitFor,  K::Expect,
-                                  K::Reject, K::Dump,   K::Board, K::Restart, K::Ports};
+                                  K::Reject, K::Dump,   K::Board, K::Restart, K::Ports, K::Type};
     ASSERT_EQ(script->steps.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(script->steps[i].kind, kinds[i]) << i;
     EXPECT_EQ(script->steps[1].text, "MainView/playBtn");
     EXPECT_EQ(script->steps[3].seconds, 2.5);
     EXPECT_EQ(script->steps[5].text, "Level 2");
     EXPECT_EQ(script->steps[1].line, 6);
+    EXPECT_EQ(script->steps[11].text, "Chooser/AccountInputField");
+    EXPECT_EQ(script->steps[11].typed, "$cash tag");
 }
 
 TEST(PlayScript, RefusesBadScriptsNamingTheLine) {
@@ -36,6 +38,8 @@ TEST(PlayScript, RefusesBadScriptsNamingTheLine) {
         {"wait 1e9", "line 1: wait needs seconds from 0 to 86400"},
         {"wait nan", "line 1: wait needs seconds from 0 to 86400"},
         {"press", "line 1: press needs an argument"},
+        {"type Chooser/AccountInputField", "line 1: type needs a path and a text"},
+        {"type", "line 1: type needs an argument"},
         {"dump now", "line 1: dump takes no argument"},
         {"boot\nseed 3", "line 2: seed must come before the first step"},
         {"seed x", "line 1: seed needs a whole number"},

@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (step.line <= 0) __builtin_trap();
             if (step.kind == game::PlayStep::Kind::Wait && !(step.seconds >= 0.0 && step.seconds <= game::kMaxWaitSeconds))
                 __builtin_trap();
+            if (step.kind == game::PlayStep::Kind::Type && (step.text.empty() || step.text.find(' ') != std::string::npos))
+                __builtin_trap(); // a typed step always names a field
         }
     } else if (error.empty()) {
         __builtin_trap(); // a refusal always says why
