@@ -14,7 +14,9 @@ script_packages=$(tools/install-packages --list | sort)
 
 test_command=$(grep -m1 '^    tools/install-packages && .*ctest --preset default$' README.md | sed 's/^    tools\/install-packages && //')
 [ -n "$test_command" ] || fail "has no test command ending in 'ctest --preset default'"
-grep -qxF "$test_command" .ci/run || fail "test command is not run as written by .ci/run: $test_command"
+# Under set -e a failed command inside an && list does not stop the script, so CI runs it followed by || exit 1.
+grep -qxF "$test_command || exit 1" .ci/run ||
+    fail "test command is not run as written (followed by '|| exit 1') by .ci/run: $test_command"
 
 layout=$(sed -n '/^## Layout/,/^## /p' README.md)
 for folder in $(grep -o '`[a-z]*/[a-z/]*`' <<<"$layout" | tr -d '`'); do
