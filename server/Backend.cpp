@@ -2,14 +2,17 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Random.h"
 #include "sdk/backend/BIWire.h"
 #include "sdk/backend/ProtocolConstants.h"
+#include "sdk/backend/RequestRandom.h"
 #include "sdk/backend/ResponseRecords.h"
 #include "sdk/backend/StringCategory.h"
 #include "sdk/backend/Utils.h"
 
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -19,6 +22,29 @@ namespace P = Tarnwick::Protocol;
 using Tarnwick::Json;
 
 namespace {
+
+// The backend's own random stream: seeded from the system's random source, drawn from any handler thread.
+class LockedSource final : public plat::RandomSource {
+public:
+    LockedSource() : m_source(NewSeed()) {}
+    int Range(int lo, int hi) override {
+        std::lock_guard lock(m_mutex);
+        return m_source.Range(lo, hi);
+    }
+    float Range(float lo, float hi) override {
+        std::lock_guard lock(m_mutex);
+        return m_source.Range(lo, hi);
+    }
+
+private:
+    static uint64_t NewSeed() {
+        uint64_t seed = 0;
+        if (!SystemRandomBytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed)) seed = 0x7461707362616b65ull;
+        return seed;
+    }
+    std::mutex m_mutex;
+    plat::SeededSource m_source;
+};
 
 constexpr int kAssetCash = 1;
 constexpr int kAssetCoin = 2;
@@ -108,7 +134,7 @@ std::unique_ptr<Backend> Backend::Create(const BackendSettings& settings) {
 
 Backend::Backend(const BackendSettings& settings, std::unique_ptr<BackendStore> store, BackendContent content)
     : m_settings(settings), m_store(std::move(store)), m_content(std::move(content)),
-      m_decoder(settings.publicHost, settings.appKey, settings.appSecret) {
+      m_decoder(settings.publicHost, settings.appKey, settings.appSecret), m_random(std::make_unique<LockedSource>()) {
     if (!IsLoopback(m_settings.bindAddress)) plat::Log::Warning("Backend: bind address is not a loopback address");
     auto add = [this](std::string_view path, Tarnwick::Json (Backend::*method)(Call&), bool needsAccount,
                       bool once = false) {
@@ -164,7 +190,10 @@ BackendReply Backend::Error(int httpStatus, std::string_view msg) const {
     return Envelope(httpStatus, Fail(httpStatus, msg));
 }
 
+Backend::~Backend() = default;
+
 BackendReply Backend::Handle(const IncomingRequest& request) {
+    Tarnwick::ScopedRequestRandom ownRandom(*m_random);
     if (m_settings.replyDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_settings.replyDelayMs));
     const Route* route = FindRoute(request.path);
     if (route == nullptr) return Error(404, P::kMsgUnknownPath);

@@ -15,6 +15,10 @@
 #include <string>
 #include <unordered_map>
 
+namespace plat {
+class RandomSource;
+}
+
 namespace tapblast::server {
 
 struct BackendReply {
@@ -27,6 +31,7 @@ public:
     // Opens the store and reads the content the settings name; nullptr when the store cannot be opened.
     static std::unique_ptr<Backend> Create(const BackendSettings& settings);
     Backend(const BackendSettings& settings, std::unique_ptr<BackendStore> store, BackendContent content);
+    ~Backend();
 
     BackendReply Handle(const IncomingRequest& request);
 
@@ -87,6 +92,8 @@ private:
     std::unique_ptr<BackendStore> m_store;
     BackendContent m_content;
     RequestDecoder m_decoder;
+    // The records the handlers decode draw from this, never from the game's shared random service.
+    std::unique_ptr<plat::RandomSource> m_random;
     std::unordered_map<std::string, Route> m_routes;
     Route m_doubledRoute;
     std::string m_shortLinkBase;

@@ -5,8 +5,11 @@
 #include "platform/codec/Codec.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Random.h"
 #include "sdk/backend/PayloadCipher.h"
 #include "sdk/backend/ProtocolConstants.h"
+#include "sdk/backend/RequestRandom.h"
+#include "sdk/backend/RequestRecords.h"
 #include "sdk/backend/StringCategory.h"
 #include "server/BackendServer.h"
 #include "server/BackendHarness.h"
@@ -237,6 +240,28 @@ TEST_F(BackendTest, AGetQueryIsDecodedAndVerifiedLikeABody) {
     in.sign = Tarnwick::StringCategory::MD5("zichanleixing=2&");
     EXPECT_EQ(Call(in, 403)["code"], 403);
     EXPECT_EQ(RequestDecoder::ParseQuery("a=1&b=&c&=x&&"), Json::parse(R"({"a":"1","b":"","c":"","":"x"})"));
+}
+
+// The embedded backend answers on its own threads while the game draws on the main thread: the records it decodes
+// draw from the backend's own stream, so the game's draws neither race with it nor shift with its traffic.
+TEST_F(BackendTest, HandlingDrawsNothingFromTheGamesRandomService) {
+    plat::Random::Shared().UseScript({7, 8, 9});
+    const auto [uk, token] = Login("device-random");
+    const struct {
+        std::string path, json;
+    } calls[] = {
+        {"/stat", R"({"db":"game","tb":"sdk_start","version":"1","logs":"a=1"})"},
+        {"/ab", R"({"cc":"ID"})"},
+        {"/game/event/begin", R"({"level":1})"},
+        {"/zhanghu/jiaoyi", R"({"type":1})"},
+        {"/msg/pull", "{}"},
+    };
+    for (const auto& c : calls) Post(c.path, c.json, token);
+    auto& script = dynamic_cast<plat::ScriptedSource&>(plat::Random::Shared().Stream("sdk"));
+    EXPECT_EQ(script.Draws(), 0u);
+    // On the game's side a new record still draws from the shared stream.
+    EXPECT_EQ(Tarnwick::NewRequestRandom(), "7");
+    plat::Random::ResetShared();
 }
 
 TEST_F(BackendTest, ConcurrentLoginsOfOneDeviceMakeOneAccount) {

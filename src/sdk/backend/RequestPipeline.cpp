@@ -4,6 +4,7 @@
 #include "platform/sys/Random.h"
 #include "sdk/backend/AccountToken.h"
 #include "sdk/backend/ProtocolConstants.h"
+#include "sdk/backend/RequestRandom.h"
 #include "sdk/backend/StringCategory.h"
 #include "sdk/backend/Utils.h"
 #include "sdk/backend/ports/AttributionPort.h"
@@ -218,8 +219,21 @@ void RunGuarded(const char* what, const std::function<void()>& action) {
 
 } // namespace pipeline
 
+namespace {
+thread_local plat::RandomSource* t_requestRandom = nullptr;
+}
+
 std::string NewRequestRandom() {
-    return std::to_string(plat::Random::Shared().Stream("sdk").Range(0, 999999));
+    plat::RandomSource& source = t_requestRandom ? *t_requestRandom : plat::Random::Shared().Stream("sdk");
+    return std::to_string(source.Range(0, 999999));
+}
+
+ScopedRequestRandom::ScopedRequestRandom(plat::RandomSource& source) : m_previous(t_requestRandom) {
+    t_requestRandom = &source;
+}
+
+ScopedRequestRandom::~ScopedRequestRandom() {
+    t_requestRandom = m_previous;
 }
 
 } // namespace Tarnwick
