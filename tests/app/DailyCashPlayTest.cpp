@@ -173,6 +173,7 @@ reject GuideOverlay(Clone)
     EXPECT_TRUE(Has(DumpLine(at, "text"), "If you reach Level 4 your balance will be doubled by 2 times")) << at;
     EXPECT_TRUE(Has(DumpLine(at, "text"), "@90,660 900x200")) << at; // at (0, -2) of the world
     at = From(run.out, "6 dump: ok");
+    EXPECT_EQ(DumpLine(at.substr(0, at.find("\n7 ")), "WithdrawAccountChoseView(Clone)"), "") << at;
     EXPECT_TRUE(Has(DumpLine(at, "Button_AccountsRevise"), "Canvas order=2100 override")) << at;
     EXPECT_TRUE(Has(DumpLine(at, "arrow"), "@695,1460 120x120")) << at; // mirrored, 125 left of the button
     EXPECT_TRUE(Has(DumpLine(at, "GuideOverlay(Clone)"), "Canvas order=2000 override")) << at;

@@ -121,8 +121,10 @@ bool NewWithdrawGuide::CreateGuideFinger(plat::GameObject* button, float x, floa
     if (finger == nullptr) finger = plat::CreateUIObject(kFingerName); // no finger art: a bare marker
     finger->transform()->SetParent(button->transform(), false);
     finger->SetName(kFingerName);
+    // The offset is in world units, as the guide's other placements are.
     const plat::Vector3 at = button->transform()->position();
-    finger->transform()->SetPosition(plat::Vector3{at.x + x, at.y + y, at.z});
+    const plat::Vector3 d = WorldToOverlay({x, y, 0.0f}) - WorldToOverlay({});
+    finger->transform()->SetPosition(plat::Vector3{at.x + d.x, at.y + d.y, at.z});
     if (auto* btn = button->GetComponent<plat::Button>()) {
         const plat::Ref<plat::GameObject> held(finger);
         auto once = std::make_shared<bool>(false);
