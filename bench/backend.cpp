@@ -576,6 +576,7 @@ void BM_Server_TenThousandHeldConnections(benchmark::State& state) {
         state.counters["threads_held"] = threadsHeld;
         state.counters["rss_MB_before"] = rssBefore / 1024;
         state.counters["rss_MB_held"] = rssHeld / 1024;
+        state.counters["refused"] = static_cast<double>(disk.server->RefusedConnections());
         state.counters["logins_per_s"] = run.Rate();
         state.counters["p99_ms"] = run.Percentile(0.99);
         state.counters["failed"] = static_cast<double>(run.failed);

@@ -1,203 +1,84 @@
 #include "BackendServer.h"
 
 #include "H5Pages.h"
-#include "IncomingFromHttp.h"
+#include "HttpFraming.h"
 #include "ListenAddress.h"
 #include "platform/sys/Log.h"
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http/status.hpp>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <map>
-#include <mutex>
+#include <functional>
+#include <optional>
 
 namespace tapblast::server {
 
-namespace {
-
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
-std::string AddressText(const sockaddr_storage& addr, int& port) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (addr.ss_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
-        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
-        port = ntohs(in->sin_port);
-    } else if (addr.ss_family == AF_INET6) {
-        const auto* in = reinterpret_cast<const sockaddr_in6*>(&addr);
-        inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
-        port = ntohs(in->sin6_port);
-    }
-    return text;
+namespace {
+
+bool MethodTakesABody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "DELETE";
 }
 
-// Milliseconds left until `deadline`, at least 0.
-int MillisecondsUntil(SteadyClock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+bool IsMultipart(const std::string& contentType) {
+    std::string lower = contentType.substr(0, 19);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "multipart/form-data";
 }
 
-// One connection's socket as cpp-httplib reads and writes it. Every read of one request (its header lines and its
-// body alike) waits only until that request's deadline, however the bytes trickle in, and the request may not
-// take more than its byte budget; writes are gathered and sent once the reply is complete.
-class ConnectionStream final : public httplib::Stream {
+// A reply's header block; `length` is the body's size, or nullopt for a chunked body.
+std::string ReplyHead(int status, const std::string& contentType, std::optional<size_t> length, bool close) {
+    namespace http = boost::beast::http;
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " ";
+    const auto reason = http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)));
+    head.append(reason.data(), reason.size());
+    head += "\r\n";
+    if (!contentType.empty()) head += "Content-Type: " + contentType + "\r\n";
+    if (length)
+        head += "Content-Length: " + std::to_string(*length) + "\r\n";
+    else
+        head += "Transfer-Encoding: chunked\r\n";
+    head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    return head;
+}
+
+// The handlers' threads: a fixed number, so the database work of any number of connections runs on them in turn.
+class HandlerPool {
 public:
-    ConnectionStream(int sock, int writeTimeoutMs, std::atomic<uint64_t>& received)
-        : m_sock(sock), m_writeTimeoutMs(writeTimeoutMs), m_received(received) {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        if (::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len) == 0) m_peer = AddressText(addr, m_peerPort);
-        len = sizeof addr;
-        if (::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            m_local = AddressText(addr, m_localPort);
+    explicit HandlerPool(size_t threads) {
+        for (size_t i = 0; i < std::max<size_t>(1, threads); ++i) m_threads.emplace_back([this] { Work(); });
     }
+    ~HandlerPool() { Stop(); }
 
-    const std::string& Peer() const { return m_peer; }
-
-    void StartRequest(SteadyClock::time_point deadline, size_t budget) {
-        m_deadline = deadline;
-        m_budget = budget;
-    }
-    bool HasBuffered() const { return m_readPos < m_readEnd; }
-    // True once a request ran out of time or bytes, or the handler asked for the connection to close.
-    bool MustClose() const { return m_mustClose; }
-    void CloseAfterReply() { m_mustClose = true; }
-
-    bool is_readable() const override { return HasBuffered() || Poll(POLLIN, MillisecondsUntil(m_deadline)); }
-    bool is_writable() const override { return Poll(POLLOUT, m_writeTimeoutMs); }
-
-    ssize_t read(char* ptr, size_t size) override {
-        if (!m_out.empty() && !Flush()) return -1;
-        if (!HasBuffered() && !Fill()) return m_eof ? 0 : -1;
-        const size_t n = std::min(size, m_readEnd - m_readPos);
-        std::copy_n(m_in + m_readPos, n, ptr);
-        m_readPos += n;
-        return static_cast<ssize_t>(n);
-    }
-
-    ssize_t write(const char* ptr, size_t size) override {
-        m_out.append(ptr, size);
-        if (m_out.size() >= kFlushAt && !Flush()) return -1;
-        return static_cast<ssize_t>(size);
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = m_peer;
-        port = m_peerPort;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip = m_local;
-        port = m_localPort;
-    }
-    socket_t socket() const override { return m_sock; }
-
-    // Sends what the reply wrote; false when the peer does not take it within the write time-out.
-    bool Flush() {
-        size_t sent = 0;
-        while (sent < m_out.size()) {
-            const ssize_t n = ::send(m_sock, m_out.data() + sent, m_out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && Poll(POLLOUT, m_writeTimeoutMs)) {
-                continue;
-            } else {
-                m_out.clear();
-                m_mustClose = true;
-                return false;
-            }
+    void Submit(std::function<void()> job) {
+        {
+            std::lock_guard guard(m_lock);
+            if (m_stopping) return;
+            m_jobs.push_back(std::move(job));
         }
-        m_out.clear();
-        return true;
+        m_wake.notify_one();
     }
 
-private:
-    static constexpr size_t kBufferSize = 16 * 1024;
-    static constexpr size_t kFlushAt = 64 * 1024;
-
-    bool Poll(short events, int timeoutMs) const {
-        pollfd p{m_sock, events, 0};
-        for (;;) {
-            const int r = ::poll(&p, 1, timeoutMs);
-            if (r < 0 && errno == EINTR) continue;
-            return r > 0;
-        }
-    }
-
-    bool Fill() {
-        m_readPos = m_readEnd = 0;
-        if (m_budget == 0) {
-            m_mustClose = true;
-            return false;
-        }
-        for (;;) {
-            const int wait = MillisecondsUntil(m_deadline);
-            if (wait == 0 || !Poll(POLLIN, wait)) {
-                m_mustClose = true; // out of time: the request is cut here
-                return false;
-            }
-            const ssize_t n = ::recv(m_sock, m_in, std::min(kBufferSize, m_budget), MSG_DONTWAIT);
-            if (n > 0) {
-                m_readEnd = static_cast<size_t>(n);
-                m_budget -= m_readEnd;
-                m_received += m_readEnd;
-                return true;
-            }
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-            m_eof = n == 0;
-            m_mustClose = true;
-            return false;
-        }
-    }
-
-    int m_sock;
-    int m_writeTimeoutMs;
-    std::atomic<uint64_t>& m_received;
-    std::string m_peer, m_local;
-    int m_peerPort = 0, m_localPort = 0;
-    SteadyClock::time_point m_deadline = SteadyClock::now();
-    size_t m_budget = 0;
-    char m_in[kBufferSize];
-    size_t m_readPos = 0, m_readEnd = 0;
-    bool m_eof = false;
-    bool m_mustClose = false;
-    std::string m_out;
-};
-
-// The connection the calling handler thread serves (each connection keeps one thread from its first request to
-// its close).
-thread_local ConnectionStream* t_connection = nullptr;
-
-// Handler threads made as connections need them, up to a maximum; connections past it wait in arrival order.
-class ElasticPool final : public httplib::TaskQueue {
-public:
-    explicit ElasticPool(size_t maxThreads) : m_max(std::max<size_t>(1, maxThreads)) {}
-
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard guard(m_lock);
-        m_jobs.push_back(std::move(fn));
-        if (m_idle == 0 && m_threads.size() < m_max)
-            m_threads.emplace_back([this] { Work(); });
-        else
-            m_wake.notify_one();
-    }
-
-    void shutdown() override {
+    // Lets the running jobs end, drops the waiting ones and joins the threads.
+    void Stop() {
+        std::deque<std::function<void()>> dropped;
         {
             std::lock_guard guard(m_lock);
             m_stopping = true;
+            dropped.swap(m_jobs);
         }
         m_wake.notify_all();
         for (auto& t : m_threads) t.join();
@@ -210,10 +91,8 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock lock(m_lock);
-                ++m_idle;
                 m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                --m_idle;
-                if (m_jobs.empty()) return; // stopping, and every waiting connection was served
+                if (m_stopping) return;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
@@ -221,149 +100,342 @@ private:
         }
     }
 
-    const size_t m_max;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     std::vector<std::thread> m_threads;
-    size_t m_idle = 0;
     bool m_stopping = false;
 };
 
-// cpp-httplib's server with our own connection loop: a whole-request deadline, a short idle time between
-// requests, a byte budget per request, a cap of connections per peer, and a listen backlog of our choosing.
-class Front final : public httplib::Server {
+} // namespace
+
+// What every connection shares: the event loop, the handlers' pool, the backend and the counters.
+struct BackendServer::Core {
+    explicit Core(const BackendSettings& s)
+        : settings(s), acceptor(io), acceptRetry(io), pool(static_cast<size_t>(std::max(1, s.threads))) {}
+
+    const BackendSettings& settings;
+    Backend* backend = nullptr;
+    std::function<void(BackendServer::ConversionFields)> recordConversion;
+    // Declared before the event loop, so they outlive the connections it still holds when it is destroyed.
+    std::atomic<uint64_t> received{0};
+    std::atomic<bool> running{false};
+    std::atomic<size_t> open{0}; // connections open now
+    std::atomic<uint64_t> refused{0};
+    uint64_t refusedUnreported = 0;
+    SteadyClock::time_point lastRefusalReport{};
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::steady_timer acceptRetry;
+    HandlerPool pool;
+
+    // Counts a refused connection; says so at most once a second, with the count since the last word.
+    void CountRefusal(const std::string& why) {
+        ++refused;
+        ++refusedUnreported;
+        const auto now = SteadyClock::now();
+        if (now - lastRefusalReport < std::chrono::seconds(1)) return;
+        plat::Log::Warning("BackendServer: refused " + std::to_string(refusedUnreported) + " connection(s) since " +
+                           "the last report (" + why + ")");
+        refusedUnreported = 0;
+        lastRefusalReport = now;
+    }
+
+    void Accept();
+};
+
+namespace {
+
+// One connection, driven by the event loop: it waits for bytes without holding a thread, frames requests as they
+// arrive, hands each whole request to the handlers' pool and writes the reply. Every request must arrive whole
+// within its deadline, a kept-alive connection may idle only briefly, a body is read only up to the cap.
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    explicit Front(const BackendSettings& settings) : m_settings(settings) {}
+    Connection(BackendServer::Core& core, tcp::socket socket)
+        : m_core(core), m_socket(std::move(socket)), m_timer(core.io),
+          m_requestsLeft(std::max<size_t>(1, core.settings.keepAliveMaxCount)) {
+        boost::system::error_code ec;
+        const auto remote = m_socket.remote_endpoint(ec);
+        if (!ec) m_peer = remote.address().to_string();
+        ++m_core.open;
+    }
+    ~Connection() { --m_core.open; }
 
-    uint64_t BytesReceived() const { return m_received; }
-
-    // Listens again on the bound socket with a longer queue of pending connections.
-    void SetBacklog(int backlog) {
-        const int sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
+    void Start() {
+        // The first request must begin within the request time, later ones within the idle time.
+        ArmTimer(std::chrono::milliseconds(std::max(1, m_core.settings.requestDeadlineMs)));
+        WaitForBytes();
     }
 
 private:
-    bool process_and_close_socket(socket_t sock) override {
-        ConnectionStream stream(sock, std::max(1, m_settings.writeTimeoutSeconds) * 1000, m_received);
-        bool ret = false;
-        if (TakePeerSlot(stream.Peer())) {
-            ret = Serve(stream);
-            ReleasePeerSlot(stream.Peer());
-        } else {
-            static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                                            "Connection: close\r\n\r\n";
-            stream.write(kBusy, sizeof kBusy - 1);
-            stream.Flush();
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ret;
+    using Step = RequestFramer::Step;
+
+    void WaitForBytes() {
+        m_socket.async_wait(tcp::socket::wait_read,
+                            [self = shared_from_this()](const boost::system::error_code& ec) { self->OnReadable(ec); });
     }
 
-    bool Serve(ConnectionStream& stream) {
-        const auto requestTime = std::chrono::milliseconds(std::max(1, m_settings.requestDeadlineMs));
-        const auto idleTime = std::chrono::milliseconds(std::max(1, m_settings.keepAliveTimeoutSeconds * 1000));
-        // Headers, body and the chunk framing of a body at the cap.
-        const size_t budget = 2 * m_settings.maxBodyBytes + 64 * 1024;
-        t_connection = &stream;
-        bool ret = false;
-        size_t left = std::max<size_t>(1, m_settings.keepAliveMaxCount);
-        // The first request must start within the request time, later ones within the idle time.
-        auto waitUntil = SteadyClock::now() + requestTime;
-        while (left > 0 && WaitForRequest(stream, waitUntil)) {
-            stream.StartRequest(SteadyClock::now() + requestTime, budget);
-            bool closed = false;
-            ret = process_request(stream, left == 1, closed, nullptr);
-            if (!stream.Flush()) ret = false;
-            if (!ret || closed || stream.MustClose()) break;
-            --left;
-            waitUntil = SteadyClock::now() + idleTime;
+    void OnReadable(const boost::system::error_code& ec) {
+        if (ec || m_closed) return Close();
+        // A connection holds no read buffer while it idles: what arrives is read through one buffer of the loop's.
+        static thread_local char scratch[16 * 1024];
+        size_t want = sizeof scratch;
+        if (m_framer || m_discardLeft > 0) want = std::min(want, m_budgetLeft);
+        if (want == 0) return Close(); // a request past its byte budget is cut
+        boost::system::error_code readError;
+        const size_t n = m_socket.read_some(asio::buffer(scratch, want), readError);
+        if (readError == asio::error::would_block || readError == asio::error::try_again) return WaitForBytes();
+        if (readError || n == 0) return Close();
+        m_core.received += n;
+        if (m_discardLeft > 0) {
+            m_budgetLeft -= std::min(m_budgetLeft, n);
+            m_discardLeft -= std::min(m_discardLeft, n);
+            if (m_discardLeft > 0) return WaitForBytes();
+            return Write(ReplyHead(m_refusal, "text/plain", 0, true), true);
         }
-        t_connection = nullptr;
-        return ret;
+        m_in.append(scratch, n);
+        if (!m_framer) BeginRequest();
+        m_budgetLeft -= std::min(m_budgetLeft, n);
+        Advance();
     }
 
-    // Waits for the first byte of a request until `until`, waking now and then to see whether the server stops.
-    bool WaitForRequest(ConnectionStream& stream, SteadyClock::time_point until) const {
-        if (stream.HasBuffered()) return true;
-        while (svr_sock_ != INVALID_SOCKET) {
-            const int left = MillisecondsUntil(until);
-            if (left == 0) return false;
-            pollfd p{stream.socket(), POLLIN, 0};
-            const int r = ::poll(&p, 1, std::min(left, 50));
-            if (r > 0) return true;
-            if (r < 0 && errno != EINTR) return false;
-        }
-        return false;
+    void BeginRequest() {
+        FramingLimits limits;
+        limits.maxBodyBytes = m_core.settings.maxBodyBytes;
+        m_framer.emplace(limits);
+        // Header lines, body and the chunk framing of a body at the cap.
+        m_budgetLeft = 2 * m_core.settings.maxBodyBytes + 64 * 1024;
+        ArmTimer(std::chrono::milliseconds(std::max(1, m_core.settings.requestDeadlineMs)));
     }
 
-    bool TakePeerSlot(const std::string& peer) {
-        std::lock_guard guard(m_peersLock);
-        int& count = m_peers[peer];
-        if (count >= m_settings.maxConnectionsPerPeer) {
-            if (count == 0) m_peers.erase(peer);
-            plat::Log::Warning("BackendServer: a peer is over its connection cap; refused one");
+    // Feeds what is buffered to the framer and acts on what it finds.
+    void Advance() {
+        for (;;) {
+            size_t used = 0;
+            const Step step = m_framer->Feed(m_in, used);
+            m_in.erase(0, used);
+            switch (step) {
+            case Step::NeedMore:
+                if (m_budgetLeft == 0) return Close();
+                return WaitForBytes();
+            case Step::HeaderDone:
+                if (!JudgeHeader()) return;
+                if (m_framer->ExpectsContinue() && m_framer->HasBody()) return SendContinue();
+                continue;
+            case Step::Complete:
+                return Dispatch();
+            case Step::Refused:
+                return Refuse(m_framer->RefusalStatus());
+            }
+        }
+    }
+
+    // Before any body is read: a body is taken only where a call may carry one, in plain form.
+    bool JudgeHeader() {
+        if (m_framer->HasBody() && !MethodTakesABody(m_framer->Method())) {
+            Refuse(400);
             return false;
         }
-        ++count;
+        if (IsMultipart(m_framer->Header("Content-Type"))) {
+            Refuse(415);
+            return false;
+        }
         return true;
     }
 
-    void ReleasePeerSlot(const std::string& peer) {
-        std::lock_guard guard(m_peersLock);
-        auto it = m_peers.find(peer);
-        if (it != m_peers.end() && --it->second <= 0) m_peers.erase(it);
+    void SendContinue() {
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        asio::async_write(m_socket, asio::buffer(kContinue, sizeof kContinue - 1),
+                          [self = shared_from_this()](const boost::system::error_code& ec, size_t) {
+                              if (ec) return self->Close();
+                              self->Advance();
+                          });
     }
 
-    const BackendSettings& m_settings;
-    std::mutex m_peersLock;
-    std::map<std::string, int> m_peers; // open connections per peer address
-    std::atomic<uint64_t> m_received{0};
+    // A refusal that ends the connection: what follows on it may be the rest of an unread body. A body declared
+    // too long that still fits the request's byte budget is read and dropped first, so a client that sends it
+    // whole before reading gets the refusal instead of a broken connection.
+    void Refuse(int status) {
+        const uint64_t declared = m_framer->DeclaredLength();
+        m_framer.reset();
+        m_refusal = status;
+        if (status == 413 && declared > m_in.size() && declared - m_in.size() <= m_budgetLeft) {
+            m_discardLeft = static_cast<size_t>(declared - m_in.size());
+            m_in.clear();
+            return WaitForBytes();
+        }
+        Write(ReplyHead(status, "text/plain", 0, true), true);
+    }
+
+    void Dispatch() {
+        DisarmTimer();
+        FramedRequest request = m_framer->Take();
+        m_framer.reset();
+        --m_requestsLeft;
+        const bool close = !request.keepAlive || m_requestsLeft == 0;
+        const bool head = request.method == "HEAD";
+        if (request.method == "POST" && request.path == BackendServer::kConversionPath) {
+            BackendServer::ConversionFields fields = ParseQueryText(request.query);
+            m_core.recordConversion(std::move(fields));
+            const std::string body = R"({"ad_events":[]})";
+            return Write(ReplyHead(200, "application/json", body.size(), close) + body, close);
+        }
+        if (request.method == "GET" || head) {
+            if (auto page = FindH5Page(request.path)) return ServePage(*page, head, close);
+        }
+        Backend* backend = m_core.backend;
+        auto in = std::make_shared<IncomingRequest>(IncomingFromFramed(std::move(request), m_peer));
+        m_core.pool.Submit([self = shared_from_this(), backend, in, close, head] {
+            const BackendReply reply = backend->Handle(*in);
+            std::string text = ReplyHead(reply.status, "text/plain; charset=utf-8", reply.body.size(), close);
+            if (!head) text += reply.body;
+            self->ReplyFromHandler(std::move(text), close);
+        });
+    }
+
+    // On the handler's thread, while the event loop has nothing of this connection pending (its socket waits for
+    // nothing, its timer is disarmed): a reply the socket takes whole at once is sent from here and the wait for
+    // the next request set up, sparing the event loop a turn; anything else goes back to the loop.
+    void ReplyFromHandler(std::string text, bool close) {
+        size_t sent = 0;
+        boost::system::error_code ec;
+        while (sent < text.size() && !ec)
+            sent += m_socket.write_some(asio::buffer(text.data() + sent, text.size() - sent), ec);
+        auto self = shared_from_this();
+        if (ec && ec != asio::error::would_block && ec != asio::error::try_again)
+            return asio::post(m_core.io, [self] { self->Close(); });
+        if (sent < text.size()) {
+            return asio::post(
+                m_core.io, [self, rest = text.substr(sent), close]() mutable { self->Write(std::move(rest), close); });
+        }
+        if (close || !m_in.empty()) {
+            return asio::post(m_core.io, [self, close] {
+                if (close) return self->Close();
+                self->NextRequest();
+            });
+        }
+        NextRequest();
+    }
+
+    void ServePage(const H5Page& page, bool head, bool close) {
+        if (page.holdMs <= 0) {
+            std::string text = ReplyHead(page.status, page.contentType, page.body.size(), close);
+            if (!head) text += page.body;
+            return Write(std::move(text), close);
+        }
+        // The header goes at once, the body's end only after the hold.
+        m_out = ReplyHead(page.status, page.contentType, std::nullopt, close);
+        ArmTimer(std::chrono::seconds(std::max(1, m_core.settings.writeTimeoutSeconds)));
+        asio::async_write(
+            m_socket, asio::buffer(m_out),
+            [self = shared_from_this(), hold = page.holdMs, close](const boost::system::error_code& ec, size_t) {
+                if (ec) return self->Close();
+                self->Hold(hold, close);
+            });
+    }
+
+    void Hold(int holdMs, bool close) {
+        ++m_timerGeneration;
+        m_timer.expires_after(std::chrono::milliseconds(holdMs));
+        m_timer.async_wait([self = shared_from_this(), generation = m_timerGeneration.load(),
+                            close](const boost::system::error_code& ec) {
+            if (ec || generation != self->m_timerGeneration || self->m_closed) return;
+            self->Write("0\r\n\r\n", close);
+        });
+    }
+
+    void Write(std::string text, bool close) {
+        m_out = std::move(text);
+        ArmTimer(std::chrono::seconds(std::max(1, m_core.settings.writeTimeoutSeconds)));
+        asio::async_write(m_socket, asio::buffer(m_out),
+                          [self = shared_from_this(), close](const boost::system::error_code& ec, size_t) {
+                              if (ec || close) return self->Close();
+                              self->NextRequest();
+                          });
+    }
+
+    void NextRequest() {
+        m_out.clear();
+        m_out.shrink_to_fit();
+        if (!m_in.empty()) {
+            // The next request is already here, sent right behind the last one.
+            BeginRequest();
+            m_budgetLeft -= std::min(m_budgetLeft, m_in.size());
+            return Advance();
+        }
+        m_in.shrink_to_fit();
+        ArmTimer(std::chrono::seconds(std::max(1, m_core.settings.keepAliveTimeoutSeconds)));
+        WaitForBytes();
+    }
+
+    // The connection closes when the timer fires first.
+    void ArmTimer(SteadyClock::duration after) {
+        ++m_timerGeneration;
+        m_timer.expires_after(after);
+        m_timer.async_wait(
+            [self = shared_from_this(), generation = m_timerGeneration.load()](const boost::system::error_code& ec) {
+                if (!ec && generation == self->m_timerGeneration) self->Close();
+            });
+    }
+
+    void DisarmTimer() {
+        ++m_timerGeneration;
+        m_timer.cancel();
+    }
+
+    void Close() {
+        if (m_closed) return;
+        m_closed = true;
+        DisarmTimer();
+        boost::system::error_code ignored;
+        m_socket.shutdown(tcp::socket::shutdown_both, ignored);
+        m_socket.close(ignored);
+    }
+
+    BackendServer::Core& m_core;
+    tcp::socket m_socket;
+    asio::steady_timer m_timer;
+    std::atomic<uint64_t> m_timerGeneration{0};
+    std::string m_peer;
+    std::string m_in, m_out;
+    std::optional<RequestFramer> m_framer;
+    size_t m_budgetLeft = 0;
+    size_t m_discardLeft = 0; // bytes of a refused body still to be read and dropped
+    int m_refusal = 0;
+    size_t m_requestsLeft;
+    std::atomic<bool> m_closed{false};
 };
 
-void Answer(Backend& backend, IncomingRequest in, httplib::Response& res) {
-    const BackendReply reply = backend.Handle(in);
-    res.status = reply.status;
-    res.set_content(reply.body, "text/plain; charset=utf-8");
-}
-
-// A refusal that ends the connection: what follows on it may be the rest of an unread body.
-void Refuse(httplib::Response& res, int status) {
-    res.status = status;
-    res.set_content("", "text/plain");
-    if (t_connection) t_connection->CloseAfterReply();
-}
-
-// Reads the body piece by piece and stops at the cap whatever the transfer encoding; false, with the refusal set
-// in `res`, when the body is over the cap or broken.
-bool ReadBody(const httplib::ContentReader& reader, size_t cap, httplib::Response& res, std::string& body) {
-    bool over = false;
-    const bool complete = reader([&](const char* data, size_t size) {
-        if (size > cap - body.size()) {
-            over = true;
-            return false;
-        }
-        body.append(data, size);
-        return true;
-    });
-    if (over || res.status == 413) {
-        Refuse(res, 413);
-        return false;
-    }
-    if (!complete) {
-        Refuse(res, 400);
-        return false;
-    }
-    return true;
-}
-
-bool MethodTakesABody(const std::string& method) {
-    return method == "POST" || method == "PUT" || method == "DELETE";
-}
-
 } // namespace
+
+void BackendServer::Core::Accept() {
+    acceptor.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
+        if (!acceptor.is_open()) return;
+        if (ec) {
+            // Out of file descriptors and the like: the pending connections wait in the queue until one closes.
+            CountRefusal("cannot accept: " + ec.message());
+            acceptRetry.expires_after(std::chrono::milliseconds(50));
+            acceptRetry.async_wait([this](const boost::system::error_code& waitError) {
+                if (!waitError) Accept();
+            });
+            return;
+        }
+        boost::system::error_code optionError;
+        socket.non_blocking(true, optionError);
+        socket.set_option(tcp::no_delay(true), optionError);
+        if (open.load() >= static_cast<size_t>(std::max(1, settings.maxConnections))) {
+            CountRefusal(std::to_string(open.load()) + " connections open, the most the server holds");
+            static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                                            "Connection: close\r\n\r\n";
+            socket.write_some(asio::buffer(kBusy, sizeof kBusy - 1), optionError);
+            socket.shutdown(tcp::socket::shutdown_both, optionError);
+            socket.close(optionError);
+        } else {
+            std::make_shared<Connection>(*this, std::move(socket))->Start();
+        }
+        Accept();
+    });
+}
 
 BackendServer::BackendServer(BackendSettings settings) : m_settings(std::move(settings)) {}
 
@@ -372,7 +444,7 @@ BackendServer::~BackendServer() {
 }
 
 bool BackendServer::Start() {
-    if (m_http) return true;
+    if (m_core) return true;
     const std::string address = LoopbackListenAddress(m_settings.bindAddress);
     if (address.empty()) {
         plat::Log::Error("BackendServer: refusing to listen on " + m_settings.bindAddress +
@@ -382,98 +454,44 @@ bool BackendServer::Start() {
     m_backend = Backend::Create(m_settings);
     if (!m_backend) return false;
 
-    auto http = std::make_unique<Front>(m_settings);
-    const size_t threads = static_cast<size_t>(std::max(1, m_settings.threads));
-    http->new_task_queue = [threads] { return new ElasticPool(threads); };
-    http->set_tcp_nodelay(true);
+    auto core = std::make_unique<Core>(m_settings);
+    core->backend = m_backend.get();
+    core->recordConversion = [this](ConversionFields fields) {
+        std::lock_guard<std::mutex> lock(m_conversionsLock);
+        m_conversions.push_back(std::move(fields));
+    };
+    boost::system::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address(address, ec), static_cast<unsigned short>(m_settings.port));
+    if (!ec) core->acceptor.open(endpoint.protocol(), ec);
     // The port is ours alone: without SO_REUSEPORT a second server on it fails to bind instead of sharing it.
-    http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&yes), sizeof yes);
-    });
-    http->set_keep_alive_max_count(std::max<size_t>(1, m_settings.keepAliveMaxCount));
-    http->set_keep_alive_timeout(m_settings.keepAliveTimeoutSeconds);
-    http->set_read_timeout(m_settings.writeTimeoutSeconds, 0);
-    http->set_write_timeout(m_settings.writeTimeoutSeconds, 0);
-    http->set_payload_max_length(m_settings.maxBodyBytes);
-
-    // Before any body is read: a body is taken only where a call may carry one, in plain form.
-    http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        const bool hasBody = req.has_header("Transfer-Encoding") ||
-                             (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
-        if (hasBody && !MethodTakesABody(req.method)) {
-            Refuse(res, 400);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.is_multipart_form_data()) {
-            Refuse(res, 415);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    Backend* backend = m_backend.get();
-    const size_t cap = m_settings.maxBodyBytes;
-    auto withBody = [backend, cap](const httplib::Request& req, httplib::Response& res,
-                                   const httplib::ContentReader& reader) {
-        std::string body;
-        if (!ReadBody(reader, cap, res, body)) return;
-        IncomingRequest in = IncomingFromHttp(req);
-        in.body = std::move(body);
-        Answer(*backend, std::move(in), res);
-    };
-    auto withoutBody = [backend](const httplib::Request& req, httplib::Response& res) {
-        Answer(*backend, IncomingFromHttp(req), res);
-    };
-    // Content-reader routes are matched before the plain ones for every POST, so this one must be one too.
-    http->Post(kConversionPath, [this, cap](const httplib::Request& req, httplib::Response& res,
-                                            const httplib::ContentReader& reader) {
-        std::string body;
-        if (!ReadBody(reader, cap, res, body)) return;
-        ConversionFields fields(req.params.begin(), req.params.end());
-        {
-            std::lock_guard<std::mutex> lock(m_conversionsLock);
-            m_conversions.push_back(std::move(fields));
-        }
-        res.status = 200;
-        res.set_content(R"({"ad_events":[]})", "application/json");
-    });
-    RegisterH5Pages(*http);
-    http->Get(".*", withoutBody);
-    http->Post(".*", withBody);
-    http->Put(".*", withBody);
-    http->Delete(".*", withBody);
-    // Faults of the transport itself (a bad request line, a broken body) get a plain status.
-    http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content("", "text/plain");
-    });
-
-    const int port = m_settings.port == 0
-                         ? http->bind_to_any_port(address)
-                         : (http->bind_to_port(address, m_settings.port) ? m_settings.port : -1);
-    if (port <= 0) {
-        plat::Log::Error("BackendServer: cannot listen on " + m_settings.bindAddress + ":" +
-                         std::to_string(m_settings.port) + " (the port is taken, or not ours to use)");
+    if (!ec) core->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) core->acceptor.bind(endpoint, ec);
+    if (!ec) core->acceptor.listen(std::max(1, m_settings.listenBacklog), ec);
+    if (ec) {
+        plat::Log::Error("BackendServer: cannot listen on " + address + ":" + std::to_string(m_settings.port) +
+                         " (the port is taken, or not ours to use): " + ec.message());
+        m_backend.reset();
         return false;
     }
-    http->SetBacklog(m_settings.listenBacklog);
-    m_port = port;
+    m_port = core->acceptor.local_endpoint().port();
     m_backend->SetShortLinkBase(BaseUrl());
-    m_http = std::move(http);
-    httplib::Server* raw = m_http.get();
-    m_thread = std::thread([raw] { raw->listen_after_bind(); });
-    // Stop before the accept loop runs would be lost, so Start returns once it runs.
-    for (int i = 0; i < 5000 && !m_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    core->Accept();
+    core->running = true;
+    m_core = std::move(core);
+    Core* raw = m_core.get();
+    m_thread = std::thread([raw] { raw->io.run(); });
     plat::Log::Info("BackendServer: listening on " + BaseUrl());
     return true;
 }
 
 void BackendServer::Stop() {
-    if (!m_http) return;
-    m_http->stop();
+    if (!m_core) return;
+    m_core->running = false;
+    m_core->io.stop();
     if (m_thread.joinable()) m_thread.join();
-    m_http.reset();
+    // The replies still being made are made and dropped; the connections close with the event loop.
+    m_core->pool.Stop();
+    m_core.reset();
     m_backend.reset();
 }
 
@@ -483,11 +501,15 @@ std::vector<BackendServer::ConversionFields> BackendServer::ConversionRequests()
 }
 
 uint64_t BackendServer::BytesReceived() const {
-    return m_http ? static_cast<const Front&>(*m_http).BytesReceived() : 0;
+    return m_core ? m_core->received.load() : 0;
+}
+
+uint64_t BackendServer::RefusedConnections() const {
+    return m_core ? m_core->refused.load() : 0;
 }
 
 bool BackendServer::Running() const {
-    return m_http && m_http->is_running();
+    return m_core && m_core->running;
 }
 
 std::string BackendServer::BaseUrl() const {

@@ -28,8 +28,8 @@ struct BackendSettings {
     bool encryptReplies = true;
     // Delay before each reply, in milliseconds (tests of the client's time-out); 0 in use.
     int replyDelayMs = 0;
-    // Handler threads, made as connections need them: each open connection holds one.
-    int threads = 128;
+    // Threads that run the handlers (the database work); connections hold none while they wait or send.
+    int threads = 16;
     // A body above this is refused (413) after at most this much of it is read, whatever its transfer encoding.
     size_t maxBodyBytes = 1u << 20;
     // Requests on one connection before it closes, so waiting connections get their turn.
@@ -40,8 +40,9 @@ struct BackendSettings {
     int requestDeadlineMs = 5000;
     // Time one write of a reply may wait for the peer.
     int writeTimeoutSeconds = 5;
-    // Open connections one peer address may hold at once (every local client shares 127.0.0.1).
-    int maxConnectionsPerPeer = 100;
+    // Open connections the server holds at once; past them a new one gets 503 and is closed (each costs a few
+    // kilobytes and a file descriptor, no thread).
+    int maxConnections = 20000;
     // Connections the system may queue before they are accepted.
     int listenBacklog = 512;
     // A single credit above maxCredit, or one that takes a balance above maxBalance, is refused.

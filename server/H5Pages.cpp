@@ -1,10 +1,6 @@
 #include "H5Pages.h"
 
-#include <httplib.h>
-
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace tapblast::server {
 
@@ -25,31 +21,16 @@ std::atomic<int> g_slowReplyMs{12'000};
 
 } // namespace
 
-void SetH5SlowReplyMs(int milliseconds) { g_slowReplyMs = milliseconds; }
+void SetH5SlowReplyMs(int milliseconds) {
+    g_slowReplyMs = milliseconds;
+}
 
-void RegisterH5Pages(httplib::Server& http) {
-    http.Get("/h5/offer.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kOffer, "text/html; charset=utf-8");
-    });
-    http.Get("/h5/close.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kCloses, "text/html; charset=utf-8");
-    });
-    http.Get("/h5/fail.html", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 500;
-        res.set_content("", "text/html");
-    });
-    // Holds the reply back in short steps, ending early when the connection goes away.
-    http.Get("/h5/never.html", [](const httplib::Request&, httplib::Response& res) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_slowReplyMs.load());
-        res.set_chunked_content_provider("text/html", [until](size_t, httplib::DataSink& sink) {
-            while (std::chrono::steady_clock::now() < until) {
-                if (!sink.is_writable()) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            sink.done();
-            return true;
-        });
-    });
+std::optional<H5Page> FindH5Page(const std::string& path) {
+    if (path == "/h5/offer.html") return H5Page{200, "text/html; charset=utf-8", kOffer, 0};
+    if (path == "/h5/close.html") return H5Page{200, "text/html; charset=utf-8", kCloses, 0};
+    if (path == "/h5/fail.html") return H5Page{500, "text/html", "", 0};
+    if (path == "/h5/never.html") return H5Page{200, "text/html", "", g_slowReplyMs.load()};
+    return std::nullopt;
 }
 
 } // namespace tapblast::server

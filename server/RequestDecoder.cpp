@@ -33,18 +33,22 @@ std::string RequestDecoder::AuthorizationFor(std::string_view appKey, std::strin
     return std::string(Tarnwick::Protocol::kAuthPrefix) + plat::codec::Base64Encode(pair);
 }
 
-Tarnwick::Json RequestDecoder::ParseQuery(std::string_view param) {
-    Tarnwick::Json members = Tarnwick::Json::object();
+std::vector<std::pair<std::string_view, std::string_view>> RequestDecoder::SplitQuery(std::string_view param) {
+    std::vector<std::pair<std::string_view, std::string_view>> parts;
     while (!param.empty()) {
         const size_t amp = param.find('&');
         const std::string_view part = param.substr(0, amp);
         param = amp == std::string_view::npos ? std::string_view() : param.substr(amp + 1);
         if (part.empty()) continue;
         const size_t eq = part.find('=');
-        const std::string name(part.substr(0, eq));
-        const std::string value = eq == std::string_view::npos ? std::string() : std::string(part.substr(eq + 1));
-        members[name] = value;
+        parts.emplace_back(part.substr(0, eq), eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1));
     }
+    return parts;
+}
+
+Tarnwick::Json RequestDecoder::ParseQuery(std::string_view param) {
+    Tarnwick::Json members = Tarnwick::Json::object();
+    for (const auto& [name, value] : SplitQuery(param)) members[std::string(name)] = std::string(value);
     return members;
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tapblast::server {
 
@@ -41,6 +43,8 @@ public:
     std::string Encrypt(std::string_view plain) const;
     // "a=1&b=x&" as {"a": "1", "b": "x"}; a part without "=" is a member with an empty value.
     static Tarnwick::Json ParseQuery(std::string_view param);
+    // "a=1&&b" as (a, 1), (b, ""): the name and value of every part that is not empty, in order, as written.
+    static std::vector<std::pair<std::string_view, std::string_view>> SplitQuery(std::string_view param);
     // The Authorization value a client with these credentials sends.
     static std::string AuthorizationFor(std::string_view appKey, std::string_view appSecret);
 

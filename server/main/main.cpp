@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr size_t kMaxContentBytes = 64u << 20;
@@ -93,7 +95,10 @@ int main(int argc, char** argv) {
     auto* valueConfig = app.add_option("--value-config", settings.valueConfigPath, "value configuration text file");
     app.add_option("--app-key", settings.appKey, "application key clients authenticate with");
     app.add_option("--app-secret", settings.appSecret, "application secret clients authenticate with");
-    app.add_option("--threads", settings.threads, "handler threads")->check(CLI::Range(1, 256));
+    app.add_option("--threads", settings.threads, "threads that run the handlers (the database work)")
+        ->check(CLI::Range(1, 256));
+    app.add_option("--max-connections", settings.maxConnections, "connections held open at once")
+        ->check(CLI::Range(1, 1000000));
     bool dumpStats = false;
     app.add_flag("--dump-stats", dumpStats, "print the stored statistics rows, one JSON line each, and exit");
     try {
@@ -109,6 +114,12 @@ int main(int argc, char** argv) {
     tapblast::server::UsePackagedContent(settings);
 
     plat::Log::SetMainThread();
+    // Every open connection takes a file descriptor: allow as many as the system lets this process have.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     tapblast::server::BackendServer server(settings);
     if (!server.Start()) {
         std::cerr << "tapblast-backend: not started (the reason is above)\n";

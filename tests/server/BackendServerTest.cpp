@@ -18,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,24 +178,83 @@ TEST_F(BackendServerTest, ASlowClientIsCutAtTheDeadlineWhileOthersAreServed) {
     EXPECT_LT(linesSent, 40) << "the slow clients were cut before they finished";
 }
 
-TEST_F(BackendServerTest, AnIdleKeptAliveConnectionIsClosedAndAPeerHoldsOnlySoMany) {
+// Every local client shares 127.0.0.1, so one peer may hold as many connections as it likes; a kept-alive one
+// that idles past its time is closed.
+TEST_F(BackendServerTest, AnIdleKeptAliveConnectionIsClosedAndOnePeerMayHoldMany) {
     BackendSettings settings;
     settings.keepAliveTimeoutSeconds = 1;
-    settings.maxConnectionsPerPeer = 2;
     Start(settings);
     const std::string request = "POST /x HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx";
-    RawClient first(server->Port()), second(server->Port());
-    for (RawClient* c : {&first, &second}) {
-        ASSERT_TRUE(c->Send(request));
-        EXPECT_TRUE(c->Receive(2000).starts_with("HTTP/1.1 404")) << "answered and kept open";
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 150; ++i) {
+        clients.push_back(std::make_unique<RawClient>(server->Port()));
+        ASSERT_TRUE(clients.back()->Send(request));
     }
-    RawClient third(server->Port());
-    EXPECT_TRUE(third.Receive(2000).starts_with("HTTP/1.1 503")) << "a third connection of the same peer";
-    EXPECT_TRUE(third.WaitForClose(1000));
-    // The two idle past the keep-alive time and are closed; their places are free again.
-    EXPECT_TRUE(first.WaitForClose(3000));
-    EXPECT_TRUE(second.WaitForClose(3000));
+    for (auto& c : clients) EXPECT_TRUE(c->Receive(2000).starts_with("HTTP/1.1 404")) << "answered and kept open";
+    // They idle past the keep-alive time and are closed.
+    for (auto& c : clients) EXPECT_TRUE(c->WaitForClose(3000));
     EXPECT_EQ(Ping(), 404);
+    EXPECT_EQ(server->RefusedConnections(), 0u);
+}
+
+// The server's threads running now (this test program's threads, the server's among them).
+size_t ThreadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// Idle connections and ones whose header trickles in hold no thread and lock nobody out: a login is answered
+// while hundreds of them are open, and the process has as many threads as before they came.
+TEST_F(BackendServerTest, IdleAndTricklingConnectionsHoldNoThreadAndLockNobodyOut) {
+    BackendSettings settings;
+    settings.threads = 4;
+    Start(settings);
+    EXPECT_EQ(Ping(), 404); // every thread the server makes is made by now
+    const size_t threadsBefore = ThreadCount();
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 400; ++i) {
+        held.push_back(std::make_unique<RawClient>(server->Port()));
+        ASSERT_TRUE(held.back()->Connected());
+        if (i % 4 == 0) {
+            ASSERT_TRUE(held.back()->Send("POST /user/login HTTP/1.1\r\nHost: x\r\nX-Half: "));
+        }
+    }
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(Ping(), 404) << "a client is answered among the held ones";
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "connections cost no threads";
+    for (auto& c : held) {
+        c->Receive(0);
+        EXPECT_FALSE(c->Closed()) << "held connections are neither refused nor cut early";
+    }
+}
+
+// Past the most connections the server holds, a new one is refused with 503 and counted; a place that frees up
+// is taken again.
+TEST_F(BackendServerTest, PastTheMostConnectionsANewOneIsRefusedAndCounted) {
+    BackendSettings settings;
+    settings.maxConnections = 5;
+    Start(settings);
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 5; ++i) held.push_back(std::make_unique<RawClient>(server->Port()));
+    for (int i = 0; i < 2; ++i) held[static_cast<size_t>(i)]->Send("GET /x HTTP/1.1\r\nHost: x\r\n\r\n");
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(held[static_cast<size_t>(i)]->Receive(2000).starts_with("HTTP/1.1 404"));
+    for (int i = 0; i < 3; ++i) {
+        RawClient extra(server->Port());
+        EXPECT_TRUE(extra.Receive(2000).starts_with("HTTP/1.1 503"));
+        EXPECT_TRUE(extra.WaitForClose(1000));
+    }
+    EXPECT_EQ(server->RefusedConnections(), 3u);
+    held.clear();
+    // Once the closes reach the server, a place is free again (a raw client: a refused one must not die of the
+    // closed socket while it writes).
+    auto probe = [&] {
+        RawClient c(server->Port());
+        c.Send("GET /x HTTP/1.1\r\nHost: x\r\n\r\n");
+        return c.Receive(2000);
+    };
+    std::string reply = probe();
+    for (int i = 0; i < 1000 && !reply.starts_with("HTTP/1.1 404"); ++i) reply = probe();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 404")) << reply.substr(0, 40);
 }
 
 // Only an address that is, or resolves to nothing but, loopback is listened on, however the name begins.
