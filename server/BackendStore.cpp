@@ -114,10 +114,11 @@ constexpr int64_t kOnceKeepSeconds = 7 * 86400;
 // Draws of a new account's key and invitation code before the login gives up.
 constexpr int kMaxAccountDraws = 8;
 // The write-ahead log: its file is cut back to this size once folded in; the checkpoint thread is woken when it
-// holds this many pages, and a commit folds it in itself past the larger count (4 KB pages: 4 MB and 32 MB).
+// holds this many pages, and a commit folds it in itself past the larger count (4 KB pages: 1 MB and 8 MB), so
+// the close never has more than that to fold.
 constexpr int64_t kLogSizeLimitBytes = 4 << 20;
-constexpr int kCheckpointWakePages = 1000;
-constexpr int kCheckpointInlinePages = 8000;
+constexpr int kCheckpointWakePages = 256;
+constexpr int kCheckpointInlinePages = 2048;
 
 } // namespace
 

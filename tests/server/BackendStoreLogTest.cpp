@@ -72,7 +72,7 @@ TEST(BackendStoreLogTest, ManyLoginsLeaveTheLogShortAndLittleForTheCloseToFold) 
     // What the close must still copy: at most the stretch a commit lets grow before it folds the log in itself.
     const LogIndex index = ReadLogIndex(path + "-shm");
     ASSERT_GE(index.frames, index.copied);
-    EXPECT_LE(index.frames - index.copied, 10'000u);
+    EXPECT_LE(index.frames - index.copied, 3'000u);
     store.reset();
     EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "the close folds the rest in and removes the log";
     EXPECT_EQ(BackendStore::Open(path)->IntegrityCheck(), "ok");
