@@ -381,7 +381,8 @@ std::string GameCore::FormatLimit(LimitType type, int32_t limit) {
     if (type != LimitType::Time) return std::to_string(limit);
     const int32_t seconds = std::max(0, limit);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    // The minutes and seconds parts of the duration: an hour or more shows only the minutes past the hour.
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60 % 60, seconds % 60);
     return text;
 }
 

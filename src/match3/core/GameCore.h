@@ -133,7 +133,8 @@ public:
     // One step of a time level's countdown: true when the limit is used up and the end check is due (the step
     // then changes nothing), else one second less.
     bool CountdownStep();
-    // The limit as shown: seconds as "mm:ss" on a time level, the number of moves otherwise.
+    // The limit as shown: on a time level the minutes and seconds parts of the duration as "mm:ss" (hours are not
+    // shown), the number of moves otherwise.
     static std::string FormatLimit(LimitType type, int32_t limit);
     bool AllGoalsComplete() const;
     // The level's block goals with the collected counts as amounts, in goal order.
@@ -227,7 +228,7 @@ private:
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
     std::vector<Piece> m_scratchPieces; // a group's pieces as the search found them
-    std::vector<int> m_fallQueue; // empty rows of one column segment, deepest first
+    std::vector<int> m_fallQueue;       // empty rows of one column segment, deepest first
     struct Refill {
         int count; // empty cells above the column's first stone
         int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height

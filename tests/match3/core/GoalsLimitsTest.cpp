@@ -32,6 +32,10 @@ TEST(Limits, ATimeLevelCountsDownAndShowsMinutesAndSeconds) {
                           {LimitType::Time, 89, "01:29"},
                           {LimitType::Time, 0, "00:00"},
                           {LimitType::Time, 3599, "59:59"},
+                          // An hour or more shows the minutes past the hour.
+                          {LimitType::Time, 3600, "00:00"},
+                          {LimitType::Time, 3700, "01:40"},
+                          {LimitType::Time, 7322, "02:02"},
                           {LimitType::Moves, 12, "12"}};
     for (const auto& c : cases) EXPECT_EQ(GameCore::FormatLimit(c.type, c.limit), c.text) << c.limit;
 
