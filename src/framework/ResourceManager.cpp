@@ -38,6 +38,10 @@ const ResourceConfigItem* ResourceManager::GetResourceItem(int resID) const {
     return item;
 }
 
+bool ResourceManager::HasItem(int resID) const {
+    return m_resourceConfigFile && m_resourceConfigFile->GetItem(std::to_string(resID)) != nullptr;
+}
+
 const ResourceConfigItem* ResourceManager::GetResourceItem(const std::string& uri) const {
     const auto it = m_urlDic.find(uri);
     return it == m_urlDic.end() ? nullptr : it->second;

@@ -29,6 +29,8 @@ public:
 
     // The record of `resID`, or null with "getResourceItem error, not contain id: " + id at error level.
     const ResourceConfigItem* GetResourceItem(int resID) const;
+    // True when the table holds the id (no log line either way).
+    bool HasItem(int resID) const;
     // The record with that path, or null (no log).
     const ResourceConfigItem* GetResourceItem(const std::string& uri) const;
     // The path of `id` after its vertical replacement, or "" when unknown (after the error line above).

@@ -4,6 +4,7 @@
 
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/fx/BezierSpline.h"
+#include "framework/fx/BezierTemp.h"
 #include "framework/fx/RendererMono.h"
 #include "framework/fx/RewardEffect.h"
 
@@ -48,13 +49,27 @@ void ReadSpline(BezierSpline& s, const Json& p, TemplateContext&) {
     jr::Get(p, "loop", s.loop);
 }
 
+void ReadBezierTemp(BezierTemp& b, const Json& p, TemplateContext& ctx) {
+    jr::Get(p, "verticalOffset", b.verticalOffset);
+    jr::Get(p, "horizontalOffset", b.horizontalOffset);
+    const auto transformOf = [&](const char* key, plat::Ref<plat::Transform> BezierTemp::*member) {
+        if (const auto it = p.find(key); it != p.end())
+            DeferRef<plat::GameObject>(b, *it, ctx,
+                                       [member](BezierTemp& s, plat::GameObject* o) { s.*member = o->transform(); });
+    };
+    transformOf("startPos", &BezierTemp::startPos);
+    transformOf("endPos", &BezierTemp::endPos);
+    transformOf("obj", &BezierTemp::obj);
+}
+
 void ReadRendererMono(RendererMono& m, const Json& p, TemplateContext& ctx) {
     jr::Get(p, "addSortingOrder", m.addSortingOrder);
     if (const auto it = p.find("renderers"); it != p.end() && it->is_array()) {
         for (const auto& ref : *it) {
             const size_t slot = m.renderers.size();
             m.renderers.emplace_back();
-            DeferRef<plat::Renderer>(m, ref, ctx, [slot](RendererMono& s, plat::Renderer* r) { s.renderers[slot] = r; });
+            DeferRef<plat::Renderer>(m, ref, ctx,
+                                     [slot](RendererMono& s, plat::Renderer* r) { s.renderers[slot] = r; });
         }
     }
     if (const auto it = p.find("canvas"); it != p.end() && it->is_array()) {
@@ -77,6 +92,7 @@ void ReadTrigger(AnimationEventTrigger& t, const Json& p, TemplateContext&) {
 void RegisterFxComponents() {
     plat::ComponentRegistry::Register<RewardEffect>("RewardEffect", ReadRewardEffect);
     plat::ComponentRegistry::Register<BezierSpline>("BezierSpline", ReadSpline);
+    plat::ComponentRegistry::Register<BezierTemp>("BezierTemp", ReadBezierTemp);
     plat::ComponentRegistry::Register<RendererMono>("RendererMono", ReadRendererMono);
     plat::ComponentRegistry::Register<AnimationEventTrigger>("AnimationEventTrigger", ReadTrigger);
 }

@@ -7,6 +7,7 @@
 // (`ClearColorBombPartner`, `ReplacementTileEntity` as each line lands) -> `SetAside` -> `DestroyWave` per wave ->
 // `DestroyBoosterFinish` -> for each set-aside booster still on the board: `ChangeBombType`, then it fires.
 
+#include "match3/core/Delays.h"
 #include "match3/core/GameCore.h"
 
 #include <span>
@@ -45,6 +46,21 @@ inline constexpr int kBigColorBombAnimation = 15;
 inline constexpr int kBigDynamiteAnimation = 11;
 inline constexpr int kDynamiteAddBombAnimation = 14;
 inline constexpr int kBigBombAnimation = 13;
+// How long a combination's animation plays: its effect time (0 for an id that names none).
+inline constexpr float ComboAnimationSeconds(int resId) {
+    switch (resId) {
+    case kBigDynamiteAnimation:
+        return delays::bigDynamiteAniWaitTime;
+    case kBigBombAnimation:
+        return delays::bigBombAniWaitTime;
+    case kDynamiteAddBombAnimation:
+        return delays::dynamiteAddBombAniWaitTime;
+    case kBigColorBombAnimation:
+        return delays::bigColorBombAniWaitTime;
+    default:
+        return 0.0f;
+    }
+}
 
 // Everything a resolved booster fires: its waves and pause, and what its effect shows.
 struct BoosterFiring {

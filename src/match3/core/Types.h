@@ -46,6 +46,9 @@ inline constexpr int kColorCount = 6;
 enum class BlockerType : int32_t { None = 0, Ice = 1 };
 inline constexpr int kBlockerTypeCount = 2;
 
+// The neighbours of a cell, row by row from the top left; `Local` is the cell itself.
+enum class AroundDir : int32_t { LeftUp = 0, Up, RightUp, Left, Local, Right, LeftDown, Down, RightDown };
+
 enum class BoosterType : int32_t {
     HorizontalBomb = 0,
     VerticalBomb = 1,

@@ -30,6 +30,11 @@ bool CheckExistenceChess(const std::vector<bool>& mark, int width, int height, i
     return i < mark.size() && mark[i];
 }
 
+bool CheckExistenceChess(const std::vector<bool>& mark, int width, int height, int row, int col, AroundDir dir) {
+    const int d = static_cast<int>(dir);
+    return CheckExistenceChess(mark, width, height, row + d / 3 - 1, col + d % 3 - 1);
+}
+
 std::vector<FramePiece> CreateBackgroundTiles(const Level& level) {
     std::vector<FramePiece> out;
     const auto mark = ChessMark(level);

@@ -31,6 +31,8 @@ struct FramePiece {
 std::vector<bool> ChessMark(const Level& level);
 // The playable test for a neighbour that may lie outside the board.
 bool CheckExistenceChess(const std::vector<bool>& mark, int width, int height, int row, int col);
+// The same test for the neighbour of (row, col) in a direction.
+bool CheckExistenceChess(const std::vector<bool>& mark, int width, int height, int row, int col, AroundDir dir);
 // The ground tiles, in cell order.
 std::vector<FramePiece> CreateBackgroundTiles(const Level& level);
 // The frame sprites in their three passes: corners (rows outer), horizontal edges, vertical edges (columns outer).

@@ -1,8 +1,13 @@
 #include "match3/play/BoardObjects.h"
 
+#include "framework/ResourceManager.h"
+#include "match3/core/BoosterCycle.h"
+#include "match3/core/Delays.h"
 #include "match3/data/GameUtil.h"
 #include "match3/play/AwardBoostersFx.h"
+#include "match3/play/CloverBombLine.h"
 #include "match3/play/TileEntity.h"
+#include "match3/play/TileParticles.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/ParticleSystem.h"
@@ -11,7 +16,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace game {
 
@@ -19,6 +26,12 @@ namespace {
 constexpr const char* kTemplatePrefix = "Match3/";
 constexpr int kCoverOrder = 10;
 constexpr const char* kAwardFxPool = "awardBoosterFxPool";
+constexpr const char* kLinePool = "colorBombLineParticlesPool";
+constexpr const char* kLineHitPool = "colorBombExplodeParticlesPool";
+// A combination animation draws over the board's pieces.
+constexpr int kComboSortingOrder = 20;
+// How long a combination animation waits for its "appear_finish" before it goes anyway.
+constexpr float kComboGuardSeconds = 3.0f;
 
 // "block3Pool" -> "Block3", "emptyTilePool" -> "Empty", "iceParticlesPool" -> "IceParticles".
 std::string KindOfPool(std::string pool) {
@@ -72,7 +85,17 @@ BoardObjects::BoardObjects(plat::Transform* parent, TemplateLookup lookup) : m_l
     m_awardFxPool = fx;
 }
 
-BoardObjects::BoardObjects(GamePools* pools) : m_pools(pools) {
+plat::Vector3 ColorBombLineAim(plat::Vector3 from, plat::Vector3 to) {
+    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // The angle to the up vector; none for a target on the bomb itself.
+    constexpr float kDegrees = 57.29577951308232f;
+    const float theta = length > 1e-6f ? std::acos(std::clamp(dy / length, -1.0f, 1.0f)) * kDegrees : 0.0f;
+    const float a = from.x > to.x ? theta : -theta;
+    return {a - 90.0f, -90.0f, -90.0f};
+}
+
+BoardObjects::BoardObjects(GamePools* pools) : m_pools(pools), m_templates(true) {
     if (plat::Transform* fx = pools ? pools->transform()->Find(kAwardFxPool) : nullptr)
         m_awardFxPool = fx->gameObject()->GetComponent<ObjectPool>();
 }
@@ -112,15 +135,44 @@ void BoardObjects::PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vec
     auto it = m_pieces.find(piece.id);
     plat::GameObject* object = it != m_pieces.end() ? it->second.Get() : nullptr;
     if (!object) {
-        object = Get(m_pools ? m_pools->PoolOf(piece) : nullptr);
+        TileEntity* tile = m_pools ? m_pools->GetTileEntity(piece) : nullptr;
+        object = tile ? tile->gameObject() : Get(m_pools ? m_pools->PoolOf(piece) : nullptr);
         if (!object) return;
         m_pieces[piece.id] = object;
+        CreateBlock(tile);
     }
+    m_triggered.erase(piece.id);
     object->transform()->SetPosition(from);
     if (duration > 0.0f)
-        plat::Tween::Move(object->transform(), to, duration);
+        PieceFell(piece, to, duration);
     else
         object->transform()->SetPosition(to);
+}
+
+TileEntity* BoardObjects::CreateBlock(TileEntity* piece) {
+    if (piece) piece->Spawn();
+    return piece;
+}
+
+void BoardObjects::PieceFell(const Piece& piece, plat::Vector3 to, float duration) {
+    const auto it = m_pieces.find(piece.id);
+    if (it == m_pieces.end() || !it->second) return;
+    plat::Transform* t = it->second->transform();
+    plat::Tween::KillTweensOf(plat::Ref<plat::Object>(t));
+    const PieceId id = piece.id;
+    const plat::Ref<plat::GameObject> object(it->second.Get());
+    auto land = [this, id, object] {
+        auto* o = object.Get();
+        auto* tile = o ? o->GetComponent<TileEntity>() : nullptr;
+        // Only a piece that still stands on the board bounces.
+        if (tile) tile->PlayDropAni(PieceObject(id) == o);
+    };
+    if (duration > 0.0f) {
+        plat::Tween::Move(t, to, duration).SetEase(plat::Ease::InQuad).OnComplete(land);
+    } else {
+        t->SetPosition(to);
+        land();
+    }
 }
 
 void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float duration) {
@@ -134,6 +186,10 @@ void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float durati
 }
 
 void BoardObjects::Trigger(const Piece& piece, std::string_view trigger) {
+    if (trigger == "trigger")
+        m_triggered.insert(piece.id);
+    else
+        m_triggered.erase(piece.id);
     plat::GameObject* object = PieceObject(piece.id);
     if (auto* tile = object ? object->GetComponent<TileEntity>() : nullptr)
         if (object->GetComponent<plat::Animator>()) tile->PlayAni(std::string(trigger));
@@ -160,19 +216,110 @@ void BoardObjects::ShowPreviews(const Board& board, const std::vector<int8_t>& p
     }
 }
 
-void BoardObjects::PieceDestroyed(const Piece& piece) {
+void BoardObjects::PieceDestroyed(const Piece& piece, bool withEffect) {
     const auto it = m_pieces.find(piece.id);
     if (it == m_pieces.end()) return;
     plat::GameObject* object = it->second.Get();
     m_pieces.erase(it);
+    const bool triggered = m_triggered.erase(piece.id) > 0;
     if (!object) return;
-    // A piece with its destruction animation leaves the board at the animation's end.
     if (auto* tile = object->GetComponent<TileEntity>()) {
-        plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
         const plat::Ref<plat::GameObject> leaving(object);
+        if (!withEffect && triggered && object->GetComponent<plat::Animator>()) {
+            // It plays its "trigger" animation out and goes back at that animation's first event.
+            tile->WaitForEvent({}, [leaving] { Return(leaving.Get()); });
+            return;
+        }
+        if (withEffect) tile->Explode();
+        // A piece with its destruction animation leaves the board at the animation's end.
+        plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
         if (tile->Eliminate([leaving] { Return(leaving.Get()); })) return;
     }
     Return(object);
+}
+
+void BoardObjects::ColorBombLine(plat::Vector3 from, plat::Vector3 to) {
+    ObjectPool* pool = m_pools ? m_pools->Pool(kLinePool) : nullptr;
+    if (!pool) return;
+    plat::GameObject* line = pool->GetObject();
+    line->transform()->SetPosition(from);
+    line->transform()->SetLocalEulerAngles(ColorBombLineAim(from, to));
+    const auto* clover = line->GetComponent<CloverBombLine>();
+    const float speed = clover && clover->speed > 0.0f ? clover->speed : 1.0f;
+    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (auto* particles = line->GetComponent<plat::ParticleSystem>()) {
+        particles->SetStartSpeed(speed * (distance / delays::colorBombLineFlight));
+        particles->SetStartLifetime(1.0f / speed);
+        particles->Play();
+    }
+    m_lines.emplace_back(line);
+}
+
+void BoardObjects::LinesDone() {
+    for (auto& ref : m_lineHits) Return(ref.Get());
+    for (auto& ref : m_lines) {
+        plat::GameObject* line = ref.Get();
+        if (!line) continue;
+        if (auto* particles = line->GetComponent<plat::ParticleSystem>()) {
+            particles->SetStartSpeed(0.0f);
+            particles->SetStartLifetime(1.0f);
+        }
+        Return(line);
+    }
+    m_lineHits.clear();
+    m_lines.clear();
+}
+
+plat::GameObject* BoardObjects::MakeComboAnimation(int resId, plat::Transform* parent) const {
+    if (m_templates && ResourceManager::instance().HasItem(resId))
+        if (auto* object = ResourceManager::instance().InstantiateGameObject(resId, parent)) return object;
+    auto* object = plat::GameObject::Create("ComboAnimation" + std::to_string(resId), parent);
+    object->AddComponent<plat::SpriteRenderer>()->SetSortingLayerName("Game");
+    return object;
+}
+
+void BoardObjects::ComboAnimation(int resId, const Piece& booster, plat::Vector3 at) {
+    plat::GameObject* piece = PieceObject(booster.id);
+    plat::Transform* parent = piece ? piece->transform()->parent() : (m_pools ? m_pools->transform() : nullptr);
+    plat::GameObject* object = MakeComboAnimation(resId, parent);
+    object->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    object->transform()->SetPosition(piece ? piece->transform()->position() : at);
+    auto* tile = object->GetComponent<TileEntity>();
+    if (!tile) tile = object->AddComponent<TileEntity>();
+    if (tile->spriteRenderer.empty())
+        if (auto* own = object->GetComponent<plat::SpriteRenderer>()) tile->spriteRenderer.emplace_back(own);
+    tile->SetSortingOrder(kComboSortingOrder);
+    const plat::Ref<plat::GameObject> ref(object);
+    const bool animated = object->GetComponent<plat::Animator>() != nullptr;
+    tile->WaitForEvent(
+        "appear_finish",
+        [ref] {
+            if (auto* o = ref.Get()) plat::Destroy(o);
+        },
+        animated ? kComboGuardSeconds : std::max(ComboAnimationSeconds(resId), 0.1f));
+    m_combos.emplace_back(object);
+}
+
+std::vector<plat::GameObject*> BoardObjects::EffectObjects() const {
+    std::vector<plat::GameObject*> out;
+    for (const auto* list : {&m_lines, &m_lineHits, &m_combos})
+        for (const auto& ref : *list)
+            if (auto* o = ref.Get(); o && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+std::vector<plat::GameObject*> BoardObjects::tileEntities(const Board& board) const {
+    std::vector<plat::GameObject*> out(static_cast<size_t>(board.CellCount()), nullptr);
+    for (int cell = 0; cell < board.CellCount(); ++cell)
+        if (const Piece& p = board.At(cell)) out[static_cast<size_t>(cell)] = PieceObject(p.id);
+    return out;
+}
+
+std::vector<plat::GameObject*> BoardObjects::blockers(const Board& board) const {
+    std::vector<plat::GameObject*> out(static_cast<size_t>(board.CellCount()), nullptr);
+    for (int cell = 0; cell < board.CellCount(); ++cell) out[static_cast<size_t>(cell)] = CoverObject(cell);
+    return out;
 }
 
 void BoardObjects::SortingOrder(const Piece& piece, int order) {
@@ -212,6 +359,16 @@ void BoardObjects::Burst(std::string_view pool, plat::Vector3 at) {
     if (!from) return;
     plat::GameObject* object = from->GetObject();
     object->transform()->SetPosition(at);
+    auto* fragments = object->GetComponent<TileParticles>();
+    plat::ParticleSystem* burst = fragments && fragments->fragmentParticles
+                                      ? fragments->fragmentParticles.Get()
+                                      : object->GetComponent<plat::ParticleSystem>();
+    if (pool == kLineHitPool) {
+        // Returned with the lines, when the colour bomb's effect ends.
+        if (burst) burst->Play();
+        m_lineHits.emplace_back(object);
+        return;
+    }
     auto* kill = object->GetComponent<AutoKillPooled>();
     if (!kill) {
         // Added while active, it counts from now: with the burst's time.
@@ -219,7 +376,7 @@ void BoardObjects::Burst(std::string_view pool, plat::Vector3 at) {
         kill->time = static_cast<float>(kBurstSeconds);
         kill->Restart();
     }
-    if (auto* particles = object->GetComponent<plat::ParticleSystem>()) particles->Play();
+    if (burst) burst->Play();
 }
 
 void BoardObjects::PieceBurst(const Piece& piece, plat::Vector3 at) {
@@ -232,6 +389,11 @@ void BoardObjects::ResetPools() {
     for (auto& [cell, ref] : m_covers) Return(ref.Get());
     m_pieces.clear();
     m_covers.clear();
+    m_triggered.clear();
+    LinesDone();
+    for (auto& ref : m_combos)
+        if (auto* o = ref.Get()) plat::Destroy(o);
+    m_combos.clear();
     // Bursts and trails still out go back too.
     if (auto* pools = m_pools.Get()) pools->ResetAll();
     if (auto* fx = m_awardFxPool.Get()) fx->Reset();

@@ -21,9 +21,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace game {
+
+class TileEntity;
 
 class BoardObjects {
 public:
@@ -37,9 +40,18 @@ public:
     // The pools of a holder made from its template (not owned: it lives with the level screen).
     explicit BoardObjects(GamePools* pools);
 
+    // A piece placed on its cell; a new object is taken from its pool and spawned. With a duration it drops in
+    // like a fall.
     void PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vector3 to, float duration);
+    // Every piece taken from a pool for a cell passes through here: it is spawned (its `onSpawn` runs).
+    static TileEntity* CreateBlock(TileEntity* piece);
+    // A slide with the default ease (merges).
     void PieceMoved(const Piece& piece, plat::Vector3 to, float duration);
-    void PieceDestroyed(const Piece& piece);
+    // A fall: an ease-in-quadratic move, then the landing bounce ("drop") while the piece still stands there.
+    void PieceFell(const Piece& piece, plat::Vector3 to, float duration);
+    // A piece leaves: with its effect it explodes and plays "eliminate" first; without, it goes back at once, or,
+    // after its "trigger", at the next event of that animation (a colour bomb the conversion clears).
+    void PieceDestroyed(const Piece& piece, bool withEffect = true);
     void SortingOrder(const Piece& piece, int order);
     // One ice cover per iced cell of `board`, at the cells' positions (draw order 10).
     void LayCovers(const Board& board, const std::vector<plat::Vector3>& positions);
@@ -47,6 +59,24 @@ public:
     // A burst object of the effect pool `pool` ("iceParticlesPool", ...) at a position; it returns to its pool on
     // its own after kBurstSeconds. Nothing for a pool the holder lacks.
     void Burst(std::string_view pool, plat::Vector3 at);
+    // A colour-bomb line from `colorBombLineParticlesPool` at `from`, aimed at `to` (`ColorBombLineAim`), its
+    // particles starting at speed x (distance / 0.9) and living 1 / speed seconds, speed being the line's
+    // `CloverBombLine` speed (1 without one). It stays out until `LinesDone`, like the hit effects that
+    // `colorBombExplodeParticlesPool` lends where the lines land.
+    void ColorBombLine(plat::Vector3 from, plat::Vector3 to);
+    // The lines and hits of a colour bomb's effect go back: the lines with start speed 0 and lifetime 1.
+    void LinesDone();
+    // A combination animation: an object from the resource table's template `resId` (a plain sprite object
+    // without the table) beside the firing booster's piece (its parent, its position), at unit scale and draw
+    // order 20, destroyed at its animation's "appear_finish".
+    void ComboAnimation(int resId, const Piece& booster, plat::Vector3 at);
+    // What the effects show now: lines and hits in flight, combination animations (in that order).
+    std::vector<plat::GameObject*> EffectObjects() const;
+    // The board's objects by cell: `tileEntities` (each cell's piece object, null for none) and `blockers` (each
+    // cell's ice cover object, null for none).
+    std::vector<plat::GameObject*> tileEntities(const Board& board) const;
+    std::vector<plat::GameObject*> blockers(const Board& board) const;
+
     // One awarded move's trail from the move counter to a cell, from the award effect pool (see AwardBoostersFx).
     void AwardTrail(plat::Vector3 from, plat::Vector3 to, float seconds);
     ObjectPool* awardFxPool() const { return m_awardFxPool.Get(); }
@@ -73,6 +103,7 @@ public:
 private:
     plat::GameObject* Get(ObjectPool* pool);
     static void Return(plat::GameObject* object);
+    plat::GameObject* MakeComboAnimation(int resId, plat::Transform* parent) const;
     int SumOverPools(int (ObjectPool::*count)() const) const;
 
     plat::Ref<GamePools> m_pools;
@@ -80,7 +111,15 @@ private:
     TemplateLookup m_lookup;
     std::unordered_map<PieceId, plat::Ref<plat::GameObject>> m_pieces;
     std::unordered_map<int, plat::Ref<plat::GameObject>> m_covers; // by cell
+    std::vector<plat::Ref<plat::GameObject>> m_lines, m_lineHits, m_combos;
+    std::unordered_set<PieceId> m_triggered; // pieces whose last trigger was "trigger"
+    bool m_templates = false;                // the holder came from its template (the level screen)
 };
+
+// The rotation of a colour-bomb line from `from` aimed at `to`: with theta the angle in degrees between the up
+// vector and the direction to the target, Euler (a - 90, -90, -90), a = theta when `from` lies right of `to`, else
+// -theta.
+plat::Vector3 ColorBombLineAim(plat::Vector3 from, plat::Vector3 to);
 
 // The pool (and template) name of a piece: "Block1".."Block6", "Coin", "HorizontalBomb", "Color3Bomb", ...
 std::string PieceKindName(const Piece& piece);

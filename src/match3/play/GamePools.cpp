@@ -1,9 +1,16 @@
 #include "match3/play/GamePools.h"
 
 #include "framework/ResourceManager.h"
+#include "match3/core/Level.h"
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/BoardObjects.h"
+#include "match3/play/CloverBombLine.h"
 #include "match3/play/TileEntity.h"
+#include "match3/play/TileParticles.h"
+#include "match3/scene/PropObject.h"
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/ParticleSystem.h"
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
@@ -41,6 +48,35 @@ void InstallBoardComponents() {
         "TileEntity", [](TileEntity& tile, const plat::Json& p, plat::TemplateContext& ctx) {
             if (const auto it = p.find("addSortingOrder"); it != p.end() && it->is_number_integer())
                 tile.addSortingOrder = it->get<int>();
+            // "onSpawn" and "onExplode": lists of {"trigger": name} (the piece's animator) and {"play": node path}
+            // (a particle system of the piece).
+            const plat::Ref<TileEntity> piece(&tile);
+            const auto events = [&ctx, piece](const plat::Json& list, std::vector<std::function<void()>>& out) {
+                if (!list.is_array()) return;
+                for (const auto& e : list) {
+                    if (!e.is_object()) continue;
+                    if (const auto t = e.find("trigger"); t != e.end() && t->is_string()) {
+                        const std::string name = *t;
+                        out.emplace_back([piece, name] {
+                            if (auto* tp = piece.Get())
+                                if (auto* animator = tp->GetComponent<plat::Animator>()) animator->SetTrigger(name);
+                        });
+                    } else if (const auto n = e.find("play"); n != e.end() && n->is_string()) {
+                        const std::string path = *n;
+                        auto target = std::make_shared<plat::Ref<plat::ParticleSystem>>();
+                        ctx.Defer([&ctx, path, target] {
+                            if (auto* node = ctx.FindObject(path)) *target = node->GetComponent<plat::ParticleSystem>();
+                        });
+                        out.emplace_back([target] {
+                            if (auto* ps = target->Get()) ps->Play();
+                        });
+                    } else {
+                        ctx.Warn("TileEntity event without \"trigger\" or \"play\"; skipped");
+                    }
+                }
+            };
+            events(p.value("onSpawn", plat::Json::array()), tile.onSpawn);
+            events(p.value("onExplode", plat::Json::array()), tile.onExplode);
             // Renderers by node path ("" the piece itself); without a list, the piece's own sprite renderer.
             const plat::Json sprites = p.value("spriteRenderer", plat::Json::array());
             const plat::Json particles = p.value("particleSystemRenderers", plat::Json::array());
@@ -60,6 +96,35 @@ void InstallBoardComponents() {
                 if (self->spriteRenderer.empty())
                     if (auto* own = self->gameObject()->GetComponent<plat::SpriteRenderer>())
                         self->spriteRenderer.emplace_back(own);
+            });
+        });
+    plat::ComponentRegistry::Register<Shovel>("Shovel", {});
+    plat::ComponentRegistry::Register<Rake>("Rake", {});
+    plat::ComponentRegistry::Register<LawnMower>("LawnMower", {});
+    plat::ComponentRegistry::Register<Basket>(
+        "Basket", [](Basket& basket, const plat::Json& p, plat::TemplateContext&) {
+            for (const auto& s : p.value("blockSprites", plat::Json::array()))
+                basket.blockSprites.push_back(s.is_string() ? s.get<std::string>() : std::string());
+        });
+    plat::ComponentRegistry::Register<CloverBombLine>(
+        "CloverBombLine", [](CloverBombLine& line, const plat::Json& p, plat::TemplateContext& ctx) {
+            if (const auto it = p.find("speed"); it != p.end() && it->is_number()) {
+                const float speed = it->get<float>();
+                if (speed > 0.0f && speed <= 100.0f)
+                    line.speed = speed;
+                else
+                    ctx.Warn("CloverBombLine speed out of range (0, 100]; 1 used");
+            }
+        });
+    plat::ComponentRegistry::Register<TileParticles>(
+        "TileParticles", [](TileParticles& tp, const plat::Json& p, plat::TemplateContext& ctx) {
+            const plat::Ref<TileParticles> self(&tp);
+            const plat::Json path = p.value("fragmentParticles", plat::Json());
+            ctx.Defer([self, path, &ctx] {
+                if (!self) return;
+                plat::GameObject* node = path.is_string() ? ctx.FindObject(path.get<std::string>()) : nullptr;
+                if (!node) node = self->gameObject();
+                self->fragmentParticles = node->GetComponent<plat::ParticleSystem>();
             });
         });
     plat::ComponentRegistry::Register<AwardBoostersFx>(
@@ -269,6 +334,51 @@ ObjectPool* GamePools::PoolOf(const Piece& piece) const {
 ObjectPool* GamePools::ParticlesOf(const Piece& piece) const {
     const std::string name = ParticlesPoolNameOf(piece);
     return name.empty() ? nullptr : Pool(name);
+}
+
+TileEntity* GamePools::GetTileEntity(const LevelTile& tile) const {
+    Piece piece;
+    if (tile.kind == TileKind::BlockTile && tile.type >= 0 && tile.type < kBlockTypeCount &&
+        tile.Block() != BlockType::RandomBlock) {
+        piece.type = static_cast<int8_t>(tile.type);
+    } else if (tile.kind == TileKind::BoosterTile && tile.type >= 0 && tile.type < kBoosterTypeCount) {
+        piece.type = static_cast<int8_t>(tile.type);
+        piece.booster = true;
+    } else {
+        return nullptr;
+    }
+    piece.id = 1;
+    return GetTileEntity(piece);
+}
+
+TileEntity* GamePools::GetTileEntity(const Piece& piece) const {
+    ObjectPool* pool = PoolOf(piece);
+    if (!pool) return nullptr;
+    plat::GameObject* object = pool->GetObject();
+    auto* tile = object->GetComponent<TileEntity>();
+    if (!tile) tile = object->AddComponent<TileEntity>();
+    tile->isBooster = piece.booster;
+    tile->type = piece.type;
+    return tile;
+}
+
+plat::GameObject* GamePools::GetParticles(const TileEntity* piece) const {
+    if (!piece || piece->isBooster || piece->type < 0 || piece->type >= kBlockTypeCount) return nullptr;
+    Piece p;
+    p.id = 1;
+    p.type = static_cast<int8_t>(piece->type);
+    ObjectPool* pool = ParticlesOf(p);
+    return pool ? pool->GetObject() : nullptr;
+}
+
+plat::GameObject* GamePools::GetColorBombHitParticles() const {
+    ObjectPool* pool = Pool("colorBombExplodeParticlesPool");
+    return pool ? pool->GetObject() : nullptr;
+}
+
+plat::GameObject* GamePools::GetColorBombLineParticles() const {
+    ObjectPool* pool = Pool("colorBombLineParticlesPool");
+    return pool ? pool->GetObject() : nullptr;
 }
 
 void GamePools::ResetAll() {

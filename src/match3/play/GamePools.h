@@ -21,6 +21,9 @@
 
 namespace game {
 
+class TileEntity;
+struct LevelTile;
+
 // ---- 1. ObjectPool -------------------------------------------------------------------------------------------
 
 class ObjectPool;
@@ -102,6 +105,18 @@ public:
     // The burst pool of a piece: by colour, ball, stone, collectable; colour 1's for coins and cash; null for
     // boosters, holes and placeholders.
     ObjectPool* ParticlesOf(const Piece& piece) const;
+    // A piece object for a cell: an activated instance from the pool of the descriptor's kind with its
+    // `TileEntity`; null for a plain tile, a type outside the pools, or a `RandomBlock` (the rules resolve its
+    // colour first, drawing from their own source in their order). Neither placed nor spawned.
+    TileEntity* GetTileEntity(const LevelTile& tile) const;
+    // The same for a piece of the rules.
+    TileEntity* GetTileEntity(const Piece& piece) const;
+    // An activated burst from the particle pool of a block piece's kind; null for boosters, holes and
+    // placeholders.
+    plat::GameObject* GetParticles(const TileEntity* piece) const;
+    // Activated instances of `colorBombExplodeParticlesPool` and `colorBombLineParticlesPool`.
+    plat::GameObject* GetColorBombHitParticles() const;
+    plat::GameObject* GetColorBombLineParticles() const;
     // Every active instance of every pool back (a restart).
     void ResetAll();
 

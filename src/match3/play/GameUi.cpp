@@ -5,13 +5,19 @@
 #include "match3/data/GameUtil.h"
 #include "match3/play/GoalItem.h"
 
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Tween.h"
 #include "platform/sys/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -35,8 +41,8 @@ void ProgressBar::UpdateProgressBar(int score) {
     fill = GetProgressValue(score);
     const int thresholds[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k) {
-        // A level without a threshold (0) has no star to earn at a score of 0.
-        if (hasStarSettle[static_cast<size_t>(k)] || thresholds[k] <= 0 || score < thresholds[k]) continue;
+        // A threshold of 0 or less is reached from the start.
+        if (hasStarSettle[static_cast<size_t>(k)] || score < thresholds[k]) continue;
         hasStarSettle[static_cast<size_t>(k)] = true;
         starEffect[static_cast<size_t>(k)] = level && level->IsShowStarSettlement(k + 1);
         if (starEffect[static_cast<size_t>(k)] && onStarEffect) onStarEffect(k + 1);
@@ -95,6 +101,7 @@ void GoalUiElement::SetCompletedTick(bool done) {
 // ---- 3. The display ------------------------------------------------------------------------------------------
 
 void GameUi::ShowLevel(const Level& level) {
+    m_starActivated = {};
     Text_CurLevel = plat::Localization::Translate("Lv") + std::to_string(level.id);
     limitTitleText = plat::Localization::Translate(level.limitType == LimitType::Time ? "Time" : "Moves");
     progressBar.level = &level;
@@ -144,6 +151,8 @@ void GameUi::FlyGoalsToSpinWheel(const EventObjects&) {
 }
 
 plat::Routine GameUi::FlyToWheel(int generation) {
+    for (auto& item : m_goalItems)
+        if (auto* g = item.Get()) g->FlyThisGoalToSpinWheel();
     co_await plat::WaitForSeconds(kWheelFlightSeconds);
     if (generation != m_generation) co_return;
     // The counters that flew are gone; any laid out since stay.
@@ -197,6 +206,13 @@ void GameUi::Redraw() {
             plat::GameObject* star = m_starImages[k].Get();
             if (!star) continue;
             star->SetActive(progressBar.hasStarSettle[k]);
+            if (progressBar.hasStarSettle[k] && !m_starActivated[k]) {
+                // Once per level, as the star is reached.
+                m_starActivated[k] = true;
+                if (auto* animator = star->GetComponent<plat::Animator>();
+                    animator && animator->HasParameter("activate"))
+                    animator->SetTrigger("activate");
+            }
             auto* starRect = dynamic_cast<plat::RectTransform*>(star->transform());
             if (!rect || !starRect) continue;
             const float share = static_cast<float>(progressBar.GetProgressValue(thresholds[k])) / 100.0f;
@@ -237,15 +253,64 @@ void GameUi::AddGoal(int counter, const Piece& piece, int cell, bool fly, bool c
     // A met goal takes no more pieces and shows no flight; currency goals have no cap.
     if (!currencyGoal && element.currentAmount >= element.targetAmount) return;
     if (!fly || !gameObject()) {
+        const bool wasCompleted = element.isCompleted;
         if (currencyGoal)
             element.UpdateCurrencyGoal(piece.Block());
         else
             element.UpdateGoal(piece.Block());
         Redraw();
+        AfterUpdate(counter, wasCompleted);
         return;
     }
     flights.push_back({counter, cell, plat::Time::time()});
+    FlyIcon(counter, cell, currencyGoal);
     StartCoroutine(Fly(counter, cell, piece.Block(), currencyGoal, m_generation));
+}
+
+float GameUi::FlightScale(float width, float height, float ortho, bool currency) {
+    if (width <= 0.0f || height <= 0.0f || ortho <= 0.0f) return 1.0f;
+    if (!currency) return (height / 100.0f) / (2.0f * ortho) / (std::max(width, height) / 1628.0f);
+    if (height > width) return (width / 100.0f) / (2.0f * ortho) / (height / 750.0f);
+    return (height / 100.0f) / (2.0f * ortho) / (width / 1628.0f);
+}
+
+void GameUi::FlyIcon(int counter, int cell, bool currencyGoal) {
+    if (!m_bound || static_cast<size_t>(counter) >= m_goalItems.size()) return;
+    GoalItem* item = m_goalItems[static_cast<size_t>(counter)].Get();
+    plat::Image* icon = item ? item->icon() : nullptr;
+    if (!icon) return;
+    const plat::Camera* camera = plat::Camera::main();
+    // The icon starts over the piece's cell: its screen point, which is where the overlay canvas draws.
+    plat::Vector3 from = icon->transform()->position();
+    if (camera && cell >= 0 && static_cast<size_t>(cell) < m_cellPositions.size()) {
+        const plat::Vector3 p = camera->WorldToScreenPoint(m_cellPositions[static_cast<size_t>(cell)]);
+        from = {p.x, p.y, 0.0f};
+    }
+    auto* object = plat::GameObject::Create("FlyGoalIcon", transform());
+    auto* rect = object->AddComponent<plat::RectTransform>();
+    if (auto* iconRect = dynamic_cast<plat::RectTransform*>(icon->transform()))
+        rect->SetSizeDelta(iconRect->sizeDelta());
+    auto* image = object->AddComponent<plat::Image>();
+    image->SetSprite(icon->sprite());
+    image->SetRaycastTarget(false);
+    const float s = FlightScale(static_cast<float>(plat::Screen::width()), static_cast<float>(plat::Screen::height()),
+                                camera ? camera->orthographicSize() : 0.0f, currencyGoal);
+    rect->SetPosition(from);
+    rect->SetLocalScale({s, s, s});
+    const plat::Ref<plat::GameObject> ref(object);
+    plat::Tween::NewSequence()
+        .Insert(0.3f, plat::Tween::Scale(rect, {1.5f, 1.5f, 1.5f}, 0.4f))
+        .Insert(0.7f, plat::Tween::Scale(rect, {1.0f, 1.0f, 1.0f}, 0.7f))
+        .Insert(0.3f, plat::Tween::Move(rect, icon->transform()->position(), 0.9f).SetEase(plat::Ease::OutCubic))
+        .OnComplete([ref] {
+            if (auto* o = ref.Get()) plat::Destroy(o);
+        });
+}
+
+void GameUi::AfterUpdate(int counter, bool wasCompleted) {
+    const GoalUiElement& element = goals[static_cast<size_t>(counter)];
+    if (wasCompleted || !element.isCompleted || static_cast<size_t>(counter) >= m_goalItems.size()) return;
+    if (auto* item = m_goalItems[static_cast<size_t>(counter)].Get()) item->Achieved();
 }
 
 plat::Routine GameUi::Fly(int counter, int cell, BlockType type, bool currencyGoal, int generation) {
@@ -257,11 +322,13 @@ plat::Routine GameUi::Fly(int counter, int cell, BlockType type, bool currencyGo
     // The counter may have flown to the spin wheel meanwhile.
     if (static_cast<size_t>(counter) >= goals.size()) co_return;
     GoalUiElement& element = goals[static_cast<size_t>(counter)];
+    const bool wasCompleted = element.isCompleted;
     if (currencyGoal)
         element.UpdateCurrencyGoal(type);
     else
         element.UpdateGoal(type);
     Redraw();
+    AfterUpdate(counter, wasCompleted);
 }
 
 } // namespace game

@@ -83,8 +83,13 @@ struct GoalFlight {
 
 class GameUi final : public plat::Behaviour, public GoalUiPort {
 public:
-    // Seconds from a piece's destruction to its icon reaching the counter (the flight ends at 0.3 + 0.9 s).
-    static constexpr float kFlightSeconds = 1.2f;
+    // Seconds from a piece's destruction to its icon reaching the counter: the icon grows to 1.5 from 0.3 s over
+    // 0.4 s and back to 1 from 0.7 s over 0.7 s while it moves from 0.3 s over 0.9 s, so its timeline ends at 1.4 s.
+    static constexpr float kFlightSeconds = 1.4f;
+    // The flying icon's scale on the screen canvas for a board of orthographic size `ortho` on a `width` x `height`
+    // screen: block goals (H / 100) / (2 o) / (max(W, H) / 1628); currency goals (W / 100) / (2 o) / (H / 750) on
+    // a screen taller than wide, else (H / 100) / (2 o) / (W / 1628).
+    static float FlightScale(float width, float height, float ortho, bool currency);
 
     bool isReward = false;
 
@@ -96,6 +101,8 @@ public:
     void LayOutGoals(const std::vector<CollectBlockGoal>& list);
     void SetScore(int score);
     void SetLimit(std::string_view text);
+    // The board's cell positions in world space (where flying icons start).
+    void SetCellPositions(std::vector<plat::Vector3> positions) { m_cellPositions = std::move(positions); }
 
     // Binds the display's controls by name through `binder` (the template's "limitTitleText", "limitText",
     // "Text_CurLevel", "scoreText", "progressBarImage", "star1Image".."star3Image", "goalUi", "goalHeadline",
@@ -104,6 +111,10 @@ public:
     void Bind(const PrefabBinder& binder);
     // Writes the model into the bound controls (nothing when unbound).
     void Redraw();
+    // The progress bar's star k (1 to 3) on screen, or null.
+    plat::GameObject* starImage(int k) const {
+        return k >= 1 && k <= 3 ? m_starImages[static_cast<size_t>(k - 1)].Get() : nullptr;
+    }
     // The goal counters on screen, one per goal (empty when unbound).
     const std::vector<plat::Ref<GoalItem>>& goalItems() const { return m_goalItems; }
 
@@ -130,6 +141,11 @@ private:
     plat::Routine Fly(int counter, int cell, BlockType type, bool currencyGoal, int generation);
 
     void RebuildGoalItems();
+    // The icon's image that flies from the board's cell to the counter's icon (bound display only).
+    void FlyIcon(int counter, int cell, bool currencyGoal);
+    // After a counter's update: the achievement shows on its counter once it is met.
+    void AfterUpdate(int counter, bool wasCompleted);
+    std::vector<plat::Vector3> m_cellPositions; // the board's cells, for the icons' start
 
     int m_generation = 0; // counters of an earlier SetGoals ignore their late flights
     // The bound controls.
@@ -137,6 +153,7 @@ private:
     plat::Ref<plat::Text> m_limitTitleText, m_limitText, m_curLevelText, m_scoreText;
     plat::Ref<plat::Image> m_progressBarImage;
     std::array<plat::Ref<plat::GameObject>, 3> m_starImages;
+    std::array<bool, 3> m_starActivated{}; // "activate" set on the star's animator this level
     plat::Ref<plat::GameObject> m_goalUi, m_goalHeadline, m_scoreGoalHeadline;
     std::vector<plat::Ref<GoalItem>> m_goalItems;
 };

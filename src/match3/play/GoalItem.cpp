@@ -5,6 +5,9 @@
 #include "framework/SpriteManager.h"
 #include "match3/play/GameUi.h"
 
+#include "platform/engine/Animator.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Tween.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -35,6 +38,36 @@ void GoalItem::Bind() {
     m_amountText = binder->GetObj<plat::Text>("amountText");
     m_tick = binder->GetGameObject("tickImage");
     m_cross = binder->GetGameObject("crossImage");
+    if (auto* shine = binder->GetGameObject("shineParticles"))
+        m_shineParticles = shine->GetComponent<plat::ParticleSystem>();
+    if (auto* star = binder->GetGameObject("starParticles"))
+        m_starParticles = star->GetComponent<plat::ParticleSystem>();
+}
+
+void GoalItem::Achieved() {
+    Bind();
+    for (plat::GameObject* o : {m_image ? m_image->gameObject() : nullptr, m_tick.Get()})
+        if (auto* animator = o ? o->GetComponent<plat::Animator>() : nullptr;
+            animator && animator->HasParameter("GoalAchieved"))
+            animator->SetTrigger("GoalAchieved");
+    if (auto* p = m_shineParticles.Get()) p->Play();
+    if (auto* p = m_starParticles.Get()) p->Play();
+}
+
+void GoalItem::FlyThisGoalToSpinWheel() {
+    plat::Transform* t = transform();
+    auto seq = plat::Tween::NewSequence();
+    seq.Insert(0.5f, plat::Tween::Scale(t, {0.5f, 0.5f, 1.0f}, 0.7f));
+    seq.Insert(0.5f, plat::Tween::Move(t, {0.0f, 0.0f, 0.0f}, 1.0f).SetEase(plat::Ease::OutCubic));
+    if (plat::Image* image = m_image.Get()) {
+        const plat::Ref<plat::Image> ref(image);
+        seq.Insert(0.5f, plat::Tween::Fade(
+                             plat::Ref<plat::Object>(image), [ref] { return ref ? ref->color() : plat::Color{}; },
+                             [ref](plat::Color c) {
+                                 if (auto* i = ref.Get()) i->SetColor(c);
+                             },
+                             0.0f, 1.0f));
+    }
 }
 
 void GoalItem::Fill(const Goal& goal, bool isReward) {

@@ -7,6 +7,7 @@
 #include "match3/play/GameUi.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -27,6 +28,13 @@ public:
     // cash goal becomes the user's currency) and shows it.
     void Fill(const Goal& goal, bool isReward);
 
+    // The goal met: "GoalAchieved" on the icon's and the tick's animators, and both particle systems play.
+    void Achieved();
+    // "FLYGOALTOSPINWHEEL": from 0.5 s the counter shrinks to (0.5, 0.5, 1) over 0.7 s, its icon fades out over 1 s
+    // and it moves to the world origin over 1 s (cubic ease-out); its owner removes it afterwards.
+    void FlyThisGoalToSpinWheel();
+    plat::Image* icon() const { return m_image.Get(); }
+
     // The counter's own model, after Fill.
     GoalUiElement element;
 
@@ -38,6 +46,7 @@ private:
     plat::Ref<plat::Text> m_amountText;
     plat::Ref<plat::GameObject> m_tick;
     plat::Ref<plat::GameObject> m_cross;
+    plat::Ref<plat::ParticleSystem> m_shineParticles, m_starParticles;
 };
 
 } // namespace game

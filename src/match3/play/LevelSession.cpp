@@ -10,6 +10,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/UiDump.h"
 
 namespace game {
 
@@ -122,8 +123,28 @@ bool LevelSession::Started() const {
 void LevelSession::AfterStart() {
     m_backgroundBuilt = true;
     m_presenter->SetCellPositions(m_scene->tilePositions());
+    m_ui->SetCellPositions(m_scene->tilePositions());
     if (m_objects) m_objects->LayCovers(m_scene->Core().GetBoard(), m_scene->tilePositions());
     if (m_backgroundSprites) CreateBackground(m_scene->transform(), m_level, m_scene->tilePositions());
+}
+
+std::string LevelSession::ObjectsText() const {
+    std::string out;
+    auto* s = m_scene.Get();
+    if (!s) return out;
+    plat::Transform* root = s->transform();
+    for (int i = 0; i < root->childCount(); ++i) {
+        plat::GameObject* child = root->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy()) continue;
+        const std::string& name = child->name();
+        if (name == "BackgroundTiles" || name == "BackgroundFrames")
+            out += name + " " + std::to_string(child->transform()->childCount()) + " sprites\n";
+        else if (child->GetComponent<Prop>() || name == "CollectBlock")
+            out += plat::UiDump::Dump(child);
+    }
+    if (m_objects)
+        for (plat::GameObject* o : m_objects->EffectObjects()) out += plat::UiDump::Dump(o);
+    return out;
 }
 
 void LevelSession::Restart() {

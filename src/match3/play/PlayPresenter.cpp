@@ -1,5 +1,6 @@
 #include "match3/play/PlayPresenter.h"
 
+#include "match3/core/BoosterCycle.h"
 #include "match3/panels/BoosterAwardPopupView.h"
 
 #include "platform/engine/Time.h"
@@ -28,13 +29,29 @@ void PlayPresenter::PieceMoved(const Piece& piece, int, plat::Vector3 to, float 
     if (m_objects) m_objects->PieceMoved(piece, to, duration);
 }
 
+void PlayPresenter::PieceFell(const Piece& piece, int, plat::Vector3 to, float duration) {
+    ++changes;
+    if (m_objects) m_objects->PieceFell(piece, to, duration);
+}
+
+void PlayPresenter::ComboAnimation(int resId, plat::Vector3 at, const Piece& booster) {
+    if (m_objects) m_objects->ComboAnimation(resId, booster, at);
+    AddBurst(CellAt(at), "combo" + std::to_string(resId),
+             std::max(static_cast<double>(ComboAnimationSeconds(resId)), kBurstSeconds));
+}
+
+void PlayPresenter::LinesDone() {
+    ++changes;
+    if (m_objects) m_objects->LinesDone();
+}
+
 void PlayPresenter::SortingOrder(const Piece& piece, int order) {
     if (m_objects) m_objects->SortingOrder(piece, order);
 }
 
 void PlayPresenter::PieceDestroyed(const Piece& piece, int cell, bool withEffect) {
     if (m_objects) {
-        m_objects->PieceDestroyed(piece);
+        m_objects->PieceDestroyed(piece, withEffect);
         if (withEffect)
             m_objects->PieceBurst(piece, cell >= 0 && static_cast<size_t>(cell) < m_positions.size()
                                              ? m_positions[static_cast<size_t>(cell)]
@@ -60,6 +77,7 @@ void PlayPresenter::Effect(std::string_view pool, plat::Vector3 at) {
 
 void PlayPresenter::Flight(std::string_view what, plat::Vector3 from, plat::Vector3 to, float duration) {
     if (m_objects && what == "AwardBoostersFx") m_objects->AwardTrail(from, to, duration);
+    if (m_objects && what == "colorBombLine") m_objects->ColorBombLine(from, to);
     AddBurst(CellAt(to), std::string(what), std::max(static_cast<double>(duration), kBurstSeconds));
 }
 

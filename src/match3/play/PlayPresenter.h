@@ -40,6 +40,10 @@ public:
     // Whether the level's panels open through the panel manager (a front end with the screen templates).
     void SetPanels(bool on) { m_panels = on; }
     void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
+    void PieceFell(const Piece& piece, int cell, plat::Vector3 to, float duration) override;
+    // The combination animations and the colour-bomb lines as objects of the board.
+    void ComboAnimation(int resId, plat::Vector3 at, const Piece& booster) override;
+    void LinesDone() override;
     void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) override;
     void SortingOrder(const Piece& piece, int order) override;
     // Kept for the front ends, and shown on the pieces' objects when the presenter knows the board.

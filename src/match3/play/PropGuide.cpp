@@ -2,6 +2,7 @@
 
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "framework/GameLogger.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "match3/panels/PropUnlockView.h"
@@ -128,15 +129,20 @@ bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropBut
         plat::Log::Warning("PropGuide: no guide overlay; the prop guide is left for later");
         return false;
     }
+    PropButton* button = buttons.Component(*type);
+    if (!button) {
+        // "Prop guide: no PropButton found for the prop"; the guide stops there.
+        GameLogger::LogWarning("检查道具引导，没找到对应PropButton按钮");
+        return false;
+    }
     Reset();
     Running& r = State();
     r.prop = *type;
     r.scene = &scene;
     r.buttons = &buttons;
-    PropButton* button = buttons.Component(*type);
-    // On the level screen the arrow points at the button itself; without one, at where the buttons stand.
-    const plat::Vector3 at = button ? button->ScreenPosition() : buttons.WorldPosition(*type);
-    const float step = button ? ButtonWidth(*button) : 1.0f;
+    // The arrow points at the button itself.
+    const plat::Vector3 at = button->ScreenPosition();
+    const float step = ButtonWidth(*button);
     buttons.SetLifted(*type, true);
     std::string tip = plat::Localization::Translate(kTipTerm);
     if (const size_t p = tip.find("{0}"); p != std::string::npos) tip.replace(p, 3, PropTypeName(*type));

@@ -1,11 +1,11 @@
 #include "match3/play/TileEntity.h"
 
+#include "framework/GameLogger.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
-#include "platform/sys/Log.h"
 
 namespace game {
 
@@ -51,14 +51,16 @@ void TileEntity::SetSortingOrder(int order) {
         for (auto& ref : list) {
             plat::Renderer* r = ref.Get();
             if (!r) {
-                plat::Log::Warning(std::string("TileEntity: ") + gameObject()->name() + what);
+                GameLogger::LogWarning("请检查预设" + gameObject()->name() + what);
                 continue;
             }
             r->SetSortingOrder(base + r->sortingOrder() - curSortingOrder);
         }
     };
-    apply(spriteRenderer, ": a sprite renderer of the template is missing; the piece may draw out of place");
-    apply(particleSystemRenderers, ": a particle renderer of the template is missing");
+    // "Check the template <name>: its sprite layering is empty, the piece may draw out of place" and "...: its
+    // particle effect list is empty".
+    apply(spriteRenderer, "的图片层次配置为空，可能导致棋子显示层次有问题。");
+    apply(particleSystemRenderers, "的例子特效配置为空。");
     curSortingOrder = base;
 }
 
@@ -67,19 +69,40 @@ void TileEntity::PlayAni(const std::string& trigger, std::function<void(const st
     if (onEvent) m_onEvent = std::move(onEvent);
 }
 
+void TileEntity::Spawn() {
+    for (const auto& f : onSpawn)
+        if (f) f();
+}
+
+void TileEntity::Explode() {
+    for (const auto& f : onExplode)
+        if (f) f();
+}
+
+void TileEntity::PlayDropAni(bool standsOnBoard) {
+    if (!standsOnBoard || !gameObject()->activeInHierarchy()) return;
+    if (auto* animator = GetComponent<plat::Animator>(); animator && animator->HasParameter("drop")) PlayAni("drop");
+}
+
+void TileEntity::WaitForEvent(std::string event, std::function<void()> done, float guardSeconds) {
+    m_finished = std::move(done);
+    m_finishEvent = std::move(event);
+    StartCoroutine(Guard(++m_generation, guardSeconds));
+}
+
 bool TileEntity::Eliminate(std::function<void()> finished) {
     auto* animator = GetComponent<plat::Animator>();
     if (!animator || !animator->HasParameter("eliminate")) return false;
-    m_finished = std::move(finished);
     PlayAni("eliminate");
-    StartCoroutine(Guard(++m_generation));
+    WaitForEvent("eliminate_finish", std::move(finished));
     return true;
 }
 
-plat::Routine TileEntity::Guard(int generation) {
-    co_await plat::WaitForSeconds(kEliminateGuardSeconds);
+plat::Routine TileEntity::Guard(int generation, float seconds) {
+    co_await plat::WaitForSeconds(seconds);
     if (generation != m_generation || !m_finished) co_return;
-    plat::Log::Warning("TileEntity: " + gameObject()->name() + " raised no \"eliminate_finish\"; it leaves anyway");
+    GameLogger::LogWarning("TileEntity: " + gameObject()->name() + " raised no animation event; it leaves anyway");
+
     auto done = std::move(m_finished);
     m_finished = nullptr;
     done();
@@ -88,7 +111,7 @@ plat::Routine TileEntity::Guard(int generation) {
 void TileEntity::OnAnimationEvent(const plat::AnimationEvent& event) {
     const std::string& text = event.stringParameter.empty() ? event.functionName : event.stringParameter;
     if (m_onEvent) m_onEvent(text);
-    if (text == "eliminate_finish" && m_finished) {
+    if (m_finished && (m_finishEvent.empty() || text == m_finishEvent)) {
         auto done = std::move(m_finished);
         m_finished = nullptr;
         done();

@@ -33,6 +33,10 @@ public:
     std::vector<plat::Ref<plat::Renderer>> spriteRenderer;
     std::vector<plat::Ref<plat::Renderer>> particleSystemRenderers;
     int addSortingOrder = 0;
+    // Set in the template: what the piece does when it is spawned on a cell and when it explodes (animator
+    // triggers, particle systems of its nodes).
+    std::vector<std::function<void()>> onSpawn;
+    std::vector<std::function<void()>> onExplode;
 
     // The sprite the piece shows normally: its own sprite renderer's when the piece is made.
     plat::SpritePtr baseSprite;
@@ -45,6 +49,12 @@ public:
     void ShowBaseSprite();
     void ShowTipsSprite(plat::SpritePtr sprite);
 
+    // Raises `onSpawn`, respectively `onExplode`.
+    void Spawn();
+    void Explode();
+    // The landing bounce after a fall ("drop"), only while the piece is active and still stands on the board.
+    void PlayDropAni(bool standsOnBoard);
+
     // Moves the piece to base order `order`: each renderer keeps its place relative to the others.
     void SetSortingOrder(int order);
     int GetCurSortingOrder() const { return curSortingOrder; }
@@ -56,16 +66,24 @@ public:
     // the guard time when the template raises none. False, and nothing runs, when the piece has no animator with
     // that trigger.
     bool Eliminate(std::function<void()> finished);
+    // `done` runs once, at the piece's animation event `event` (at its next event of any name when empty), or
+    // after `guardSeconds` when none comes.
+    void WaitForEvent(std::string event, std::function<void()> done, float guardSeconds = kEliminateGuardSeconds);
+
+    // What the piece shows, set when it is taken from its pool for a cell: a booster or a block, and its type.
+    bool isBooster = false;
+    int32_t type = -1;
 
     void OnAnimationEvent(const plat::AnimationEvent& event) override;
 
 private:
-    plat::Routine Guard(int generation);
+    plat::Routine Guard(int generation, float seconds);
 
     int curSortingOrder = 0;
     std::function<void(const std::string&)> m_onEvent;
     std::function<void()> m_finished;
     int m_generation = 0;
+    std::string m_finishEvent; // the event that ends the wait; empty: any
 };
 
 } // namespace game

@@ -26,9 +26,13 @@ public:
     virtual void PiecePlaced(const Piece& piece, int cell, plat::Vector3 from, plat::Vector3 to, float duration) {
         (void)piece, (void)cell, (void)from, (void)to, (void)duration;
     }
-    // A piece moves to `to` over `duration` seconds (falls ease in quadratically; merges use the default ease).
+    // A piece moves to `to` over `duration` seconds with the default ease (merges and slides).
     virtual void PieceMoved(const Piece& piece, int cell, plat::Vector3 to, float duration) {
         (void)piece, (void)cell, (void)to, (void)duration;
+    }
+    // A piece falls to `to` over `duration` seconds (easing in quadratically) and plays "drop" when it lands.
+    virtual void PieceFell(const Piece& piece, int cell, plat::Vector3 to, float duration) {
+        PieceMoved(piece, cell, to, duration);
     }
     // A piece leaves the board: with its destruction effect (particles and "eliminate"), or at once.
     virtual void PieceDestroyed(const Piece& piece, int cell, bool withEffect) {

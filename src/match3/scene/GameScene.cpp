@@ -3,6 +3,7 @@
 #include "framework/AppConst.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "framework/ResourceManager.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "match3/core/Delays.h"
 
@@ -264,7 +265,7 @@ void GameScene::Present() {
             break;
         }
         case ChangeKind::Moved:
-            m_presenter->PieceMoved(c.piece, c.to, m_tilePositions[static_cast<size_t>(c.to)], settings.blockFallSpeed);
+            m_presenter->PieceFell(c.piece, c.to, m_tilePositions[static_cast<size_t>(c.to)], settings.blockFallSpeed);
             break;
         case ChangeKind::Destroyed:
         case ChangeKind::Collected:
@@ -433,6 +434,7 @@ void GameScene::Previews(const std::vector<int8_t>& previews) {
 }
 
 void GameScene::BasketCollect(const Piece& piece, int cell) {
+    if (auto* basket = m_basket.Get()) basket->CollectBlock(piece.Block(), PositionOf(cell));
     m_presenter->BasketCollect(piece, cell);
 }
 
@@ -512,6 +514,34 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     EventDispatcher::instance().DispatchEvent(EventNameDef::GAME_VIEW_SHOW_MENU, {std::any(true)});
 }
 
+plat::GameObject* GameScene::MakeProp(PropType type) {
+    const int id = GetPropPrefabs(type);
+    ResourceManager& resources = ResourceManager::instance();
+    plat::GameObject* object = nullptr;
+    if (resources.HasItem(id)) object = resources.InstantiateGameObject(id, transform());
+    if (!object) object = plat::GameObject::Create(std::string(PropTypeName(type)), transform());
+    auto* prop = object->GetComponent<Prop>();
+    if (!prop) {
+        switch (type) {
+        case PropType::Shovel:
+            prop = object->AddComponent<Shovel>();
+            break;
+        case PropType::Rake:
+            prop = object->AddComponent<Rake>();
+            break;
+        case PropType::LawnMower:
+            prop = object->AddComponent<LawnMower>();
+            break;
+        case PropType::Basket:
+            prop = object->AddComponent<Basket>();
+            break;
+        }
+    }
+    prop->type = type;
+    prop->gameScene = this;
+    return object;
+}
+
 void GameScene::CreateProp(PropType type, int cell) {
     const Board& board = m_core->GetBoard();
     if (!board.IsValidCell(cell)) return;
@@ -519,7 +549,7 @@ void GameScene::CreateProp(PropType type, int cell) {
     const int h = board.Height();
     const int x = board.X(cell);
     const int y = board.Y(cell);
-    auto* prop = plat::GameObject::Create(std::string(PropTypeName(type)), transform());
+    auto* prop = MakeProp(type);
     plat::Transform* t = prop->transform();
     const PropTiming timing = TimingOf(type);
     auto pos = [&](int cx, int cy) { return m_tilePositions[static_cast<size_t>(board.Index(cx, cy))]; };
@@ -559,7 +589,8 @@ void GameScene::CreateProp(PropType type, int cell) {
 }
 
 void GameScene::CreateBasketProp(int cell, BlockType colour, Vector3 buttonPosition) {
-    auto* prop = plat::GameObject::Create(std::string(PropTypeName(PropType::Basket)), transform());
+    auto* prop = MakeProp(PropType::Basket);
+    m_basket = prop->GetComponent<Basket>();
     plat::Transform* t = prop->transform();
     const Vector3 below{buttonPosition.x, buttonPosition.y - settings.basketDrop, buttonPosition.z};
     t->SetPosition(below);

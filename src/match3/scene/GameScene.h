@@ -21,6 +21,7 @@
 #include "match3/core/Props.h"
 #include "match3/core/RuleSteps.h"
 #include "match3/scene/BoardPresenter.h"
+#include "match3/scene/PropObject.h"
 #include "match3/scene/ScenePorts.h"
 #include "match3/scene/SceneSettings.h"
 
@@ -95,6 +96,8 @@ public:
 
     // ---- 7. Props and overlay
     void OnPropButtonPressed(PropType type);
+    // The resource id of a prop's template.
+    static int GetPropPrefabs(PropType type) { return PropPrefabId(type); }
     void EnablePropMode(PropType type);
     void FadeInInGameBoosterOverlay();
     void FadeOutInGameBoosterOverlay();
@@ -174,6 +177,8 @@ private:
     void AwardTrail(int cell, float seconds) override;
     void AwardPhaseEnded() override;
 
+    // A prop's object from its template (a plain object with the prop's component without the resource table).
+    plat::GameObject* MakeProp(PropType type);
     void CreateProp(PropType type, int cell);
     void CreateBasketProp(int cell, BlockType colour, plat::Vector3 buttonPosition);
     void UseProp(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay);
@@ -197,6 +202,7 @@ private:
     std::unique_ptr<GameCore> m_core;
     std::unique_ptr<RuleSteps> m_steps;
     plat::RoutineHandle m_pump;
+    plat::Ref<Basket> m_basket; // the basket at work
     double m_pumpDue = 0.0;
     BoardPresenter m_silent;
     BoardPresenter* m_presenter = &m_silent;

@@ -21,6 +21,11 @@ public:
     void SetStartDelay(float seconds) { m_startDelay = seconds < 0.0f ? 0.0f : seconds; }
     bool useUnscaledTime() const { return m_unscaled; }
     void SetUseUnscaledTime(bool on) { m_unscaled = on; }
+    // The speed (units per second) and lifetime (seconds) new particles start with.
+    float startSpeed() const { return m_startSpeed; }
+    void SetStartSpeed(float speed) { m_startSpeed = speed; }
+    float startLifetime() const { return m_startLifetime; }
+    void SetStartLifetime(float seconds) { m_startLifetime = seconds < 0.0f ? 0.0f : seconds; }
 
     // Starts (or restarts, after a stop) from time 0; resumes when paused.
     void Play(bool withChildren = true);
@@ -51,6 +56,8 @@ private:
     bool m_playOnAwake = true;
     float m_startDelay = 0.0f;
     bool m_unscaled = false;
+    float m_startSpeed = 5.0f;
+    float m_startLifetime = 5.0f;
 
     bool m_playing = false;
     bool m_paused = false;

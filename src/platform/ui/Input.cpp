@@ -4,6 +4,9 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"
 
+#include <array>
+#include <cctype>
+
 namespace plat {
 
 namespace {
@@ -14,6 +17,11 @@ struct PointerState {
     int upFrame = -1;
     Vector2 position;
     int generation = 0; // bumped by Reset, so actions queued before it do nothing
+    std::array<int, 128> keyFrame = [] {
+        std::array<int, 128> a{};
+        a.fill(-1);
+        return a;
+    }();
 };
 
 PointerState& State() {
@@ -84,6 +92,17 @@ void Input::QueueTap(Vector2 p) {
         Down(p);
         Up(p);
     });
+}
+
+bool Input::GetKeyDown(char key) {
+    const auto k = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(key)));
+    return k < 128 && State().keyFrame[k] == Time::frameCount();
+}
+
+void Input::QueueKeyDown(char key) {
+    const auto k = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(key)));
+    if (k >= 128) return;
+    Queue([k] { State().keyFrame[k] = Time::frameCount(); });
 }
 
 void Input::Reset() {

@@ -24,7 +24,11 @@ public:
     // A press and a release at one point in the same frame.
     static void QueueTap(Vector2 screenPoint);
 
-    // Forgets the pointer (tests).
+    // A keyboard key (its character, lower case) went down this frame; the front end and tests queue it.
+    static bool GetKeyDown(char key);
+    static void QueueKeyDown(char key);
+
+    // Forgets the pointer and the keys (tests).
     static void Reset();
 };
 

@@ -3,6 +3,7 @@
 
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/fx/BezierSpline.h"
+#include "framework/fx/BezierTemp.h"
 #include "framework/fx/RendererMono.h"
 #include "framework/fx/RewardEffect.h"
 #include "framework/ports/fakes/FakeUiSound.h"
@@ -13,10 +14,12 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/sys/Random.h"
+#include "platform/ui/Input.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace game {
@@ -98,7 +101,8 @@ TEST_F(RewardFxTest, AnIconFliesAlongItsPathShowingOnlyItsKindAndGoesAtTheEnd) {
         bool cash;
         bool coin;
     };
-    const Case cases[] = {{RewardType::Cash, true, false}, {RewardType::Coin, false, true}, {RewardType::Prop, false, false}};
+    const Case cases[] = {
+        {RewardType::Cash, true, false}, {RewardType::Coin, false, true}, {RewardType::Prop, false, false}};
     for (const auto& c : cases) {
         auto* icon = plat::GameObject::Create("icon");
         auto* canvas = icon->AddComponent<plat::Canvas>();
@@ -124,6 +128,35 @@ TEST_F(RewardFxTest, AnIconFliesAlongItsPathShowingOnlyItsKindAndGoesAtTheEnd) {
         engine->Tick();
         EXPECT_FALSE(alive) << "the icon destroys itself when the flight ends";
     }
+}
+
+// The authoring mover: key A sends `obj` from the start to the end over 2 s through the computed curve's middle.
+TEST_F(RewardFxTest, TheTestMoverFollowsTheComputedCurveOnKeyA) {
+    plat::Input::Reset();
+    auto* start = plat::GameObject::Create("start");
+    auto* end = plat::GameObject::Create("end");
+    end->transform()->SetPosition({4.0f, 0.0f, 0.0f});
+    auto* moving = plat::GameObject::Create("obj");
+    auto* mover = plat::GameObject::Create("mover")->AddComponent<BezierTemp>();
+    mover->startPos = start->transform();
+    mover->endPos = end->transform();
+    mover->obj = moving->transform();
+    mover->verticalOffset = 2.0f;
+    engine->RunFor(0.5);
+    ExpectNear(moving->transform()->position(), {0.0f, 0.0f, 0.0f}, "before the key");
+    plat::Input::QueueKeyDown('A');
+    engine->Tick();
+    engine->RunFor(1.0);
+    // Half way through the move it stands near the curve's middle point (point 5 of 10).
+    const auto points = Bezier::GetBeizerList(
+        10, {0.0f, 0.0f, 0.0f}, Bezier::CalcControlPos({0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 2.0f, 0.0f),
+        {4.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(moving->transform()->position().x, points[5].x, 0.25f);
+    EXPECT_NEAR(moving->transform()->position().y, points[5].y, 0.25f);
+    EXPECT_GT(std::abs(moving->transform()->position().y), 0.5f) << "it bends away from the straight line";
+    engine->RunFor(1.1);
+    ExpectNear(moving->transform()->position(), {4.0f, 0.0f, 0.0f}, "at the end");
+    plat::Input::Reset();
 }
 
 TEST_F(RewardFxTest, AnimationEventsRunTheirOperationOrReachTheScreen) {

@@ -114,6 +114,15 @@ TEST(BoardFrame, TheNeighbourTestIsFalseOffTheBoard) {
     const Case cases[] = {{0, 0, true},   {0, 1, false}, {1, 1, true}, {-1, 0, false},
                           {0, -1, false}, {2, 0, false}, {0, 2, false}};
     for (const auto& c : cases) EXPECT_EQ(CheckExistenceChess(mark, 2, 2, c.row, c.col), c.expected);
+    // The same by direction from the top-left cell.
+    struct DirCase {
+        AroundDir dir;
+        bool expected;
+    };
+    const DirCase dirs[] = {{AroundDir::Local, true},     {AroundDir::Right, false}, {AroundDir::Down, true},
+                            {AroundDir::RightDown, true}, {AroundDir::LeftUp, false}, {AroundDir::Up, false}};
+    for (const auto& d : dirs)
+        EXPECT_EQ(CheckExistenceChess(mark, 2, 2, 0, 0, d.dir), d.expected) << static_cast<int>(d.dir);
 }
 
 } // namespace

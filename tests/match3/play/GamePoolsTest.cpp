@@ -248,6 +248,9 @@ TEST_F(TemplatePoolsTest, BoosterEffectsBurstFromThePoolsTheyName) {
     session->presenter()->Effect("noSuchPool", {});
     EXPECT_EQ(session->objects()->ActiveCount(), before + 3);
     engine->RunFor(BoardObjects::kBurstSeconds + 0.05);
+    // A colour bomb's hit stays out with its lines until they are done.
+    EXPECT_EQ(session->objects()->ActiveCount(), before + 1);
+    session->presenter()->LinesDone();
     EXPECT_EQ(session->objects()->ActiveCount(), before);
 }
 

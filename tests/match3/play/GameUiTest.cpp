@@ -132,11 +132,14 @@ TEST_F(GameUiTest, TheProgressBarFillsInWholePercentsAndActivatesStarsOnce) {
         EXPECT_EQ(ui->progressBar.starEffect[0], c.stars[0]) << c.score;
         EXPECT_FALSE(ui->progressBar.starEffect[1]) << c.score;
     }
+    // Thresholds of 0 or less are reached from the start: their stars activate at once.
     ProgressBar empty;
     empty.Fill(0, 0, 0);
-    empty.UpdateProgressBar(50);
     EXPECT_EQ(empty.fill, 0);
-    EXPECT_EQ(empty.hasStarSettle, (std::array<bool, 3>{}));
+    EXPECT_EQ(empty.hasStarSettle, (std::array<bool, 3>{true, true, true}));
+    ProgressBar some;
+    some.Fill(-5, 0, 300);
+    EXPECT_EQ(some.hasStarSettle, (std::array<bool, 3>{true, true, false}));
 }
 
 } // namespace

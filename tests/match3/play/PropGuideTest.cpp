@@ -8,7 +8,8 @@
 namespace game {
 namespace {
 
-class PropGuideTest : public playtest::GuidedPlayTest {
+// On the level screen, whose prop buttons the guide lifts.
+class PropGuideTest : public playtest::ScreenPlayTest {
 protected:
     void LoadGuidedTable() {
         LoadTable({datatest::Row(1, 1), datatest::Row(2, 1)}, {datatest::Layout(1, 6, 6)});
@@ -32,10 +33,13 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
     plat::GameObject* first = tips.made[0].Get();
     EXPECT_EQ(first->transform()->Find("text")->gameObject()->GetComponent<plat::Text>()->text(),
               "The Rake Booster clears any tile you want without spending a move.");
-    EXPECT_TRUE(Active(first, "arrow"));
     EXPECT_TRUE(Active(first, "bg"));
     EXPECT_FALSE(Active(first, "finger"));
-    EXPECT_EQ(first->transform()->Find("arrow")->localScale().x, -1.0f);
+    // The arrow stands on the button, mirrored.
+    plat::Transform* arrow = buttons.Component(PropType::Rake)->transform()->Find("arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+    EXPECT_EQ(arrow->localScale().x, -1.0f);
     EXPECT_TRUE(buttons.Button(PropType::Rake).lifted);
     EXPECT_TRUE(buttons.Button(PropType::Rake).freeGroup);
 
@@ -95,6 +99,19 @@ TEST_F(PropGuideTest, OnlyTheUnlockLevelOfAPropNotYetIntroducedIsGuided) {
     ASSERT_TRUE(Open(1));
     EXPECT_FALSE(PropGuide::CheckGameView(scene().transform(), scene(), session->props()));
     EXPECT_FALSE(session->props().Button(PropType::Rake).lifted);
+}
+
+// A level whose prop buttons are not on screen logs the missing button and plays without the guide.
+TEST_F(PropGuideTest, WithoutTheButtonOfTheGuidedPropTheGuideStops) {
+    LoadGuidedTable();
+    screen = nullptr; // no screen: the buttons stay a model
+    ASSERT_TRUE(Open(1));
+    testing_support::LogCapture logs;
+    EXPECT_FALSE(PropGuide::CheckGameView(scene().transform(), scene(), session->props()));
+    EXPECT_TRUE(logs.Contains("检查道具引导，没找到对应PropButton按钮"));
+    EXPECT_TRUE(tips.made.empty());
+    EXPECT_FALSE(session->props().Button(PropType::Rake).lifted);
+    EXPECT_FALSE(PropGuide::GameViewPropGuideActive);
 }
 
 } // namespace
