@@ -94,7 +94,6 @@ bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     LevelSessionOptions o;
     o.levelNumber = options.level;
     o.random = &plat::Random::Shared().Stream("board");
-    o.backgroundSprites = false; // the terminal draws the frame from the same layout test
     o.ports.withdraw = CashPorts::Hooks();
     std::string error;
     if (!p.session.Open(o, error)) {

@@ -173,7 +173,7 @@ private:
         case PlayStep::Kind::Type:
             return Type(step.text, step.typed, result);
         case PlayStep::Kind::Tap:
-            return Tap(step.text, result);
+            return Tap(step.text, step.seconds, result);
         case PlayStep::Kind::Wait:
             RunSettled(nullptr, static_cast<int>(std::lround(step.seconds / m_boot->engine().options().fixedStep)));
             result = "ok";
@@ -299,7 +299,7 @@ private:
         return true;
     }
 
-    bool Tap(const std::string& cellText, std::string& result) {
+    bool Tap(const std::string& cellText, double seconds, std::string& result) {
         GameView* view = GameView::Current();
         LevelSession* session = view ? view->session() : nullptr;
         GameScene* scene = session ? session->scene() : nullptr;
@@ -336,6 +336,11 @@ private:
         plat::Input::QueueTap(scene->CellScreenPoint(*cell));
         engine.Tick();
         engine.Tick();
+        if (seconds >= 0.0) {
+            RunSettled(nullptr, static_cast<int>(std::lround(seconds / engine.options().fixedStep)));
+            result = "ok";
+            return true;
+        }
         const bool settled = RunSettled(
             [&] {
                 GameScene* s = session->scene();
@@ -379,6 +384,11 @@ std::string ScreenText() {
     std::string text = plat::UiDump::DumpAll();
     if (AudioManager::instance().initialized()) text += AudioManager::instance().Describe() + "\n";
     text += BoardText();
+    if (GameView* view = GameView::Current())
+        if (LevelSession* session = view->session()) {
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            text += session->ObjectsText();
+        }
     return text;
 }
 

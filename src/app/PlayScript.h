@@ -35,7 +35,7 @@ struct PlayStep {
     Kind kind = Kind::Boot;
     std::string text;     // the path, cell or text
     std::string typed;    // type: the text typed into the field at `text`
-    double seconds = 0.0; // wait
+    double seconds = 0.0; // wait; tap: the game time to let pass after the tap, or -1 to let the board come to rest
     int line = 0;         // 1-based line of the script
 };
 

@@ -110,6 +110,16 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& er
                                   step.kind == PlayStep::Kind::Type;
             if (needsArg && arg.empty()) return fail(word + " needs an argument");
             if (!needsArg && !arg.empty()) return fail(word + " takes no argument");
+            if (step.kind == PlayStep::Kind::Tap) {
+                // "tap CELL [S]": with S, only S seconds pass after the tap (the effects still play).
+                step.seconds = -1.0;
+                if (const size_t space = arg.find(' '); space != std::string::npos) {
+                    auto s = Seconds(arg.substr(space + 1));
+                    if (!s) return fail("tap takes a cell and, after it, seconds from 0 to 86400");
+                    step.seconds = *s;
+                    step.text = arg.substr(0, space);
+                }
+            }
             if (step.kind == PlayStep::Kind::Wait) {
                 auto s = Seconds(arg);
                 if (!s) return fail("wait needs seconds from 0 to 86400");

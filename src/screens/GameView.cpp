@@ -4,6 +4,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
+#include "framework/fx/BezierSpline.h"
 #include "framework/util/GameTrackUtil.h"
 #include "match3/core/GameCore.h"
 #include "match3/data/GameData.h"
@@ -24,6 +25,11 @@
 #include <fmt/format.h>
 
 namespace game {
+
+namespace {
+// Points of a star's path: the spline sampled at k / 10.
+constexpr int kStarPathSegments = 10;
+} // namespace
 
 namespace {
 
@@ -132,7 +138,6 @@ void GameView::OnShow(plat::GameObject*) {
     options.random = &plat::Random::Shared().Stream("board");
     options.ports = Ports().ends;
     options.guide = Ports().guide;
-    options.backgroundSprites = false; // the front ends draw the board and its frame from the rules
     options.screen = binder; // the display on "gameUI", the prop buttons under "BoosterButtons"
     m_session = std::make_unique<LevelSession>();
     std::string error;
@@ -172,7 +177,17 @@ void GameView::SendStar(int star) {
     // Once the level's outcome is decided its own end runs; a star of the award phase opens no settlement over it.
     GameScene* scene = m_session ? m_session->scene() : nullptr;
     if (scene == nullptr || scene->Core().GameFinished()) return;
-    // From the progress bar's star down to the middle of the board, in the screen's own space.
+    // The star flies under the progress bar's star along that star's authored spline, sampled in its own space.
+    plat::GameObject* image = m_session->ui() ? m_session->ui()->starImage(star) : nullptr;
+    const BezierSpline* spline = image ? image->GetComponent<BezierSpline>() : nullptr;
+    if (spline && spline->points.size() >= 4) {
+        std::vector<plat::Vector3> path;
+        for (int i = 0; i <= kStarPathSegments; ++i)
+            path.push_back(spline->GetLocalPoint(static_cast<float>(i) / static_cast<float>(kStarPathSegments)));
+        StarFlyEffect::Create(image->transform(), path);
+        return;
+    }
+    // A screen without the star's spline: from the bar's star down to the middle of the board.
     const float x = -200.0f + 200.0f * static_cast<float>(star - 1);
     StarFlyEffect::Create(transform(), {{x, 760.0f, 0.0f}, {x * 0.5f, 400.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});
 }

@@ -1,8 +1,8 @@
 // The whole game headless: booted from a fresh data directory to the main view, into a level and back, and
 // restarted on the same directory, the way a player's device keeps the game between launches.
 
-#include "app/GameBoot.h"
 #include "ScriptRun.h"
+#include "app/GameBoot.h"
 #include "app/PlayScript.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
@@ -12,9 +12,9 @@
 
 #include <cctype>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace {
 
@@ -137,12 +137,17 @@ TEST_F(GameScenarioTest, TheMainViewOpensItsOneOffPopupsByTheirPacing) {
     const std::vector<Case> cases = {
         {"a first launch", {}, {}, {"FacebookConnectView", "PraiseGuidanceView"}},
         {"Facebook at its begin level", {{"next_level", "4"}}, {"FacebookConnectView"}, {"PraiseGuidanceView"}},
-        {"another day's count is no count", {{"next_level", "10"}, {"FBShowCount", "2000-01-01_5"}},
-         {"FacebookConnectView"}, {}},
+        {"another day's count is no count",
+         {{"next_level", "10"}, {"FBShowCount", "2000-01-01_5"}},
+         {"FacebookConnectView"},
+         {}},
         {"off the Facebook pace", {{"next_level", "7"}}, {}, {"FacebookConnectView", "PraiseGuidanceView"}},
         {"rate-us at its start level", {{"next_level", "5"}}, {"PraiseGuidanceView"}, {"FacebookConnectView"}},
         {"rate-us after five stars", {{"next_level", "5"}, {"lifeTimeLimit", "-1"}}, {}, {"PraiseGuidanceView"}},
-        {"rate-us used up", {{"next_level", "16"}, {"lifeTimeLimit", "3"}}, {"FacebookConnectView"}, {"PraiseGuidanceView"}},
+        {"rate-us used up",
+         {{"next_level", "16"}, {"lifeTimeLimit", "3"}},
+         {"FacebookConnectView"},
+         {"PraiseGuidanceView"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +160,45 @@ TEST_F(GameScenarioTest, TheMainViewOpensItsOneOffPopupsByTheirPacing) {
         script += "restart\nreject FacebookConnectView(Clone)\nreject PraiseGuidanceView(Clone)\n";
         const ScriptRun run = Play(data.Path(), script);
         EXPECT_EQ(run.code, 0) << run.out;
+        game::ForgetGameState();
+    }
+}
+
+// Level 2 asks for another colour than the one-colour board of `random 0`, so it plays on: the first tap leaves
+// a colour bomb at the bottom of the first column. Tapped alone it sends its lines; beside a second one, the two
+// show their combination animation; a score past the first star sends the star. A dump taken while each plays
+// shows it, with the board's background and frame.
+TEST_F(GameScenarioTest, TheDumpShowsTheColourBombLinesAndACombinationAnimationWhileTheyPlay) {
+    struct Case {
+        const char* name;
+        const char* taps;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a lone colour bomb", "tap a4\ntap a7 0.3\n", "ColorBombLineParticles#"},
+        {"two colour bombs", "tap a4\ntap a5\ntap a7 0.5\n", "BigColorBombCombo(Clone) [SpriteRenderer"},
+        // The second tap reaches the first star's score: its star flies under it along its spline.
+        {"a star of the progress bar", "tap a4\ntap a5 0.6\n", "StarFly(Clone) [Image | Animator | StarFlyEffect]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        SeedTutorialDone(data.Path());
+        Seed(data.Path(), {{"next_level", "2"}});
+        const ScriptRun run = Play(data.Path(), std::string("random 0\npress MainView/playBtn\n"
+                                                            "press GameEnterView/Button_PlayNormalState\nwait 1\n") +
+                                                    c.taps + "dump\nwait 3\nreject " + c.shown + "\n");
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("BackgroundTiles 49 sprites"), std::string::npos);
+        EXPECT_NE(run.out.find("BackgroundFrames 28 sprites"), std::string::npos);
+        if (const size_t star = run.out.find("StarFly(Clone)"); star != std::string::npos) {
+            const size_t lineStart = run.out.rfind('\n', run.out.rfind('\n', star) - 1);
+            EXPECT_NE(
+                run.out.substr(lineStart, star - lineStart).find("star1Image [Image sprite=icon_coin | BezierSpline"),
+                std::string::npos)
+                << "the star flies under the bar's star";
+        }
         game::ForgetGameState();
     }
 }
