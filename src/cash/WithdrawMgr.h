@@ -118,8 +118,8 @@ public:
     static void CheckCashTodayStatus();
     // Schedules the reminder for the end of the current interval, and itself again one second after.
     static void AddNotification();
-    // Cash-out of a ready period: debits its value when the balance (compared exactly) holds it, then draws and
-    // sets the task. False, with nothing changed, when the period is not ready, the balance is short or the
+    // Cash-out of a ready period: debits its value when the balance holds it in whole cents (never below 0), then
+    // draws and sets the task. False, with nothing changed, when the period is not ready, the balance is short or the
     // debit fails.
     static bool CashOutCashToday(const CashToday& period);
     // Draws and sets the task of the period (a cash-out has debited it).

@@ -1,9 +1,9 @@
 #pragma once
 // NewWithdrawGuide: the first-withdrawal guide of the daily-cash model, as static steps that each show only when
 // their flags and the level allow: a finger on the main-view card (1), a text overlay on the first daily-cash row
-// (2), an arrow overlay on the account button (3); steps 1 to 3 lift their button above the overlay until it is tapped, a finger on the back button once (4), a finger on the first
+// (2), an arrow overlay on the account button (3), a finger on the back button once (4), a finger on the first
 // cash-out button until the first cash-out (5), and a finger on the records button the first time its red point
-// shows. Steps 1 to 3 run at level 2 only. Overlays come from the screens' guide overlay port; a finger is a child
+// shows. Steps 1 to 3 run at level 2 only and lift their button above the overlay until it is tapped. Overlays come from the screens' guide overlay port; a finger is a child
 // named "GuideFinger" of its button, removed by a tap on the button. Main thread only.
 
 #include "platform/engine/Math.h"

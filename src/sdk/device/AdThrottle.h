@@ -34,8 +34,9 @@ public:
     void AddDailyClickCount();
     // Appends `count` to today's list when the network is controlled and count > 0; otherwise nothing.
     void AddDailyMultiClickCount(const std::optional<std::string>& networkName, int count);
-    // True when `networkName` contains one of the controlled names (case-blind). An empty or absent name, an
-    // absent list and empty entries of the list match nothing.
+    // True when `networkName` contains one of the controlled names (case-blind); an empty entry of the list is
+    // contained in every name, so it controls every network. An empty or absent name and an absent list match
+    // nothing.
     bool CheckNetworkNameControlled(const std::optional<std::string>& networkName) const;
     // True when the unit is blocked for `scene` (empty: no placement).
     bool CheckThrottle(const std::string& scene) const;
