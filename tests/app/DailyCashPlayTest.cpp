@@ -184,7 +184,7 @@ reject GuideOverlay(Clone)
     EXPECT_TRUE(Has(Stored("GuideData"), "\"NewWithdrawGuideComplete\":true")) << Stored("GuideData");
 
     // Levels 3 to 5, each closed on its spin wheel.
-    PlayLevel(3, "1 1 1 1 1 1 1 1 95 95 95 95 95 95 95 95", "Button_PlayNormalState", {"a1", "e1"});
+    PlayLevel(3, "1 1 1 1 1 1 1 1 95 95 95 95 95 95 95 95", "Button_PlayNormalState", AllCells());
     PlayLevel(4, "95", "Button_PlayAdState", {"e5"});
 
     // A day later the first period's window has ended: the card shows its cash-out, and the row's cash-out debits
