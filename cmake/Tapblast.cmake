@@ -40,6 +40,8 @@ function(tapblast_library name)
     endif()
 endfunction()
 
+set(TAPBLAST_TSAN_TESTS test_server test_sdk_backend test_sdk_device test_app)
+
 # tapblast_tests(NAME DIR <test dir> [EXCLUDE <sub dirs>...] DEPS <targets>...)
 # One GoogleTest program per library, from the .cpp files of its mirror folder under tests/.
 function(tapblast_tests name)
@@ -49,6 +51,11 @@ function(tapblast_tests name)
         list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${ARG_DIR}/${ex}/")
     endforeach()
     if(NOT sources)
+        return()
+    endif()
+    # Under ThreadSanitizer only the programs of the code that runs on several threads: the backend, the SDK
+    # that talks to it, and the whole game with it embedded.
+    if(TAPBLAST_TSAN AND NOT name IN_LIST TAPBLAST_TSAN_TESTS)
         return()
     endif()
     add_executable(${name} ${sources})

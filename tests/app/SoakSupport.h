@@ -136,8 +136,9 @@ inline bool PlayOneSession(plat::Engine& engine, RandomAds& ads, const std::func
                 auto b = Buttons(level, {"Button_Quit"});
                 if (!b.empty()) b[0]->Press();
             } else if (scene->IsIdle()) {
+                // A scene whose level has not laid out its board yet has no cell to tap.
                 const int cells = scene->Core().GetBoard().CellCount();
-                plat::Input::QueueTap(scene->CellScreenPoint(draw(cells)));
+                if (cells > 0) plat::Input::QueueTap(scene->CellScreenPoint(draw(cells)));
             }
             sawWon = sawWon || (scene && scene->IsWon());
             sawLost = sawLost || (scene && scene->IsLost());

@@ -38,7 +38,9 @@ cases=(
     "cmake --build --preset release -j $(nproc)|ctest --preset release"
     "ctest --preset release|cmake --preset asan"
     "cmake --build --preset asan -j $(nproc)|ctest --preset asan"
-    "ctest --preset asan|cmake --preset fuzz"
+    "ctest --preset asan|cmake --preset tsan"
+    "cmake --build --preset tsan -j $(nproc)|ctest --preset tsan"
+    "ctest --preset tsan|cmake --preset fuzz"
     "cmake --preset fuzz|cmake --build --preset fuzz"
     "none|"
 )
