@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -49,6 +51,8 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Tarnwick;
 
@@ -110,17 +114,78 @@ void BM_Client_EncryptAndSign2K(benchmark::State& state) {
 }
 BENCHMARK(BM_Client_EncryptAndSign2K);
 
-// The same JSON text and AES pass with nothing of ours around them (no signature, no key look-up).
+// The same exchange with nothing of ours: the request written by nlohmann straight from its fields, its MD5 sign
+// in lower-case hex and its AES-128-CBC pass with Base64, all on OpenSSL's EVP interface (algorithms fetched once,
+// one cipher context reused), so the client's figure above can be read against it.
+namespace raw {
+
+nlohmann::ordered_json Optional(const OptString& v) {
+    return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json ToJson(const StrategyRequestBean& r) {
+    nlohmann::ordered_json j;
+    for (const auto& [name, value] :
+         {std::pair{"biz_codes", &r.biz_codes}, {"google_id", &r.google_id}, {"android_id", &r.android_id},
+          {"oaid", &r.oaid}, {"imei", &r.imei}, {"idfa", &r.idfa}, {"idfv", &r.idfv}, {"pkg", &r.pkg},
+          {"sdk_version_code", &r.sdk_version_code}, {"product_version_name", &r.product_version_name},
+          {"product_version_code", &r.product_version_code}, {"country", &r.country}, {"brand", &r.brand},
+          {"model", &r.model}, {"lang", &r.lang}})
+        j[name] = Optional(*value);
+    j["extensions"] = r.extensions;
+    return j;
+}
+
+std::string Hex(const unsigned char* bytes, size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(size * 2, '0');
+    for (size_t i = 0; i < size; ++i) {
+        out[2 * i] = kDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+} // namespace raw
+
 void BM_Raw_JsonAndAes2K(benchmark::State& state) {
     SetUpConfig();
-    Json j;
-    to_json(j, Request2K());
+    const StrategyRequestBean request = Request2K();
     const auto [key, iv] = PayloadCipher::DeriveKeyMaterial(kUrl);
-    for (auto _ : state) {
-        const std::string json = j.dump();
-        auto sealed = plat::codec::AesCbcEncrypt(key, iv, json);
-        benchmark::DoNotOptimize(plat::codec::Base64Encode(*sealed));
+    EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (md5 == nullptr || aes == nullptr || ctx == nullptr || key.size() != 16 || iv.size() != 16) {
+        state.SkipWithError("OpenSSL has no MD5 or AES-128-CBC");
+        return;
     }
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+    std::vector<unsigned char> sealed;
+    std::string body;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string json = raw::ToJson(request).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int digestSize = 0;
+        EVP_Digest(json.data(), json.size(), digest, &digestSize, md5, nullptr);
+        const std::string sign = raw::Hex(digest, digestSize);
+        sealed.resize(json.size() + 16);
+        int n1 = 0, n2 = 0;
+        EVP_EncryptInit_ex2(ctx, aes, k, v, nullptr);
+        EVP_EncryptUpdate(ctx, sealed.data(), &n1, reinterpret_cast<const unsigned char*>(json.data()),
+                          static_cast<int>(json.size()));
+        EVP_EncryptFinal_ex(ctx, sealed.data() + n1, &n2);
+        body.resize(4 * ((static_cast<size_t>(n1 + n2) + 2) / 3));
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(body.data()), sealed.data(), n1 + n2);
+        benchmark::DoNotOptimize(sign);
+        benchmark::DoNotOptimize(body);
+        bytes = json.size();
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    EVP_CIPHER_free(aes);
+    EVP_MD_free(md5);
+    state.counters["plain_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Raw_JsonAndAes2K);
 
