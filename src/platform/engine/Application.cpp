@@ -25,6 +25,15 @@ void Application::Quit() {
     Engine::Current().Quit();
 }
 
+int Application::targetFrameRate() {
+    const Engine* e = Engine::CurrentOrNull();
+    return e == nullptr ? 60 : static_cast<int>(e->options().targetFrameRate);
+}
+
+void Application::SetTargetFrameRate(int fps) {
+    if (Engine* e = Engine::CurrentOrNull()) e->SetTargetFrameRate(fps);
+}
+
 namespace {
 std::vector<std::string>& Opened() {
     static std::vector<std::string> urls;

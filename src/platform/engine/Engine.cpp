@@ -541,10 +541,11 @@ void Engine::RunRealtime(const std::function<bool()>& stop) {
         while (!m_quitRequested && !(stop && stop())) Tick(m_options.fixedStep);
         return;
     }
-    const double frame = 1.0 / std::max(m_options.targetFrameRate, 1.0);
     double last = Clock::Source().MonotonicSeconds();
-    double next = last + frame;
+    double next = last + 1.0 / std::max(m_options.targetFrameRate, 1.0);
     while (!m_quitRequested && !(stop && stop())) {
+        // Read every frame: the game may ask for another rate while it runs.
+        const double frame = 1.0 / std::max(m_options.targetFrameRate, 1.0);
         const double now = Clock::Source().MonotonicSeconds();
         Tick(std::clamp(now - last, 0.0, m_options.maxDeltaTime));
         last = now;

@@ -91,6 +91,8 @@ public:
     const EngineOptions& options() const { return m_options; }
     // Headless fast-forward on or off.
     void SetFastForward(bool on) { m_options.fastForward = on && !m_options.realtime; }
+    // The real-time loop's frame rate from its next frame on; below 1 is taken as 1. Headless it only records it.
+    void SetTargetFrameRate(double fps) { m_options.targetFrameRate = fps < 1.0 ? 1.0 : fps; }
     // The virtual clock of a headless engine (null for a real-time one).
     VirtualTimeSource* virtualClock() const { return m_virtualClock.get(); }
 

@@ -18,6 +18,7 @@ struct ScreenState {
     Rect safeArea{0.0f, 0.0f, 1080.0f, 1920.0f};
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     float dpi = 420.0f;
+    int sleepTimeout = SleepTimeout::SystemSetting;
     int version = 0;
     int nextListener = 1;
     std::vector<std::pair<int, std::function<void()>>> listeners;
@@ -68,6 +69,12 @@ ScreenOrientation Screen::orientation() {
 }
 float Screen::dpi() {
     return State().dpi;
+}
+int Screen::sleepTimeout() {
+    return State().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    State().sleepTimeout = timeout;
 }
 int Screen::version() {
     return State().version;

@@ -11,6 +11,12 @@ namespace plat {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
+// How long the display stays lit without a touch: a number of seconds, or one of these two values.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
 class Screen {
 public:
     static int width();
@@ -28,6 +34,10 @@ public:
     // does not match the new orientation (as a device does), and the safe area becomes the whole screen.
     static void SetOrientation(ScreenOrientation orientation);
     static void SetDpi(float dpi);
+    // The display's dim-and-sleep timeout (SleepTimeout::SystemSetting until a game asks for another). There is
+    // no display here: the request is kept for whoever drives one, and for tests.
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
 
     // Called after every change of size, safe area or orientation. Answers an id for RemoveListener.
     static int AddListener(std::function<void()> listener);
@@ -35,7 +45,7 @@ public:
     // Bumped by every change (so caches can tell that they are stale).
     static int version();
 
-    // Back to 1080 x 1920 portrait, full safe area, no listeners (tests).
+    // Back to 1080 x 1920 portrait, full safe area, the system's sleep timeout, no listeners (tests).
     static void Reset();
 };
 

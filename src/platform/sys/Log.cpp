@@ -17,6 +17,7 @@ struct LogState {
     int nextId = 1;
     std::atomic<bool> echo{true};
     std::atomic<bool> echoProblemsOnly{false};
+    std::atomic<LogType> filter{LogType::Log};
     // Read by every thread that logs, set by the engine on start-up: atomic, so a foreign thread that logs while
     // the engine starts reads a whole id.
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
@@ -44,7 +45,31 @@ const char* TypeName(LogType type) {
     return "info";
 }
 
+// 0 is the most severe.
+int Severity(LogType type) {
+    switch (type) {
+    case LogType::Error:
+    case LogType::Exception:
+        return 0;
+    case LogType::Assert:
+        return 1;
+    case LogType::Warning:
+        return 2;
+    case LogType::Log:
+        return 3;
+    }
+    return 3;
+}
+
 } // namespace
+
+void Log::SetFilter(LogType type) {
+    State().filter.store(type, std::memory_order_relaxed);
+}
+
+LogType Log::filter() {
+    return State().filter.load(std::memory_order_relaxed);
+}
 
 void Log::Info(std::string_view message) {
     Write(LogType::Log, message);
@@ -61,6 +86,7 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     auto& state = State();
+    if (Severity(type) > Severity(state.filter.load(std::memory_order_relaxed))) return;
     const bool problem = type != LogType::Log;
     if (state.echo.load(std::memory_order_relaxed) &&
         (problem || !state.echoProblemsOnly.load(std::memory_order_relaxed))) {
@@ -119,6 +145,7 @@ void Log::Reset() {
     state.listeners.clear();
     state.echo.store(true, std::memory_order_relaxed);
     state.echoProblemsOnly.store(false, std::memory_order_relaxed);
+    state.filter.store(LogType::Log, std::memory_order_relaxed);
 }
 
 void Log::SetMainThread() {

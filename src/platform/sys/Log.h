@@ -28,7 +28,12 @@ public:
     // Standard error echo of warnings, errors, asserts and exceptions only: a command whose standard output is its
     // result still tells the person running it what went wrong.
     static void SetEchoProblemsOnly();
-    // Drops every listener and restores the echo (tests).
+    // The filter: a message less severe than `type` is dropped, neither echoed nor heard. Severity, most severe
+    // first: Error and Exception, Assert, Warning, Log. So Log lets everything through (the start state) and Error
+    // only errors and exceptions.
+    static void SetFilter(LogType type);
+    static LogType filter();
+    // Drops every listener and restores the echo and the filter (tests).
     static void Reset();
     // Marks the calling thread as the main thread (the engine does this when it is created).
     static void SetMainThread();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,34 @@ TEST(EngineLog, ListenersHearMainThreadMessagesWithTypeAndTrace) {
     EXPECT_EQ(capture.Entries()[1].type, plat::LogType::Warning);
     EXPECT_EQ(capture.Entries()[2].condition, "boom");
     EXPECT_EQ(capture.Entries()[2].stackTrace, "at Frame()");
+}
+
+// The filter drops every message less severe than it: Log lets all through, Error only errors and exceptions.
+TEST(EngineLog, TheFilterDropsLessSevereMessages) {
+    struct Case {
+        plat::LogType filter;
+        std::vector<plat::LogType> heard;
+    };
+    using plat::LogType;
+    const Case cases[] = {
+        {LogType::Log, {LogType::Log, LogType::Warning, LogType::Assert, LogType::Error, LogType::Exception}},
+        {LogType::Warning, {LogType::Warning, LogType::Assert, LogType::Error, LogType::Exception}},
+        {LogType::Error, {LogType::Error, LogType::Exception}},
+        {LogType::Exception, {LogType::Error, LogType::Exception}},
+    };
+    for (const auto& c : cases) {
+        LogCapture capture;
+        plat::Log::SetFilter(c.filter);
+        for (LogType type : {LogType::Log, LogType::Warning, LogType::Assert, LogType::Error, LogType::Exception})
+            plat::Log::Write(type, "m");
+        std::vector<LogType> heard;
+        for (const auto& entry : capture.Entries()) heard.push_back(entry.type);
+        EXPECT_EQ(heard, c.heard) << static_cast<int>(c.filter);
+        plat::Log::SetFilter(LogType::Log);
+    }
+    plat::Log::SetFilter(LogType::Error);
+    plat::Log::Reset();
+    EXPECT_EQ(plat::Log::filter(), LogType::Log) << "a reset lets everything through again";
 }
 
 // A message logged on another thread is not handed to listeners, which run on the main thread only.
