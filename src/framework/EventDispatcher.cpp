@@ -83,6 +83,8 @@ void EventDispatcher::DispatchEvent(std::string_view evt, const EventObjects& ob
     for (size_t i = 0; i < list->size(); ++i) {
         const MyEventHandler& handler = (*list)[i];
         std::string error;
+        // A handler that throws is logged and the dispatch goes on to the next one: one broken listener must not
+        // keep the others from hearing the event.
         try {
             handler.Invoke(objs);
             continue;

@@ -132,6 +132,8 @@ bool TimeUtil::IsNextMinute() {
 }
 
 bool TimeUtil::IsOtherDay() {
+    // Kept on the whole date (yyyymmdd), not the day of the month alone: the same day number in another month
+    // (the 5th of March after the 5th of February) is another day.
     auto& prefs = plat::Prefs::Current();
     if (prefs.GetInt(kIsOtherDayKey, 0) == s_currentDate) return false;
     prefs.SetInt(kIsOtherDayKey, s_currentDate);

@@ -3,6 +3,7 @@
 #include "framework/FrameworkComponents.h"
 #include "framework/GameLogger.h"
 #include "framework/fx/AnimationEventTrigger.h"
+#include "framework/util/GameTrackNameDef.h"
 #include "framework/util/GameTrackUtil.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
@@ -78,7 +79,7 @@ std::string LoadingPanel::CurrentTip() const {
 }
 
 void LoadingPanel::Finish() {
-    GameTrackUtil::GameTrackImmediately("app_open_suc");
+    GameTrackUtil::GameTrackImmediately(GameTrackNameDef::app_open_suc);
     s_panel = {};
     plat::Destroy(gameObject());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Texts the H5 pages share: event names, analytics names, ad scenes and localisation terms.
 
+#include "framework/util/GameTrackNameDef.h"
+
 namespace game {
 
 inline constexpr const char* kEvtWaterfallWebViewShow = "WaterfallWebViewShow";
@@ -10,7 +12,7 @@ inline constexpr const char* kEvtRefreshWithdrawStatus = "REFRESH_WITHDRAWSTATUS
 inline constexpr const char* kEvtPassLevel = "PASS_LEVEL";
 
 inline constexpr const char* kEvtH5AdCall = "h5ad_call";
-inline constexpr const char* kEvtH5AdOpen = "h5ad_open";
+inline constexpr const char* kEvtH5AdOpen = GameTrackNameDef::web_load_success; // "h5ad_open"
 inline constexpr const char* kEvtH5AdView = "h5ad_view";
 inline constexpr const char* kEvtH5AdFailed = "h5ad_failed";
 inline constexpr const char* kEvtH5AdCallPre = "h5ad_callpre";

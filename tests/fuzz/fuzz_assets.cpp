@@ -4,6 +4,7 @@
 
 #include "framework/ResourceConfigItem.h"
 #include "framework/config/ConfigFile.h"
+#include "framework/config/XMLUtil.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/Template.h"
@@ -42,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)table.InitFile(doc, "fuzz.xml");
             game::ConfigFile<game::SpriteCfgItem> sprites;
             (void)sprites.InitFile(doc, "fuzz.xml");
+        }
+        // The forward-only reader walks the same text and must end.
+        std::string xmlError;
+        if (auto reader = game::XMLUtil::GetXMLFromString(std::string_view(bytes.data(), bytes.size()), xmlError)) {
+            size_t steps = 0;
+            while (reader->Read()) {
+                if (!game::XMLUtil::filterElement(*reader)) (void)game::XMLUtil::tryGetInt32(*reader, "id", 0);
+                if (++steps > bytes.size() * 2 + 2) __builtin_trap(); // more nodes than the text can hold
+            }
         }
         break;
     }

@@ -12,6 +12,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
 #include "framework/ports/ToastPort.h"
+#include "framework/util/GameTrackNameDef.h"
 #include "framework/util/GameTrackUtil.h"
 #include "framework/util/Util.h"
 
@@ -132,7 +133,7 @@ bool WithdrawAccountChoseView::OnSubmit() {
     auto action = SubmitAction;
     if (action) action(way);
     PanelManager::instance().HidePanel(kPanelName);
-    GameTrackUtil::GameTrack("paypal_accountfill", "result", ToString(way));
+    GameTrackUtil::GameTrack(GameTrackNameDef::paypal_accountfill, "result", ToString(way));
     return true;
 }
 

@@ -94,6 +94,46 @@ XMLUtil::Document XMLUtil::getXMLFromString(std::string_view text, std::string& 
     return doc;
 }
 
+std::unique_ptr<XmlReader> XMLUtil::GetXmlCfgByReader(std::string_view name) {
+    std::string error;
+    auto reader = GetXMLFromAssetBundle(ConfigBundle::Get(), name, error);
+    if (!reader && !error.empty()) {
+        GameLogger::LogError("get xml cfg error, exp:  " + error + " path: " + std::string(name));
+    }
+    return reader;
+}
+
+std::unique_ptr<XmlReader> XMLUtil::GetXMLFromAssetBundle(const ConfigBundlePort* bundle, std::string_view name,
+                                                          std::string& error) {
+    const auto text = GetXmlContent(bundle, name);
+    if (!text || text->empty()) return nullptr;
+    return GetXMLFromString(*text, error);
+}
+
+std::unique_ptr<XmlReader> XMLUtil::GetXMLFromString(std::string_view text, std::string& error) {
+    GameLogger::LogCyan("content:" + std::string(text));
+    Document doc = getXMLFromString(text, error);
+    if (!doc) return nullptr;
+    return std::make_unique<XmlReader>(std::move(doc));
+}
+
+bool XMLUtil::filterElement(const XmlReader& reader) {
+    return !(reader.nodeType() == XmlReader::NodeType::Element && reader.name() == "item");
+}
+
+// The reader forms read the element the reader stands on (none, past an element's start: the default).
+int XMLUtil::tryGetInt32(const XmlReader& reader, const char* name, int def) {
+    return tryGetInt32(reader.element(), name, def);
+}
+
+float XMLUtil::tryGetFloat(const XmlReader& reader, const char* name, float def) {
+    return tryGetFloat(reader.element(), name, def);
+}
+
+std::string XMLUtil::tryGetString(const XmlReader& reader, const char* name, std::string_view def) {
+    return tryGetString(reader.element(), name, def);
+}
+
 int XMLUtil::tryGetInt32(const pugi::xml_node& element, const char* name, int def) {
     const pugi::xml_attribute attribute = element.attribute(name);
     if (!attribute) return def;

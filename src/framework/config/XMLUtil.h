@@ -2,6 +2,7 @@
 // XMLUtil: reads XML documents from the configuration bundle or from text, and reads and writes attributes.
 // No reader throws: a missing bundle, asset or malformed document is logged and answers null.
 
+#include "framework/config/XmlReader.h"
 #include "framework/ports/ConfigBundlePort.h"
 
 #include <pugixml.hpp>
@@ -29,11 +30,24 @@ public:
     // One XML document, comments and white-space-only text dropped; null with `error` set when malformed.
     static Document getXMLFromString(std::string_view text, std::string& error);
 
+    // The same three as forward-only readers (for tools; the game reads documents). Null where the document forms
+    // give null; GetXMLFromString also logs "content:" and the whole text at debug level.
+    static std::unique_ptr<XmlReader> GetXmlCfgByReader(std::string_view name);
+    static std::unique_ptr<XmlReader> GetXMLFromAssetBundle(const ConfigBundlePort* bundle, std::string_view name,
+                                                            std::string& error);
+    static std::unique_ptr<XmlReader> GetXMLFromString(std::string_view text, std::string& error);
+    // False only when the reader stands on the start of an element named "item": true filters a node out.
+    static bool filterElement(const XmlReader& reader);
+
     // The attribute as a number by the XML Schema lexical rules (invariant culture), or `def` when it is absent.
     // A malformed number is logged and also gives `def`.
     static int tryGetInt32(const pugi::xml_node& element, const char* name, int def);
     static float tryGetFloat(const pugi::xml_node& element, const char* name, float def);
     static std::string tryGetString(const pugi::xml_node& element, const char* name, std::string_view def);
+    // The same for the element a reader stands on.
+    static int tryGetInt32(const XmlReader& reader, const char* name, int def);
+    static float tryGetFloat(const XmlReader& reader, const char* name, float def);
+    static std::string tryGetString(const XmlReader& reader, const char* name, std::string_view def);
 
     // Sets the attribute, or removes it when `ignoreNullAndEmpty` is set and `value` is empty.
     static void SetXmlAttribute(pugi::xml_node& element, const char* name, std::string_view value,

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace game {
 
@@ -23,6 +26,24 @@ public:
     static std::string CombineFloat(std::string_view text, int n);
     // Drops trailing zeros after "." and a trailing ".", then every blank.
     static std::string NumberTrim(std::string_view text);
+
+    // The values of the public constants of `Holder` whose type is exactly T, in declaration order. A holder of
+    // constants lists them in `static constexpr auto PublicConstants()` (a tuple of pointers to its constants; a
+    // derived holder appends its base's with std::tuple_cat), since the language cannot list a class's fields.
+    template <class T, class Holder> static std::vector<T> GetAllPublicConstantValues() {
+        std::vector<T> values;
+        std::apply(
+            [&values](auto... constant) {
+                (
+                    [&] {
+                        using Field = std::remove_cv_t<std::remove_pointer_t<decltype(constant)>>;
+                        if constexpr (std::is_same_v<Field, T>) values.push_back(*constant);
+                    }(),
+                    ...);
+            },
+            Holder::PublicConstants());
+        return values;
+    }
 };
 
 } // namespace game

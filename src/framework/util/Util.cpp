@@ -4,15 +4,20 @@
 #include "framework/ports/EmailCheckPort.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/TextExtension.h"
+#include "platform/assets/Resources.h"
 #include "platform/codec/Codec.h"
+#include "platform/net/Reachability.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Culture.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -136,6 +141,117 @@ float Util::Random(float min, float max) {
 
 int64_t Util::GetTime() {
     return static_cast<int64_t>(std::floor(plat::Clock::Source().WallSeconds() * 1000.0));
+}
+
+namespace {
+
+template <class I> I RoundClamped(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::nearbyint(value); // the default rounding mode: to nearest, ties to even
+    if (rounded <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    return static_cast<I>(rounded);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+template <class I> std::optional<I> ParseWhole(std::string_view text) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    I value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int32_t Util::Int(double value) {
+    return RoundClamped<int32_t>(value);
+}
+std::optional<int32_t> Util::Int(std::string_view text) {
+    return ParseWhole<int32_t>(text);
+}
+int64_t Util::Long(double value) {
+    return RoundClamped<int64_t>(value);
+}
+std::optional<int64_t> Util::Long(std::string_view text) {
+    return ParseWhole<int64_t>(text);
+}
+
+float Util::Float(double value) {
+    if (!std::isfinite(value)) return static_cast<float>(value);
+    return static_cast<float>(std::round(value * 100.0) / 100.0);
+}
+
+std::optional<float> Util::Float(std::string_view text) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return Float(value);
+}
+
+plat::GameObject* Util::Child(const plat::GameObject* go, std::string_view path) {
+    if (go == nullptr) return nullptr;
+    plat::Transform* found = go->transform()->Find(path);
+    return found == nullptr ? nullptr : found->gameObject();
+}
+
+plat::GameObject* Util::Peer(const plat::GameObject* go, std::string_view path) {
+    if (go == nullptr || go->transform()->parent() == nullptr) return nullptr;
+    plat::Transform* found = go->transform()->parent()->Find(path);
+    return found == nullptr ? nullptr : found->gameObject();
+}
+
+void Util::ClearChild(plat::GameObject* go) {
+    if (go == nullptr) return;
+    plat::Transform* t = go->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) plat::Destroy(t->GetChild(i)->gameObject());
+}
+
+void Util::ClearMemory() {
+    plat::Resources::UnloadUnusedAssets();
+}
+
+std::optional<std::string> Util::GetFileText(const std::string& path) {
+    auto text = plat::ReadFile(path);
+    if (!text) plat::Log::Error("Util GetFileText: cannot read " + path);
+    return text;
+}
+
+bool Util::NetAvailable() {
+    return plat::Reachability::IsReachable();
+}
+
+bool Util::IsWifi() {
+    return plat::Reachability::Current() == plat::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+std::string Util::DataPath() {
+    return plat::Paths::PersistentDataPath() + "/";
+}
+
+std::string Util::GetRelativePath() {
+    return "file://" + DataPath();
+}
+
+std::string Util::AppContentPath() {
+    return plat::Paths::StreamingAssetsPath() + "/";
+}
+
+bool Util::CheckRuntimeFile() {
+    return true;
+}
+
+bool Util::CheckEnvironment() {
+    return true;
 }
 
 } // namespace game

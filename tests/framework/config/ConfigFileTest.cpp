@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace sound {
 
@@ -224,6 +226,43 @@ TEST(ObjectParserConverters, ConvertByFieldType) {
     ObjectParser::lastError.clear();
     EXPECT_EQ(ObjectParser::GetConvert<float>("1e40"), 0.0f) << "beyond float";
     EXPECT_FALSE(ObjectParser::lastError.empty());
+}
+
+// The forward-only reader walks element starts, texts and ends in document order (comments and blank text left
+// out); filterElement keeps only the start of an "item"; the attribute readers work on the element it stands on.
+TEST_F(XmlTables, TheReaderWalksTheDocumentForward) {
+    std::string error;
+    LogCapture log;
+    auto reader = game::XMLUtil::GetXMLFromString(
+        "<r>\n  <!-- note -->\n  <item id=' 7 ' f='2.5'/>\n  <group><item id='x'/>text</group>\n</r>", error);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_TRUE(log.Contains("content:<r>"));
+    using T = game::XmlReader::NodeType;
+    std::vector<std::string> walk;
+    std::vector<int> itemIds;
+    while (reader->Read()) {
+        const char* kind = reader->nodeType() == T::Element ? "<" : reader->nodeType() == T::EndElement ? "/" : "'";
+        walk.push_back(kind + (reader->nodeType() == T::Text ? reader->value() : reader->name()) + "@" +
+                       std::to_string(reader->depth()));
+        if (!game::XMLUtil::filterElement(*reader)) itemIds.push_back(game::XMLUtil::tryGetInt32(*reader, "id", -1));
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"<r@0", "<item@1", "<group@1", "<item@2", "'text@2", "/group@1", "/r@0"}));
+    EXPECT_EQ(itemIds, (std::vector<int>{7, -1})) << "a malformed number gives the default";
+    EXPECT_TRUE(reader->eof());
+    EXPECT_EQ(reader->nodeType(), T::None);
+    EXPECT_FALSE(reader->Read());
+
+    // From the bundle, as the document readers; the same failures give null.
+    auto fromBundle = game::XMLUtil::GetXmlCfgByReader("sounds");
+    ASSERT_NE(fromBundle, nullptr);
+    int items = 0;
+    while (fromBundle->Read()) items += !game::XMLUtil::filterElement(*fromBundle);
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(game::XMLUtil::GetXmlCfgByReader("missing"), nullptr);
+    EXPECT_EQ(game::XMLUtil::GetXmlCfgByReader("empty"), nullptr);
+    log.Clear();
+    EXPECT_EQ(game::XMLUtil::GetXmlCfgByReader("broken"), nullptr);
+    EXPECT_TRUE(log.Contains("get xml cfg error, exp:  "));
 }
 
 // XMLUtil's attribute readers and writers.

@@ -2,18 +2,28 @@
 #include "framework/util/JsonUtil.h"
 #include "framework/util/RandomList.h"
 #include "framework/util/TWCategory.h"
+#include "framework/util/GameTrackNameDef.h"
 
 #include "framework/ports/fakes/FakeEmailCheck.h"
 #include "framework/util/CultureScope.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/Reachability.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -134,6 +144,113 @@ TEST(UtilHelpers, SmallConversions) {
     plat::Clock::SetSource(std::make_shared<plat::VirtualTimeSource>(1767225600.25));
     EXPECT_EQ(Util::GetTime(), 1767225600250LL);
     plat::Clock::Reset();
+}
+
+// Numbers round to the nearest whole number (halves to even) and clamp to the type; texts take decimal digits with
+// blanks around and a sign, and anything else is refused; floats keep two decimals.
+TEST(UtilHelpers, ConversionsToWholeNumbersAndTwoDecimals) {
+    struct Case {
+        double value;
+        int32_t asInt;
+        int64_t asLong;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {2.5, 2, 2, 2.5f},         {3.5, 4, 4, 3.5f},          {-2.5, -2, -2, -2.5f},
+        {1.006, 1, 1, 1.01f},      {1e12, INT32_MAX, 1000000000000LL, 1e12f},
+        {-1e30, INT32_MIN, INT64_MIN, -1e30f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Util::Int(c.value), c.asInt) << c.value;
+        EXPECT_EQ(Util::Long(c.value), c.asLong) << c.value;
+        EXPECT_FLOAT_EQ(Util::Float(c.value), c.asFloat) << c.value;
+    }
+    const struct {
+        const char* text;
+        std::optional<int32_t> asInt;
+        std::optional<float> asFloat;
+    } texts[] = {
+        {" 42 ", 42, 42.0f}, {"+7", 7, 7.0f},        {"-13", -13, -13.0f},       {"4x", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt}, {"2147483648", std::nullopt, 2147483648.0f}, {"1.239", std::nullopt, 1.24f},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(Util::Int(t.text), t.asInt) << t.text;
+        EXPECT_EQ(Util::Float(t.text), t.asFloat) << t.text;
+    }
+    EXPECT_EQ(Util::Long("9000000000"), 9000000000LL);
+}
+
+// Objects by name path below an object or beside it; one component of a kind replaces all; children go last
+// first; a file's text; the network answers.
+TEST(UtilHelpers, SceneObjectsFilesAndNetwork) {
+    plat::Engine engine(plat::EngineOptions::Headless());
+    auto* root = plat::CreateUIObject("root");
+    auto* a = plat::CreateUIObject("a", root->transform());
+    auto* b = plat::CreateUIObject("b", a->transform());
+    auto* c = plat::CreateUIObject("c", root->transform());
+    b->AddComponent<plat::Canvas>();
+    EXPECT_EQ(Util::Child(root, "a/b"), b);
+    EXPECT_EQ(Util::Child(root, "a/x"), nullptr);
+    EXPECT_EQ(Util::Child(nullptr, "a"), nullptr);
+    EXPECT_EQ(Util::Peer(a, "c"), c);
+    EXPECT_EQ(Util::Peer(root, "a"), nullptr) << "a root has no peers";
+    EXPECT_EQ(Util::Get<plat::Canvas>(root, "a/b"), b->GetComponent<plat::Canvas>());
+    EXPECT_EQ(Util::Get<plat::Canvas>(root, "c"), nullptr);
+
+    c->AddComponent<plat::Canvas>();
+    c->AddComponent<plat::Canvas>();
+    plat::Canvas* fresh = Util::Add<plat::Canvas>(c);
+    EXPECT_EQ(c->GetComponents<plat::Canvas>(), std::vector<plat::Canvas*>{fresh});
+
+    plat::Ref<plat::GameObject> keptA(a), keptC(c);
+    Util::ClearChild(root);
+    engine.Tick();
+    EXPECT_FALSE(keptA);
+    EXPECT_FALSE(keptC);
+    EXPECT_EQ(root->transform()->childCount(), 0);
+
+    testing_support::TempDir dir;
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("t.txt"), "line one\nline two"));
+    EXPECT_EQ(Util::GetFileText(dir.File("t.txt")), "line one\nline two");
+    LogCapture log;
+    EXPECT_EQ(Util::GetFileText(dir.File("none.txt")), std::nullopt);
+    EXPECT_TRUE(log.Contains("GetFileText"));
+
+    EXPECT_TRUE(Util::NetAvailable());
+    EXPECT_TRUE(Util::IsWifi());
+    plat::Reachability::SetNetworkAvailable(false);
+    EXPECT_FALSE(Util::NetAvailable());
+    EXPECT_FALSE(Util::IsWifi());
+    plat::Reachability::Reset();
+
+    plat::Paths::SetPersistentDataPath("/data/game");
+    EXPECT_EQ(Util::DataPath(), "/data/game/");
+    EXPECT_EQ(Util::GetRelativePath(), "file:///data/game/");
+    plat::Paths::Reset();
+}
+
+// The constants of a holder of constants, of exactly one type, in declaration order.
+struct Holder {
+    static constexpr const char* first = "a";
+    static constexpr int number = 3;
+    static constexpr const char* second = "b";
+    static constexpr auto PublicConstants() { return std::make_tuple(&first, &number, &second); }
+};
+struct Derived : Holder {
+    static constexpr const char* third = "c";
+    static constexpr auto PublicConstants() { return std::tuple_cat(Holder::PublicConstants(), std::make_tuple(&third)); }
+};
+
+TEST(PackedText, PublicConstantsOfOneTypeAreListedInOrder) {
+    using Texts = std::vector<const char*>;
+    EXPECT_EQ((game::TWCategory::GetAllPublicConstantValues<const char*, Holder>()), (Texts{"a", "b"}));
+    EXPECT_EQ((game::TWCategory::GetAllPublicConstantValues<int, Holder>()), std::vector<int>{3});
+    EXPECT_EQ((game::TWCategory::GetAllPublicConstantValues<const char*, Derived>()), (Texts{"a", "b", "c"}));
+    const auto names = game::TWCategory::GetAllPublicConstantValues<const char*, game::GameTrackNameDef>();
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_STREQ(names[0], "app_open_suc");
+    EXPECT_STREQ(names[2], "h5ad_open");
+    EXPECT_STREQ(names[5], "paypal_accountfill");
 }
 
 // The packed text form round-trips any text, and refuses what is not one.
