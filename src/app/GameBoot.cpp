@@ -12,6 +12,7 @@
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
+#include "framework/TWView.h"
 #include "framework/TimeUtil.h"
 #include "framework/adapt/AdaptManager.h"
 #include "match3/data/GameData.h"
@@ -62,6 +63,7 @@ namespace game {
 namespace {
 
 constexpr size_t kMaxSettingsBytes = 1u << 20;
+constexpr int kRewardUIRootBaseOrder = 10000;
 
 // The packaged "GameSettings.json": the screen settings and, in its "scene" member, the level scene's. A missing
 // file keeps every default; a broken one, or a broken part, keeps that part's defaults (logged).
@@ -90,7 +92,7 @@ void LoadPackagedSettings(ScreenSettings& screen) {
 }
 
 // The scene object "Canvas": the root of every panel, scaled from the 1080x1920 reference.
-void CreateRootCanvas() {
+plat::GameObject* CreateRootCanvas() {
     auto* root = plat::CreateUIObject("Canvas");
     plat::DontDestroyOnLoad(root);
     root->AddComponent<plat::Canvas>();
@@ -100,6 +102,16 @@ void CreateRootCanvas() {
     scaler->SetMatchWidthOrHeight(0.5f);
     root->AddComponent<plat::GraphicRaycaster>();
     root->AddComponent<AdaptManager>();
+    return root;
+}
+
+// The root of the SDK's full-screen views (the web adapter pages), under the root canvas so that it scales with
+// the panels. Its views stack from order 10000: above every panel, popup and guide overlay (2000 and up), below
+// the loading panel (20000), which only the boot shows.
+void CreateRewardUIRoot(plat::GameObject* canvas) {
+    auto* root = plat::CreateUIObject("RewardUIRoot", canvas->transform());
+    plat::RectOf(root)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    root->AddComponent<RewardUIRoot>()->m_baseSortOrder = kRewardUIRootBaseOrder;
 }
 
 } // namespace
@@ -194,7 +206,7 @@ bool GameBoot::Start(std::string& error) {
 
     Wiring::InstallPorts();
     Tarnwick::TWBase::AutoInit();
-    CreateRootCanvas();
+    CreateRewardUIRoot(CreateRootCanvas());
     auto* boot = plat::GameObject::Create(Main::kObjectName);
     boot->AddComponent<Main>();
     m_started = true;

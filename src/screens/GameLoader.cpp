@@ -12,7 +12,9 @@
 #include "match3/data/AdConfig.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Screen.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sys/Prefs.h"
 #include "platform/vendor/AttributionSdk.h"
@@ -52,6 +54,9 @@ void GameLoader::Start() {
     });
     assetBundleMgr = &AssetBundleMgr::instance();
     StartCoroutine(LoadResources());
+    // The screen stays lit and the engine aims at 60 frames a second from here until the process ends.
+    plat::Screen::SetSleepTimeout(plat::SleepTimeout::NeverSleep);
+    plat::Application::SetTargetFrameRate(60);
     auto& bus = EventDispatcher::instance();
     bus.Regist(EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
     bus.Regist(EventNameDef::MAX_VIDEO_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
@@ -194,6 +199,8 @@ void GameLoader::EnterGame() {
 std::string GameLoader::ConversionUrl(double serverTimeStamp) {
     const ScreenSettings& s = ScreenSettings::Instance();
     using Tarnwick::StringCategory;
+    // Values are percent-encoded: the advertising id and the version names are outside input, and an "&" or "="
+    // in one must not add or change a field of the query.
     auto enc = [](const std::string& v) { return StringCategory::PercentEncode(v); };
     const std::vector<std::pair<std::string, std::string>> query = {
         {"dev_token", s.conversionDevToken},

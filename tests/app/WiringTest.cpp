@@ -2,9 +2,15 @@
 
 #include "app/Wiring.h"
 #include "app/GameBoot.h"
+#include "framework/PanelManager.h"
+#include "framework/TWView.h"
+#include "match3/data/SoundManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Screen.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
 #include "screens/GameLoader.h"
+#include "screens/Main.h"
 #include "sdk/backend/BIWire.h"
 #include "sdk/device/BIReporter.h"
 #include "sdk/device/PhoneInfoWrapper.h"
@@ -234,4 +240,22 @@ TEST_F(Boot, AFirstBootToTheMainViewLogsNoError) {
         EXPECT_EQ(e.condition.find("ClassNotFoundException"), std::string::npos) << e.condition;
         EXPECT_NE(e.type, plat::LogType::Error) << e.condition;
     }
+}
+
+// The booted scene holds the root of the SDK's full-screen views under the root canvas, above every panel; the
+// loader has asked for a screen that never sleeps and 60 frames a second; the boot object carries the level
+// kit's sound manager.
+TEST_F(Boot, TheBootedSceneHasTheSdkViewRootAndTheLoadersRequests) {
+    const auto boot = BootToMainView();
+    ASSERT_NE(boot, nullptr);
+    game::RewardUIRoot* root = game::RewardUIRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->transform()->parent(), nullptr);
+    EXPECT_EQ(root->transform()->parent()->gameObject()->name(), "Canvas");
+    EXPECT_GT(root->m_baseSortOrder, game::PanelManager::instance().GetTopSortingOrder());
+    EXPECT_EQ(root->ChildrenCount(), 0);
+    EXPECT_EQ(plat::Screen::sleepTimeout(), plat::SleepTimeout::NeverSleep);
+    EXPECT_EQ(plat::Application::targetFrameRate(), 60);
+    ASSERT_NE(game::SoundManager::instance.Get(), nullptr);
+    EXPECT_EQ(game::SoundManager::instance->gameObject(), plat::GameObject::Find(game::Main::kObjectName));
 }

@@ -115,7 +115,9 @@ SpinWheelSettlement* SpinWheelSettlement::CreateView(const std::vector<CollectBl
     collectBlocksList = goals;
     starCount = stars;
     curLevel = level;
-    // Above the level screen it pays for, whatever steps the counter has been given back.
+    // Above the level screen it pays for, whatever steps the counter has been given back. Not order 0: entering
+    // the level gave the counter two steps back (the main view and the loading cover closed under the level), so
+    // order 0 would give the in-level screen's own order, and among equal orders its deeper controls take the taps.
     PanelManager& panels = PanelManager::instance();
     const int order = std::max(panels.GetCurSortingOrder(), panels.GetTopSortingOrder()) + PanelManager::kSortingStep;
     auto* panel = panels.ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, order);

@@ -66,6 +66,16 @@ std::optional<GamePropData> ReadGamePropData(const std::string& text) {
     return data;
 }
 
+std::optional<GamePropData> JsonReader<GamePropData>::Read(std::string_view text, std::string& error) {
+    auto data = ReadGamePropData(std::string(text));
+    if (!data) error = "not an object with a \"propDic\" object";
+    return data;
+}
+
+std::string JsonWriter<GamePropData>::Write(const GamePropData& data) {
+    return GamePropDataText(data);
+}
+
 // ---- loading ----
 
 std::string GameData::Module(const char* name) {
@@ -96,7 +106,7 @@ void GameData::Init() {
 void GameData::InitGamePropData() {
     auto& prefs = plat::Prefs::Current();
     if (prefs.HasKey(gamePropDataKey)) {
-        if (auto stored = ReadGamePropData(prefs.GetString(gamePropDataKey))) {
+        if (auto stored = GetData<GamePropData>(gamePropDataKey, "")) {
             gamePropData = std::move(*stored);
             return;
         }
@@ -236,8 +246,7 @@ int GameData::GetPropAmount(PropType type) {
 }
 
 void GameData::SaveGamePropData() {
-    if (!plat::Prefs::Current().SetString(gamePropDataKey, GamePropDataText(gamePropData)))
-        plat::Log::Error("gamePropData: the inventory could not be stored");
+    SaveData(gamePropData, gamePropDataKey);
 }
 
 int GameData::GetLoadingAd() {

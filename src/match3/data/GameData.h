@@ -10,13 +10,18 @@
 
 #include "match3/core/Level.h"
 #include "match3/data/AdConfig.h"
+#include "match3/data/FileUtils.h"
 #include "match3/data/GameCommonConfig.h"
 #include "match3/data/ModuleRecords.h"
 #include "match3/ports/GamePorts.h"
 
+#include "platform/sys/Log.h"
+#include "platform/sys/Prefs.h"
+
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -30,6 +35,20 @@ struct PropData {
 // The inventory by prop name ("Shovel", "Rake", "LawnMower", "Basket").
 struct GamePropData {
     std::map<std::string, PropData> propDic;
+};
+
+// How a record is written as a JSON text for GameData::SaveData: a specialisation offers
+//     static std::string Write(const T& record);
+// (GameData::GetData reads through the record's JsonReader, FileUtils.h).
+template <class T> struct JsonWriter;
+
+// The inventory's stored text: {"propDic": {"Shovel": {"propType": 0, "amount": 2}, ...}}. Unknown props are
+// skipped and bad amounts count as 0, both logged; a text that is no such object does not read.
+template <> struct JsonReader<GamePropData> {
+    static std::optional<GamePropData> Read(std::string_view text, std::string& error);
+};
+template <> struct JsonWriter<GamePropData> {
+    static std::string Write(const GamePropData& data);
 };
 
 // Stored keys of the level counter and the level drawn past the end of the table.
@@ -85,6 +104,23 @@ public:
     static void AddPropAmount(PropType type, int amount, bool isSaveData);
     static int GetPropAmount(PropType type);
     static void SaveGamePropData();
+
+    // The record stored under `key`, read from `baseJson` when the key is absent; nullopt, with one line naming
+    // the key, when the text does not read (the stored text is left as it is).
+    template <class T> static std::optional<T> GetData(const std::string& key, const std::string& baseJson) {
+        auto& prefs = plat::Prefs::Current();
+        const std::string text = prefs.HasKey(key) ? prefs.GetString(key) : baseJson;
+        std::string error;
+        std::optional<T> record = JsonReader<T>::Read(text, error);
+        if (!record) plat::Log::Error("GetData " + key + ": " + (error.empty() ? "the text does not read" : error));
+        return record;
+    }
+    // Stores the record's JSON text under `key`; false (logged) when the store refuses it.
+    template <class T> static bool SaveData(const T& data, const std::string& key) {
+        if (plat::Prefs::Current().SetString(key, JsonWriter<T>::Write(data))) return true;
+        plat::Log::Error("SaveData " + key + ": the text could not be stored");
+        return false;
+    }
 
     // ---- 5. Stored settings
     // The stored "LoadingAdType", default 1.

@@ -49,14 +49,13 @@ std::map<int, Level> UnpackLayouts(const std::string& packed, size_t maxBytes) {
     while (start <= all.size()) {
         const size_t end = all.find('|', start);
         const auto piece = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        std::string error;
-        if (auto layout = ReadLayoutText(piece, error)) {
+        if (auto layout = FileUtils::DeserializeJsonString<Level>(piece)) {
             const int id = layout->id;
             if (!layouts.emplace(id, std::move(*layout)).second)
                 plat::Log::Error("level: layout " + std::to_string(index) + " repeats layout id " + std::to_string(id) +
                                  "; left out");
         } else {
-            plat::Log::Error("level: layout " + std::to_string(index) + " left out: " + error);
+            plat::Log::Error("level: layout " + std::to_string(index) + " left out"); // the reason is logged above
         }
         ++index;
         if (end == std::string_view::npos) break;

@@ -6,14 +6,21 @@
 // Sections: 1. Module  2. Layouts  3. Table
 
 #include "match3/core/Level.h"
+#include "match3/data/FileUtils.h"
 
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
+
+// A board layout is read from its JSON text (`FileUtils::DeserializeJsonString<Level>`).
+template <> struct JsonReader<Level> {
+    static std::optional<Level> Read(std::string_view text, std::string& error) { return ReadLayoutText(text, error); }
+};
 
 // ---- 1. Module -----------------------------------------------------------------------------------------------
 

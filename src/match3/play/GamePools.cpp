@@ -2,6 +2,8 @@
 
 #include "framework/ResourceManager.h"
 #include "match3/core/Level.h"
+#include "match3/data/SetFps.h"
+#include "match3/data/SoundManager.h"
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/BoardObjects.h"
 #include "match3/play/CloverBombLine.h"
@@ -44,6 +46,12 @@ void InstallBoardComponents() {
             if (const auto it = p.find("instanceName"); it != p.end() && it->is_string()) pool.instanceName = *it;
         });
     plat::ComponentRegistry::Register<GamePools>("GamePools", {});
+    // The level kit's small scene components.
+    plat::ComponentRegistry::Register<SetFps>("SetFps", [](SetFps& setFps, const plat::Json& p, plat::TemplateContext&) {
+        if (const auto it = p.find("fps"); it != p.end() && it->is_number_integer()) setFps.fps = it->get<int>();
+    });
+    plat::ComponentRegistry::Register<SoundManager>("SoundManager", {});
+    plat::ComponentRegistry::Register<PlaySound>("PlaySound", {});
     plat::ComponentRegistry::Register<TileEntity>(
         "TileEntity", [](TileEntity& tile, const plat::Json& p, plat::TemplateContext& ctx) {
             if (const auto it = p.find("addSortingOrder"); it != p.end() && it->is_number_integer())

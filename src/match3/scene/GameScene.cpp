@@ -457,6 +457,14 @@ Vector3 GameScene::PositionOf(int cell) const {
 
 // ---- 7. Props and overlay ------------------------------------------------------------------------------------
 
+void GameScene::OnSettingsButtonPressed() {
+    if (!currentPopups.empty()) {
+        CloseCurrentPopup();
+    } else {
+        OpenPopup(kInGameSettingsPopup);
+    }
+}
+
 void GameScene::OnPropButtonPressed(PropType type) {
     if (!m_core || inUseProp || m_core->CurrentlyAwardingBoosters()) return;
     if (ports.propButtons && ports.propButtons->Count(type) > 0)

@@ -98,6 +98,9 @@ public:
     void OnPropButtonPressed(PropType type);
     // The resource id of a prop's template.
     static int GetPropPrefabs(PropType type) { return PropPrefabId(type); }
+    // The in-game settings control: closes the top popup when one is open, else opens the settings popup.
+    void OnSettingsButtonPressed();
+    static constexpr const char* kInGameSettingsPopup = "Popups/InGameSettingsPopup";
     void EnablePropMode(PropType type);
     void FadeInInGameBoosterOverlay();
     void FadeOutInGameBoosterOverlay();

@@ -41,9 +41,10 @@ public:
     std::string calendarsUsageDescription = "For calendar events creation";
     std::string photoLibraryAddUsageDescription = "For photos saving";
     std::string photoLibraryUsageDescription = "For photo storage";
-    // Off unless the asset switches them on: the debug paths and the plain-text logs are for development builds.
-    bool debug = false;
-    bool printLog = false;
+    // On unless the asset switches them off: a build without its settings asset is a development build. The
+    // packaged asset switches both off.
+    bool debug = true;
+    bool printLog = true;
     bool enableFirebase = true;
     bool enableLocalValue = false;
     bool forceLocalValueConfig = false;

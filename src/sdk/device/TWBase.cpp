@@ -162,6 +162,7 @@ void TWBase::Reset() {
     const Settings keep{};
     S() = State{};
     S().settings = keep;
+    plat::Log::SetFilter(plat::LogType::Log);
 }
 
 void TWBase::Login(OnInitCompleted cb) {
@@ -189,7 +190,8 @@ void TWBase::Login(OnInitCompleted cb) {
         strategy->Init();
         strategy->reportDelegate = base;
         strategy->userRecord = [] { return GetUserInfo(); };
-        // The engine log has no filter level; `printLog` governs the game's file logger instead.
+        // Without `printLog` the engine log keeps only errors and exceptions from here on.
+        plat::Log::SetFilter(config.printLog ? plat::LogType::Log : plat::LogType::Error);
     }
     PhoneInfoWrapper::GetUniqueId([cb] { OnUniqueIdReady(cb); });
 }

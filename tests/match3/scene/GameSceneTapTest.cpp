@@ -3,6 +3,8 @@
 
 #include "SceneHarness.h"
 
+#include "framework/ResourceTestSupport.h"
+
 #include "platform/ui/Input.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,25 @@ TEST(GameSceneTap, APopupOverTheBoardBlocksTaps) {
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(h.core().CurrentLimit(), 20);
     h.scene().currentPopupCount = 0;
+    h.Tap(0);
+    ASSERT_TRUE(h.Settle());
+    EXPECT_EQ(h.core().CurrentLimit(), 19);
+}
+
+// The in-game settings control opens the settings popup over the board, which then takes no taps, and closes it
+// on the next press.
+TEST(GameSceneTap, TheSettingsControlOpensAndClosesTheSettingsPopup) {
+    testing_support::PackedGameAssets assets;
+    SceneHarness h({"112/323/232"});
+    h.scene().OnSettingsButtonPressed();
+    ASSERT_TRUE(h.engine().RunUntil([&] { return !h.scene().currentPopups.empty(); }, 10));
+    EXPECT_EQ(h.scene().currentPopups.back()->name(), "InGameSettingsPopup(Clone)");
+    h.Tap(0);
+    ASSERT_TRUE(h.Settle());
+    EXPECT_EQ(h.core().CurrentLimit(), 20);
+    h.scene().OnSettingsButtonPressed();
+    EXPECT_TRUE(h.scene().currentPopups.empty());
+    h.engine().RunFor(1.0);
     h.Tap(0);
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(h.core().CurrentLimit(), 19);

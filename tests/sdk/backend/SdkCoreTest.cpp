@@ -213,9 +213,9 @@ TEST_F(SdkCoreTest, SettingsComeFromTheAssetWithDefaultsForTheRest) {
     TWConfig& first = TWConfig::Instance();
     EXPECT_EQ(first.serverUrl, "http://127.0.0.1:1");
     EXPECT_EQ(first.appKey, "k");
-    EXPECT_FALSE(first.debug); // a bad value is logged and keeps the default
+    EXPECT_TRUE(first.debug); // a bad value is logged and keeps the default
     EXPECT_TRUE(log.Contains("debug"));
-    EXPECT_FALSE(first.printLog);
+    EXPECT_TRUE(first.printLog);
     EXPECT_EQ(first.calendarsUsageDescription, "For calendar events creation");
 
     ASSERT_TRUE(plat::WriteFileAtomic(path, R"({"serverUrl":"http://127.0.0.1:2"})"));

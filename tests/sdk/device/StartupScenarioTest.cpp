@@ -289,6 +289,24 @@ TEST_F(StartupScenario, ASecondInitInOneProcessCreatesNothingAndNeverCompletes) 
     EXPECT_EQ(backend->Requests(kLogin), logins);
 }
 
+// The start-up sets the engine log's filter from printLog: everything, or errors and exceptions only.
+TEST_F(StartupScenario, PrintLogDecidesWhatTheEngineLogKeeps) {
+    StartBackend();
+    for (bool printLog : {false, true}) {
+        SCOPED_TRACE(printLog ? "printLog on" : "printLog off");
+        Relaunch();
+        config->printLog = printLog;
+        Init();
+        ASSERT_TRUE(RunToCompletion());
+        EXPECT_EQ(plat::Log::filter(), printLog ? plat::LogType::Log : plat::LogType::Error);
+        testing_support::LogCapture log;
+        plat::Log::Warning("a warning after the start-up");
+        plat::Log::Error("an error after the start-up");
+        EXPECT_EQ(log.Contains("a warning after the start-up"), printLog);
+        EXPECT_TRUE(log.Contains("an error after the start-up"));
+    }
+}
+
 TEST_F(StartupScenario, AnAttributionOnlyConfigurationCompletesAtOnceWithAnEmptyRecord) {
     config->appKey.clear();
     config->enableLocalValue = false;
