@@ -86,13 +86,16 @@ void MainView::OnShow(plat::GameObject*) {
             if (self) (self.Get()->*m)();
         };
     };
+    // The steps run in this order, and the popups they open stack in it, each over the one before: the Facebook
+    // offer, rate-us, booster unlock, the tutorial (after the withdrawal guide for a cash user), the prop unlock,
+    // the daily-cash first-withdrawal guide.
     binder->SetBtnClick("playBtn", guard(&MainView::OnPlayBtn));
     binder->SetBtnClick("settingBtn", guard(&MainView::OnSettingBtn));
     binder->SetBtnClick("FBBtn", [] { FacebookConnectView::CreateView(); });
 
-    countryExchange = screens::CountryExchangeEntry();
     const auto& fb = GameData::gameConfiguration.facebookConfig;
-    const float fbReward = countryExchange.exchangeRate * static_cast<float>(fb ? fb->connectReward : 0);
+    const float fbReward =
+        screens::CountryExchangeEntry().exchangeRate * static_cast<float>(fb ? fb->connectReward : 0);
     binder->SetText("fbRewardText", Util::CurrencyFormat(true, fbReward, 0));
     RefreshFBUI();
     CheckFbLogin();
@@ -118,6 +121,9 @@ void MainView::OnShow(plat::GameObject*) {
     const bool daily = GameData::withdrawConfig.newWithdrawSwitch != 0;
     screens::SetBoundActive(*binder, "newWithdrawState", isReward && daily);
     screens::SetBoundActive(*binder, "withdrawState", isReward && !daily);
+    CashScreensPort* cash = CashScreens::Get();
+    if (cash != nullptr) cash->InitMainViewCards(*this, isReward, daily);
+    countryExchange = screens::CountryExchangeEntry();
     CheckAdRewardBtn();
     if (auto* web = WebScreens::Get()) {
         web->CreateH5Entrance(binder->GetGameObject("H5Entrance"));
@@ -125,13 +131,14 @@ void MainView::OnShow(plat::GameObject*) {
     }
     LoadingPanel::LoadingProgressFinish();
     EventDispatcher::instance().DispatchEvent(EventNameDef::ENTER_LEVEL_FINISH);
-    if (auto* cash = CashScreens::Get()) cash->ShowMainViewCash(*this, isReward, daily);
+    if (cash != nullptr) cash->StartMainViewBroadcast(*this, isReward);
     CheckPraiseGuidance();
     CheckUnLockBooster();
     if (auto* flow = ScreenFlow::Get()) {
         flow->CheckMainViewGuide(*this, binder->GetObj<plat::Button>("playBtn"));
         flow->CheckPropUnlock(*this);
     }
+    if (cash != nullptr) cash->CheckMainViewWithdrawGuide(*this, isReward, daily);
     AudioManager::instance().PlayBgm("mainbgm");
 }
 

@@ -42,7 +42,9 @@ public:
     void AddCash(double) override { ++bookings; }
     void FlyReward(int, double) override {}
     void OpenWithdrawView() override {}
-    void ShowMainViewCash(game::BasePanel&, bool, bool) override {}
+    void InitMainViewCards(game::BasePanel&, bool, bool) override {}
+    void StartMainViewBroadcast(game::BasePanel&, bool) override {}
+    void CheckMainViewWithdrawGuide(game::BasePanel&, bool, bool) override {}
     void OpenWithdrawGuide(std::function<void()> then) override {
         if (then) then();
     }

@@ -78,7 +78,8 @@ TEST_F(BootTest, WhicheverHalfComesSecondJoinsAndASecondCompletionJoinsNothing) 
         EXPECT_EQ(boot->GetComponent<game::VelmothManager>()->lastSelectedLevel, 3);
         EXPECT_EQ(cash->calls,
                   (std::vector<std::string>{"CheckWithdrawItemStatue", "CheckCashTodayStatus", "AddNotification",
-                                            "ShowMainViewCash false false"}));
+                                            "InitMainViewCards false false", "StartMainViewBroadcast false",
+                                            "CheckMainViewWithdrawGuide false false"}));
         EXPECT_EQ(web->calls, (std::vector<std::string>{"H5ManagerInit", "WaterfallH5ManagerInit", "H5PopAdIconInit",
                                                         "CreateH5Entrance", "CreateH5GameEntrance"}));
         EXPECT_TRUE(loader->entered());

@@ -30,9 +30,12 @@ public:
     virtual void FlyReward(int type, double amount) = 0;
     // The withdrawal screen (the balance widget's tap for a cash user).
     virtual void OpenWithdrawView() = 0;
-    // The main view's status cards under "newWithdrawState" / "withdrawState", the ticker under "broadcast" and the
-    // first-withdrawal guide, once the view is shown.
-    virtual void ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) = 0;
+    // The main view's three cash steps, each called at its place in the view's set-up: the status card of the
+    // model in force ("newWithdrawState" / "withdrawState"), the cash-out ticker ("broadcast"), and the daily-cash
+    // model's first-withdrawal guide on its card.
+    virtual void InitMainViewCards(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) = 0;
+    virtual void StartMainViewBroadcast(BasePanel& mainView, bool isReward) = 0;
+    virtual void CheckMainViewWithdrawGuide(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) = 0;
     // The first-withdrawal guide screen a new cash user sees before the first-play tutorial; `then` runs once the
     // screen has closed, or at once when it cannot open.
     virtual void OpenWithdrawGuide(std::function<void()> then) = 0;

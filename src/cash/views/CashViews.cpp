@@ -76,8 +76,14 @@ void CashViewScreens::OpenWithdrawGuide(std::function<void()> then) {
     WithdrawGuideView::CreateView(std::move(then));
 }
 
-void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) {
-    auto* binder = mainView.gameObject() ? mainView.gameObject()->GetComponent<PrefabBinder>() : nullptr;
+namespace {
+PrefabBinder* MainViewBinder(BasePanel& mainView) {
+    return mainView.gameObject() ? mainView.gameObject()->GetComponent<PrefabBinder>() : nullptr;
+}
+} // namespace
+
+void CashViewScreens::StartMainViewBroadcast(BasePanel& mainView, bool isReward) {
+    auto* binder = MainViewBinder(mainView);
     if (binder == nullptr) return;
     // The ticker on "broadcast": its template is placed there once, then it runs for a cash user.
     if (plat::GameObject* broadcast = BoundObject(*binder, "broadcast")) {
@@ -85,8 +91,12 @@ void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool 
             ResourceManager::instance().InstantiateGameObject(BroadcastView::kResId, broadcast->transform());
         BroadcastView::CreateView(broadcast->transform(), isReward);
     }
+}
+
+void CashViewScreens::InitMainViewCards(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) {
+    auto* binder = MainViewBinder(mainView);
+    if (binder == nullptr) return;
     // The card of the model in force, from its template on its node (the main view shows the node).
-    plat::GameObject* dailyCard = nullptr; // the daily-cash card, when it shows
     if (isReward) {
         const char* node = newWithdrawSwitch ? "newWithdrawState" : "withdrawState";
         if (plat::GameObject* slot = BoundObject(*binder, node)) {
@@ -101,19 +111,28 @@ void CashViewScreens::ShowMainViewCash(BasePanel& mainView, bool isReward, bool 
             if (auto* daily = card ? card->GetComponent<CashTodayWithdrawState>() : nullptr) {
                 plat::GameObject* currency = BoundObject(*binder, "Currency");
                 auto* balance = currency ? currency->GetComponentInChildren<ShowCurrencyItem>(true) : nullptr;
-                if (daily->Init(balance)) {
-                    dailyCard = card;
-                } else {
-                    slot->SetActive(false);
-                }
+                if (!daily->Init(balance)) slot->SetActive(false);
             } else if (auto* tier = card ? card->GetComponent<WithdrawState>() : nullptr) {
                 tier->Init();
             }
         }
     }
+}
+
+void CashViewScreens::CheckMainViewWithdrawGuide(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) {
+    auto* binder = MainViewBinder(mainView);
+    if (binder == nullptr || !isReward || !newWithdrawSwitch) return;
     // The first-withdrawal guide's first step points at the daily-cash card, whose own button opens the withdraw
-    // screen.
-    if (newWithdrawSwitch && dailyCard != nullptr) NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, dailyCard);
+    // screen; only at a card that shows (its slot is hidden when the card could not start).
+    plat::GameObject* slot = BoundObject(*binder, "newWithdrawState");
+    if (slot == nullptr || !slot->activeSelf()) return;
+    for (int i = 0; i < slot->transform()->childCount(); ++i) {
+        plat::GameObject* child = slot->transform()->GetChild(i)->gameObject();
+        if (child->GetComponent<CashTodayWithdrawState>() != nullptr) {
+            NewWithdrawGuide::CheckNewWithdrawGuide1(&mainView, child);
+            return;
+        }
+    }
 }
 
 void CashViews::Install() {

@@ -20,7 +20,9 @@ public:
     void AddCash(double cash) override;
     void FlyReward(int type, double amount) override;
     void OpenWithdrawView() override;
-    void ShowMainViewCash(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) override;
+    void InitMainViewCards(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) override;
+    void StartMainViewBroadcast(BasePanel& mainView, bool isReward) override;
+    void CheckMainViewWithdrawGuide(BasePanel& mainView, bool isReward, bool newWithdrawSwitch) override;
     void OpenWithdrawGuide(std::function<void()> then) override;
 };
 

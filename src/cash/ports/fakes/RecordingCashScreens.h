@@ -19,8 +19,14 @@ public:
     void AddCash(double cash) override { calls.push_back(fmt::format("AddCash {}", cash)); }
     void FlyReward(int type, double amount) override { calls.push_back(fmt::format("FlyReward {} {}", type, amount)); }
     void OpenWithdrawView() override { calls.push_back("OpenWithdrawView"); }
-    void ShowMainViewCash(BasePanel&, bool isReward, bool newWithdrawSwitch) override {
-        calls.push_back(fmt::format("ShowMainViewCash {} {}", isReward, newWithdrawSwitch));
+    void InitMainViewCards(BasePanel&, bool isReward, bool newWithdrawSwitch) override {
+        calls.push_back(fmt::format("InitMainViewCards {} {}", isReward, newWithdrawSwitch));
+    }
+    void StartMainViewBroadcast(BasePanel&, bool isReward) override {
+        calls.push_back(fmt::format("StartMainViewBroadcast {}", isReward));
+    }
+    void CheckMainViewWithdrawGuide(BasePanel&, bool isReward, bool newWithdrawSwitch) override {
+        calls.push_back(fmt::format("CheckMainViewWithdrawGuide {} {}", isReward, newWithdrawSwitch));
     }
     // Keeps the guide's continuation for the test to run when it closes the guide.
     void OpenWithdrawGuide(std::function<void()> then) override {
