@@ -77,6 +77,8 @@ std::string LoginAdToday() {
 void AdPlacementScreens::AdManagerInit() { AdManager::Init(); }
 
 bool AdPlacementScreens::CheckLoginAdType() {
+    // The next-day variant needs the server's date: unsynced, no login advertisement.
+    if (!TimeUtil::IsSynced()) return false;
     return GameData::adConfiguration.loginAd.CheckLoginAdType(
         plat::Prefs::Current(), plat::Random::Shared().Stream("loginAd"), IsCashUser(), LoginAdToday());
 }

@@ -94,6 +94,15 @@ int64_t PeriodEnd(const CashToday& p) {
     return p.ticks + p.cashoutTime * S;
 }
 
+// The game clock reads 1970 until a login has synced it, and after a failed login it stays so for the whole run.
+// Nothing here starts, moves or judges a deadline, queue or period by such a clock: those operations do nothing
+// (logged, with `what`; silently when `what` is null) until a synced run.
+bool ClockUnsynced(const char* what) {
+    if (TimeUtil::IsSynced()) return false;
+    if (what != nullptr) plat::Log::Warning(std::string("Withdraw: the game clock is not synced; ") + what);
+    return true;
+}
+
 } // namespace
 
 void CashToday::SetQueueBegin() {
@@ -257,6 +266,7 @@ bool WithdrawMgr::CashOut(const WithdrawInfo& info) {
         return false;
     }
     if (GetWithdrawType(info) || GetComplete(info)) return false;
+    if (ClockUnsynced("no cash-out: its task deadline needs the server's time")) return false;
     if (Services().CashBalance() < amount) return false;
     if (!Services().IncreaseCash(-amount)) {
         plat::Log::Error("Withdraw: the debit of tier " + TierKey(info) + " was not booked; nothing changed");
@@ -279,6 +289,7 @@ WithdrawStatus WithdrawMgr::GetWithdrawStatus(const WithdrawInfo& info) {
 }
 
 void WithdrawMgr::CheckWithdrawItemStatue() {
+    if (ClockUnsynced("the tiers' deadlines and queues are not checked")) return;
     const int counter = LevelCounter();
     const plat::DateTime now = TimeUtil::GetRealDateTime();
     for (const auto& info : Config().withdrawList) {
@@ -419,6 +430,7 @@ void WithdrawMgr::UpdateCashTodayInfo(const CashToday& period) {
 }
 
 void WithdrawMgr::SetComplete(CashToday& period) {
+    if (ClockUnsynced("a daily-cash period is not completed")) return;
     period.complete = true;
     period.completeBeginTime = NowTicks();
     const double x = Config().newWithdrawextraRewardSwitch != 0 ? period.doubleAmount : period.noDoubleAmount;
@@ -435,6 +447,8 @@ void WithdrawMgr::SetComplete(CashToday& period) {
 
 void WithdrawMgr::AddCash(double cash) {
     if (!IsCashTodayOn()) return;
+    // The balance itself is booked elsewhere; only the daily-cash period's count of it waits for a synced clock.
+    if (ClockUnsynced("the cash is not counted into a daily-cash period")) return;
     if (!std::isfinite(cash)) {
         plat::Log::Error("Withdraw: a cash amount that is not a number is refused");
         return;
@@ -491,6 +505,7 @@ void WithdrawMgr::AddCash(double cash) {
 
 void WithdrawMgr::CheckCashTodayStatus() {
     if (!IsCashTodayOn()) return;
+    if (ClockUnsynced("the daily-cash periods are not checked")) return;
     auto& list = GetCashDayData();
     if (!list.empty()) {
         const int64_t now = NowTicks();
@@ -514,7 +529,7 @@ void WithdrawMgr::AddLevel() {
     for (auto& p : GetCashDayData()) {
         if (p.queueBeginTime != 0.0) continue;
         if (p.taskType == CashTodayTaskType::Levels) p.passLevel = AddClamped(p.passLevel, 1);
-        if (p.passLevel >= p.targetPassLevel) p.SetQueueBegin();
+        if (p.passLevel >= p.targetPassLevel && !ClockUnsynced("a finished task's queue waits")) p.SetQueueBegin();
     }
     StoreCashDayData();
 }
@@ -526,8 +541,8 @@ void WithdrawMgr::AddAd() {
     for (auto& p : GetCashDayData()) {
         if (p.queueBeginTime == 0.0) {
             if (p.taskType == CashTodayTaskType::Ads) p.showAd = AddClamped(p.showAd, 1);
-            if (p.showAd >= p.targetShowAd) p.SetQueueBegin();
-        } else if (p.complete && p.completeAdCount < p.completeAdCountMax && p.completeBeginTime + problemAfter < now) {
+            if (p.showAd >= p.targetShowAd && !ClockUnsynced("a finished task's queue waits")) p.SetQueueBegin();
+        } else if (!ClockUnsynced(nullptr) && p.complete && p.completeAdCount < p.completeAdCountMax && p.completeBeginTime + problemAfter < now) {
             ++p.completeAdCount;
         }
     }
@@ -538,6 +553,7 @@ void WithdrawMgr::AddAd() {
 
 void WithdrawMgr::PassLevelCheckCashTodayStatus() {
     if (!IsCashTodayOn()) return;
+    if (ClockUnsynced("the daily-cash queues are not moved by the level")) return;
     auto& list = GetCashDayData();
     for (auto& p : list) {
         if (p.complete || p.queueBeginTime == 0.0) continue;
@@ -591,6 +607,7 @@ void WithdrawMgr::AddNotification() {
 void WithdrawMgr::ArmNotification(int generation) {
     if (generation != s_reminderGeneration) return;
     if (!IsCashTodayOn()) return;
+    if (ClockUnsynced("no withdrawal reminder")) return;
     const int64_t origin = GetBeginCashDayTicks();
     if (origin <= 0) return;
     const int64_t interval = GetWithdrawTimeInterval();
@@ -613,6 +630,7 @@ void WithdrawMgr::ArmNotification(int generation) {
 
 bool WithdrawMgr::CashOutCashToday(const CashToday& period) {
     if (!IsCashTodayOn()) return false;
+    if (ClockUnsynced("no daily-cash cash-out")) return false;
     auto& list = GetCashDayData();
     auto it = std::find_if(list.begin(), list.end(), [&](const CashToday& p) { return p.ticks == period.ticks; });
     if (it == list.end() || GetCashTodayState(*it) != CashTodayState::Ready) return false;
@@ -716,6 +734,10 @@ void WithdrawMgr::StartTick(float seconds) {
 void WithdrawMgr::ScheduleTick(float seconds, int generation) {
     DelayCallMgr::instance()->Call(seconds, [seconds, generation] {
         if (generation != s_tickGeneration) return;
+        if (ClockUnsynced(nullptr)) {
+            ScheduleTick(seconds, generation); // ticks on; with no resync in a run, it keeps doing nothing
+            return;
+        }
         CheckWithdrawItemStatue();
         for (const auto& info : Config().withdrawList)
             if (!GetComplete(info) && GetQueueBeginTime(info) != 0.0 && GetPeople(info) <= 0) SetComplete(info, true);

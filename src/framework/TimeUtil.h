@@ -26,6 +26,10 @@ public:
     // The current date and time in whole seconds: server time plus the whole seconds counted since the sync
     // (before it, 1970-01-01 plus the whole seconds since start-up).
     static plat::DateTime GetRealDateTime();
+    // True once a login's server time has synced the clock. Before that (and for the whole run after a failed
+    // login: there is no resync) the clock reads 1970: daily resets, deadlines and countdowns must wait or do
+    // nothing rather than act on it.
+    static bool IsSynced() { return serverTimeStamp != 0.0; }
     // Server time plus the counted seconds with their fraction; 0 before the first sync.
     static double GetRealTimeStamp();
     // Seconds counted since the sync (before it, since start-up).

@@ -106,7 +106,12 @@ void GameLoader::OnSdkCompleted(Tarnwick::UserInfo& user) {
         return;
     }
     const double serverTime = user.serverTimeStamp();
-    TimeUtil::SetServerTime(serverTime);
+    if (serverTime != 0.0) {
+        TimeUtil::SetServerTime(serverTime);
+    } else {
+        // A failed login brings no server time: the clock stays unsynced for this run, and what reads it waits.
+        GameLogger::LogWarning("GameLoader: the login brought no server time; the game clock stays unsynced");
+    }
     plat::AttributionSdk::Shared().sendEvent("register_days_" + std::to_string(user.activeDays), {});
     sdkComplete = true;
     if (resourcesComplete) OnInitialize();

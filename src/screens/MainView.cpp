@@ -7,6 +7,7 @@
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
+#include "framework/TimeUtil.h"
 #include "cash/ShowCurrencyItem.h"
 #include "framework/util/Util.h"
 #include "match3/data/GameData.h"
@@ -175,6 +176,8 @@ void MainView::RefreshFBUI() {
 
 void MainView::CheckFbLogin() {
     if (!FacebookOfferAllowed(isReward)) return;
+    // The daily limit counts by the server's date; an unsynced clock has none, so the offer waits for a synced run.
+    if (!TimeUtil::IsSynced()) return;
     const auto& fb = *GameData::gameConfiguration.facebookConfig;
     plat::Prefs& prefs = plat::Prefs::Current();
     const std::string today = screens::Today();

@@ -54,6 +54,8 @@ std::string H5Env::channel() {
 
 int H5Env::hour() {
     if (Installed().hour) return Installed().hour();
+    // Unsynced, the clock's hour is no hour of the day: -1 lies in no hour range, so no hour-bound page is chosen.
+    if (!TimeUtil::IsSynced()) return -1;
     return TimeUtil::GetRealDateTime().Hour();
 }
 

@@ -111,5 +111,5 @@ TEST_F(LoginCommandTest, AnUnreachableServerStillPrintsTheRecordWithTheFailure) 
     const auto user = OneJsonLine(run.out);
     EXPECT_TRUE(user["uk"].is_null());
     EXPECT_TRUE(user["loginError"].is_string());
-    EXPECT_GT(user["serverTimeStamp"].get<double>(), 1.7e9);
+    EXPECT_EQ(user["serverTimeStamp"].get<double>(), 0.0) << "no server time: unsynced, never the device clock";
 }

@@ -155,6 +155,8 @@ void BroadcastView::AniEvent(const std::string& msg) {
 
 plat::Routine BroadcastView::UpdateWithdrawTips() {
     if (!data.ShowBroadcast()) co_return;
+    // Each line tells a time by the server's clock: unsynced (a failed login) the ticker stays hidden.
+    if (!TimeUtil::IsSynced()) co_return;
     co_await plat::WaitForSeconds(data.GetWaitTime());
     while (true) {
         const int count = data.GetShowBroadcastCount();

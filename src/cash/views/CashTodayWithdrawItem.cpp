@@ -187,6 +187,8 @@ void CashTodayWithdrawItem::CheckStatus() {
 }
 
 void CashTodayWithdrawItem::Update() {
+    // Countdowns and queues count by the server's time; unsynced (a failed login) they stand still.
+    if (!TimeUtil::IsSynced()) return;
     const float dt = plat::Time::deltaTime();
     if (withdrawStatus != WithdrawStatus::Locker && withdrawStatus != WithdrawStatus::Queue) return;
     if (updateIntervalCountTime > 0.0f) {

@@ -27,6 +27,8 @@ namespace {
 double SecondsUntil(const WithdrawInfo& info) {
     const auto end = WithdrawMgr::GetWithdrawTaskEndTime(info);
     if (!end) return 0.0;
+    // Unsynced, the time left is unknown: the task's whole time is shown, and the countdown stands still.
+    if (!TimeUtil::IsSynced()) return static_cast<double>(info.taskTime);
     const double left = static_cast<double>(end->ticks - WithdrawMgr::NowTicks()) /
                         static_cast<double>(plat::DateTime::kTicksPerSecond);
     return std::max(0.0, left);
@@ -123,6 +125,8 @@ void WithdrawItem::CheckStatus() {
 }
 
 void WithdrawItem::Update() {
+    // Countdowns and queues count by the server's time; unsynced (a failed login) they stand still.
+    if (!TimeUtil::IsSynced()) return;
     const float dt = plat::Time::deltaTime();
     if (withdrawStatus == WithdrawStatus::Task) {
         if (updateIntervalCountTime > 0.0f) {

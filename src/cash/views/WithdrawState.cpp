@@ -62,6 +62,8 @@ void OpenOnTap(PrefabBinder& b) {
 double SecondsUntil(const WithdrawInfo& info) {
     const auto end = WithdrawMgr::GetWithdrawTaskEndTime(info);
     if (!end) return 0.0;
+    // Unsynced, the time left is unknown: the task's whole time is shown, and the countdown stands still.
+    if (!TimeUtil::IsSynced()) return static_cast<double>(info.taskTime);
     return std::max(0.0, static_cast<double>(end->ticks - WithdrawMgr::NowTicks()) /
                              static_cast<double>(plat::DateTime::kTicksPerSecond));
 }
@@ -173,6 +175,8 @@ void WithdrawState::SetStatus(WithdrawStatus status, const WithdrawInfo& tier) {
 
 void WithdrawState::Update() {
     if (!hasInit || !curInfo) return;
+    // Countdowns and queues count by the server's time; unsynced (a failed login) they stand still.
+    if (!TimeUtil::IsSynced()) return;
     const float dt = plat::Time::deltaTime();
     if (withdrawStatus == WithdrawStatus::Queue) {
         if (updateIntervalCountTime > 0.0f) {
@@ -468,6 +472,8 @@ void CashTodayWithdrawState::RewardAmountRoll(const CashToday& period) {
 
 void CashTodayWithdrawState::Update() {
     if (!hasInit || !curInfo) return;
+    // Countdowns and queues count by the server's time; unsynced (a failed login) they stand still.
+    if (!TimeUtil::IsSynced()) return;
     const float dt = plat::Time::deltaTime();
     if (withdrawStatus != WithdrawStatus::Queue && withdrawStatus != WithdrawStatus::Inprogress) return;
     if (updateIntervalCountTime > 0.0f) {

@@ -120,6 +120,13 @@ void GameData::InitGamePropData() {
 }
 
 void GameData::InitDay() {
+    // The first start's date is stored once and for good: a clock at 1970 would make every later day count wrong.
+    // Unsynced, nothing is stored and `day` stays 0 for this run.
+    if (!TimeUtil::IsSynced()) {
+        plat::Log::Warning("playerCreateTime: the game clock is not synced; the day count waits for a synced run");
+        day = 0;
+        return;
+    }
     auto& prefs = plat::Prefs::Current();
     const auto& invariant = plat::Culture::Invariant();
     const auto today = TimeUtil::GetRealDateTime().Date();

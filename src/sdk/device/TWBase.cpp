@@ -63,11 +63,6 @@ std::string LocalMillisecondsText() {
     return std::to_string(Utils::ToMilliseconds(Utils::LocalNow()));
 }
 
-// Seconds since 1970 by the device's clock: the fallback server time when the backend gave none.
-double DeviceUtcSeconds() {
-    return static_cast<double>(Utils::ToMilliseconds(Utils::UtcNow())) / 1000.0;
-}
-
 const Json* Extension(const Json& extensions, std::string_view key) {
     if (!extensions.is_object()) return nullptr;
     auto it = extensions.find(std::string(key));
@@ -310,8 +305,9 @@ void TWBase::CopyLoginFields(const PYXLoginResponseBean& data) {
         std::from_chars(text, text + std::char_traits<char>::length(text), parsed);
         user.serverTimeStamp(parsed);
     } else {
-        plat::Log::Warning("TWBase: the login reply's server time does not read; using the device clock");
-        user.serverTimeStamp(DeviceUtcSeconds());
+        // A server time that does not read is a failed sync: the record's time stays 0, so the game's clock stays
+        // unsynced (the device clock is never a stand-in: the player could move it).
+        plat::Log::Error("TWBase: the login reply's server time does not read; the clocks stay unsynced");
     }
     user.zhanghuyue = data.zhanghuyue;
     user.now = data.now;
@@ -331,7 +327,7 @@ void TWBase::OnAccountLogin(bool success, const std::string& message, const std:
         if (PYXNet* account = PYXNet::Instance(); account != nullptr && !afId.empty()) account->SaveAFId(afId);
     } else {
         s.userInfo->loginError = message.empty() ? std::string("login failed") : message;
-        s.userInfo->serverTimeStamp(DeviceUtcSeconds());
+        // The record's server time stays 0: the game's clock stays unsynced for this run.
         plat::Log::Error("TWBase: the account login failed after its retries: " + *s.userInfo->loginError);
     }
     StrategyNet* strategy = StrategyNet::Instance();

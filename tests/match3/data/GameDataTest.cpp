@@ -218,22 +218,31 @@ TEST_F(GameDataInit, AStoredInventoryIsReadWithoutTrustingIt) {
     }
 }
 
+// An unsynced clock (a failed login) reads 1970: the day count then waits (0) and nothing is stored.
 TEST_F(GameDataInit, CountsDaysFromTheFirstStartOnTheServerDate) {
     struct Case {
         std::optional<std::string> stored;
         int day;
+        bool synced = true;
     };
     const Case cases[] = {
         {std::nullopt, 1},  {"2026-03-10", 1}, {"2026-03-09", 2},
         {"2026-02-28", 11}, {"2026-04-01", 1}, // a creation date ahead of the server date still counts as the first day
-        {"garbage", 1},
+        {"garbage", 1},     {std::nullopt, 0, false}, {"2026-03-09", 0, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored.value_or("absent") << (c.synced ? " synced" : " unsynced"));
         prefs().DeleteAll();
         if (c.stored) prefs().SetString("playerCreateTime", *c.stored);
+        TimeUtil::Reset();
+        if (c.synced) TimeUtil::SetServerTime(datatest::kNow);
         GameData::Init();
-        EXPECT_EQ(GameData::day, c.day) << c.stored.value_or("absent");
-        EXPECT_EQ(prefs().GetString("playerCreateTime"), c.stored.value_or("2026-03-10"));
+        EXPECT_EQ(GameData::day, c.day);
+        if (c.synced || c.stored) {
+            EXPECT_EQ(prefs().GetString("playerCreateTime"), c.stored.value_or("2026-03-10"));
+        } else {
+            EXPECT_FALSE(prefs().HasKey("playerCreateTime"));
+        }
     }
 }
 

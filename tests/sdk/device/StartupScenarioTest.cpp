@@ -171,8 +171,8 @@ TEST_F(StartupScenario, ABackendThatIsDownGetsFourLoginsAndFourFetchesThenAFailu
     ASSERT_TRUE(record.loginError.has_value());
     EXPECT_FALSE(record.uk.has_value());
     EXPECT_FALSE(record.reward());
-    // The clock of the record is the device's, not 1970.
-    EXPECT_GT(record.serverTimeStamp(), 1.7e9);
+    // No server time: the game's clock stays unsynced (the device clock is never used).
+    EXPECT_EQ(record.serverTimeStamp(), 0.0);
     EXPECT_TRUE(SDK::initCompleted);
     int logins = 0, fetches = 0;
     for (const auto& row : analytics->Of("Track", TWBase::kQualityEventName))
@@ -339,7 +339,7 @@ TEST_F(StartupScenario, BadLoginEntriesAreDefaultedAndLoggedWithoutBreakingTheCh
         std::function<void(Tarnwick::Json&)> edit;
         int activeDays;
         double createTime; // < 0: the backend's own value
-        bool deviceClock;
+        bool unsynced;     // a server time that does not read is a failed sync
     };
     const Case cases[] = {
         {"days as text", [](Tarnwick::Json& d) { d["extensions"]["active_days"] = "12"; }, 12, -1, false},
@@ -366,9 +366,11 @@ TEST_F(StartupScenario, BadLoginEntriesAreDefaultedAndLoggedWithoutBreakingTheCh
         if (c.createTime >= 0) {
             EXPECT_DOUBLE_EQ(record.createTimeStamp(), c.createTime) << c.name;
         }
-        EXPECT_GT(record.serverTimeStamp(), 1.7e9) << c.name; // never 1970
-        if (c.deviceClock) {
+        if (c.unsynced) {
+            EXPECT_EQ(record.serverTimeStamp(), 0.0) << c.name; // the clock stays unsynced, never the device's
             EXPECT_TRUE(log.Contains("server time does not read")) << c.name;
+        } else {
+            EXPECT_GT(record.serverTimeStamp(), 1.7e9) << c.name;
         }
         if (c.activeDays == 0) {
             EXPECT_TRUE(log.Contains("active_days")) << c.name;
