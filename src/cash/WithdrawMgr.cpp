@@ -542,7 +542,8 @@ void WithdrawMgr::AddAd() {
         if (p.queueBeginTime == 0.0) {
             if (p.taskType == CashTodayTaskType::Ads) p.showAd = AddClamped(p.showAd, 1);
             if (p.showAd >= p.targetShowAd && !ClockUnsynced("a finished task's queue waits")) p.SetQueueBegin();
-        } else if (!ClockUnsynced(nullptr) && p.complete && p.completeAdCount < p.completeAdCountMax && p.completeBeginTime + problemAfter < now) {
+        } else if (!ClockUnsynced(nullptr) && p.complete && p.completeAdCount < p.completeAdCountMax &&
+                   p.completeBeginTime + problemAfter < now) {
             ++p.completeAdCount;
         }
     }

@@ -1,6 +1,7 @@
 #include "screens/MainView.h"
 
 #include "ads/ports/AdScreensPort.h"
+#include "cash/ShowCurrencyItem.h"
 #include "cash/ports/CashScreensPort.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventNameDef.h"
@@ -8,7 +9,6 @@
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
 #include "framework/TimeUtil.h"
-#include "cash/ShowCurrencyItem.h"
 #include "framework/util/Util.h"
 #include "match3/data/GameData.h"
 #include "platform/sys/Localization.h"

@@ -47,7 +47,7 @@ public:
 TEST_F(UnsyncedClock, TheModelsWaitForASyncedRunAndThenActOnTheStateAsItWas) {
     struct Case {
         const char* what;
-        bool daily;                      // the daily-cash model, else payout tiers
+        bool daily;                                 // the daily-cash model, else payout tiers
         std::function<void(UnsyncedClock&)> before; // in a synced run
         std::function<void(UnsyncedClock&)> act;
         std::function<bool(UnsyncedClock&)> acted;
@@ -60,23 +60,28 @@ TEST_F(UnsyncedClock, TheModelsWaitForASyncedRunAndThenActOnTheStateAsItWas) {
          },
          [](UnsyncedClock&) { WithdrawMgr::CheckWithdrawItemStatue(); },
          [](UnsyncedClock& t) { return !WithdrawMgr::GetWithdrawType(t.tier()) && t.svc().balance == 50.0; }},
-        {"a cash-out starts a task with a deadline", false, {},
+        {"a cash-out starts a task with a deadline",
+         false,
+         {},
          [](UnsyncedClock& t) { (void)WithdrawMgr::CashOut(t.tier()); },
          [](UnsyncedClock& t) { return WithdrawMgr::GetWithdrawTaskEndTime(t.tier()).has_value(); }},
-        {"cash opens a daily-cash period", true, {}, [](UnsyncedClock&) { WithdrawMgr::AddCash(1.0); },
+        {"cash opens a daily-cash period",
+         true,
+         {},
+         [](UnsyncedClock&) { WithdrawMgr::AddCash(1.0); },
          [](UnsyncedClock& t) { return !t.list().empty(); }},
-        {"the boot's check opens the first period", true, {},
+        {"the boot's check opens the first period",
+         true,
+         {},
          [](UnsyncedClock&) { WithdrawMgr::CheckCashTodayStatus(); },
          [](UnsyncedClock& t) { return !t.list().empty(); }},
-        {"the reminder is set for the period's end", true,
-         [](UnsyncedClock&) { WithdrawMgr::CheckCashTodayStatus(); },
+        {"the reminder is set for the period's end", true, [](UnsyncedClock&) { WithdrawMgr::CheckCashTodayStatus(); },
          [](UnsyncedClock& t) {
              t.svc().reminders.clear();
              WithdrawMgr::AddNotification();
          },
          [](UnsyncedClock& t) { return !t.svc().reminders.empty(); }},
-        {"the tick fails a passed task", false,
-         [](UnsyncedClock& t) { ASSERT_TRUE(WithdrawMgr::CashOut(t.tier())); },
+        {"the tick fails a passed task", false, [](UnsyncedClock& t) { ASSERT_TRUE(WithdrawMgr::CashOut(t.tier())); },
          [](UnsyncedClock& t) {
              WithdrawMgr::StartTick(1.0f);
              t.eng().RunFor(3.0);

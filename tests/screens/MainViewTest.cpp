@@ -104,18 +104,26 @@ TEST_F(MainViewTest, TheStepsRunAndTheirPopupsStackInTheirOrder) {
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"cash user, daily cash, every popup due", true, true, true,
+        {"cash user, daily cash, every popup due",
+         true,
+         true,
+         true,
          {"open FacebookConnectView at 200", "cards true true", "H5 entrance", "H5 game entrance",
-          "loading panel finished", "ENTER_LEVEL_FINISH", "ticker", "open PraiseGuidanceView at 300",
-          "booster unlock", "tutorial", "prop unlock", "withdraw guide 1"}},
-        {"cash user, payout tiers", true, false, false,
+          "loading panel finished", "ENTER_LEVEL_FINISH", "ticker", "open PraiseGuidanceView at 300", "booster unlock",
+          "tutorial", "prop unlock", "withdraw guide 1"}},
+        {"cash user, payout tiers",
+         true,
+         false,
+         false,
          {"cards true false", "H5 entrance", "H5 game entrance", "loading panel finished", "ENTER_LEVEL_FINISH",
           "ticker", "tutorial", "prop unlock", "withdraw guide 1"}},
         // A coin user is never offered Facebook; rate-us and the booster unlock still open.
-        {"coin user, every popup due", false, false, true,
+        {"coin user, every popup due",
+         false,
+         false,
+         true,
          {"cards false false", "H5 entrance", "H5 game entrance", "loading panel finished", "ENTER_LEVEL_FINISH",
-          "ticker", "open PraiseGuidanceView at 200", "booster unlock", "tutorial", "prop unlock",
-          "withdraw guide 1"}},
+          "ticker", "open PraiseGuidanceView at 200", "booster unlock", "tutorial", "prop unlock", "withdraw guide 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

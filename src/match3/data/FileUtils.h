@@ -38,7 +38,8 @@ public:
         }
         std::string error;
         std::optional<T> record = JsonReader<T>::Read(asset->text(), error);
-        if (!record) plat::Log::Error("LoadJsonFile " + path + ": " + (error.empty() ? "the text does not map" : error));
+        if (!record)
+            plat::Log::Error("LoadJsonFile " + path + ": " + (error.empty() ? "the text does not map" : error));
         return record;
     }
 };

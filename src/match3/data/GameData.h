@@ -47,9 +47,7 @@ template <class T> struct JsonWriter;
 template <> struct JsonReader<GamePropData> {
     static std::optional<GamePropData> Read(std::string_view text, std::string& error);
 };
-template <> struct JsonWriter<GamePropData> {
-    static std::string Write(const GamePropData& data);
-};
+template <> struct JsonWriter<GamePropData> { static std::string Write(const GamePropData& data); };
 
 // Stored keys of the level counter and the level drawn past the end of the table.
 inline constexpr const char* kNextLevelKey = "next_level";

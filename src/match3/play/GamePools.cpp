@@ -47,9 +47,10 @@ void InstallBoardComponents() {
         });
     plat::ComponentRegistry::Register<GamePools>("GamePools", {});
     // The level kit's small scene components.
-    plat::ComponentRegistry::Register<SetFps>("SetFps", [](SetFps& setFps, const plat::Json& p, plat::TemplateContext&) {
-        if (const auto it = p.find("fps"); it != p.end() && it->is_number_integer()) setFps.fps = it->get<int>();
-    });
+    plat::ComponentRegistry::Register<SetFps>(
+        "SetFps", [](SetFps& setFps, const plat::Json& p, plat::TemplateContext&) {
+            if (const auto it = p.find("fps"); it != p.end() && it->is_number_integer()) setFps.fps = it->get<int>();
+        });
     plat::ComponentRegistry::Register<SoundManager>("SoundManager", {});
     plat::ComponentRegistry::Register<PlaySound>("PlaySound", {});
     plat::ComponentRegistry::Register<TileEntity>(

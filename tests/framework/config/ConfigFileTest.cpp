@@ -246,7 +246,8 @@ TEST_F(XmlTables, TheReaderWalksTheDocumentForward) {
                        std::to_string(reader->depth()));
         if (!game::XMLUtil::filterElement(*reader)) itemIds.push_back(game::XMLUtil::tryGetInt32(*reader, "id", -1));
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"<r@0", "<item@1", "<group@1", "<item@2", "'text@2", "/group@1", "/r@0"}));
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"<r@0", "<item@1", "<group@1", "<item@2", "'text@2", "/group@1", "/r@0"}));
     EXPECT_EQ(itemIds, (std::vector<int>{7, -1})) << "a malformed number gives the default";
     EXPECT_TRUE(reader->eof());
     EXPECT_EQ(reader->nodeType(), T::None);

@@ -1,8 +1,8 @@
 #include "framework/util/Util.h"
+#include "framework/util/GameTrackNameDef.h"
 #include "framework/util/JsonUtil.h"
 #include "framework/util/RandomList.h"
 #include "framework/util/TWCategory.h"
-#include "framework/util/GameTrackNameDef.h"
 
 #include "framework/ports/fakes/FakeEmailCheck.h"
 #include "framework/util/CultureScope.h"
@@ -156,8 +156,11 @@ TEST(UtilHelpers, ConversionsToWholeNumbersAndTwoDecimals) {
         float asFloat;
     };
     const Case cases[] = {
-        {2.5, 2, 2, 2.5f},         {3.5, 4, 4, 3.5f},          {-2.5, -2, -2, -2.5f},
-        {1.006, 1, 1, 1.01f},      {1e12, INT32_MAX, 1000000000000LL, 1e12f},
+        {2.5, 2, 2, 2.5f},
+        {3.5, 4, 4, 3.5f},
+        {-2.5, -2, -2, -2.5f},
+        {1.006, 1, 1, 1.01f},
+        {1e12, INT32_MAX, 1000000000000LL, 1e12f},
         {-1e30, INT32_MIN, INT64_MIN, -1e30f},
     };
     for (const auto& c : cases) {
@@ -170,8 +173,13 @@ TEST(UtilHelpers, ConversionsToWholeNumbersAndTwoDecimals) {
         std::optional<int32_t> asInt;
         std::optional<float> asFloat;
     } texts[] = {
-        {" 42 ", 42, 42.0f}, {"+7", 7, 7.0f},        {"-13", -13, -13.0f},       {"4x", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt}, {"2147483648", std::nullopt, 2147483648.0f}, {"1.239", std::nullopt, 1.24f},
+        {" 42 ", 42, 42.0f},
+        {"+7", 7, 7.0f},
+        {"-13", -13, -13.0f},
+        {"4x", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"2147483648", std::nullopt, 2147483648.0f},
+        {"1.239", std::nullopt, 1.24f},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(Util::Int(t.text), t.asInt) << t.text;
@@ -238,7 +246,9 @@ struct Holder {
 };
 struct Derived : Holder {
     static constexpr const char* third = "c";
-    static constexpr auto PublicConstants() { return std::tuple_cat(Holder::PublicConstants(), std::make_tuple(&third)); }
+    static constexpr auto PublicConstants() {
+        return std::tuple_cat(Holder::PublicConstants(), std::make_tuple(&third));
+    }
 };
 
 TEST(PackedText, PublicConstantsOfOneTypeAreListedInOrder) {

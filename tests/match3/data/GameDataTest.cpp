@@ -226,7 +226,7 @@ TEST_F(GameDataInit, CountsDaysFromTheFirstStartOnTheServerDate) {
         bool synced = true;
     };
     const Case cases[] = {
-        {std::nullopt, 1},  {"2026-03-10", 1}, {"2026-03-09", 2},
+        {std::nullopt, 1},  {"2026-03-10", 1},        {"2026-03-09", 2},
         {"2026-02-28", 11}, {"2026-04-01", 1}, // a creation date ahead of the server date still counts as the first day
         {"garbage", 1},     {std::nullopt, 0, false}, {"2026-03-09", 0, false},
     };
