@@ -1,15 +1,19 @@
 // Speed of the match-3 core rules.
-//  (a) one plain move (group search, destruction, fall, refill) on a 9x9 board with 5 colours, next to a minimal
-//      flood-fill-and-gravity baseline written here, both choosing their tap the same way;
+//  (a) one plain move (group search, destruction, fall, refill) on a 9x9 board with 5 colours, next to a bare
+//      flood fill, drop and refill written here with the generator called inline, both on the same positions;
+//      the same move through the resolver, with boosters off and on (the previews of the settled board);
 //  (b) a rocket-plus-rocket and a colour-bomb-plus-rocket combination resolved to a settled board, next to the
 //      cost of building the board alone (the combinations include that build).
 
 #include "match3/core/MoveResolver.h"
 
+#include "platform/sys/Random.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 using namespace game;
 
@@ -65,8 +69,12 @@ GameConfiguration BenchConfig(bool boosters) {
 
 // ---- (a) one plain move ----
 //
-// Each iteration restores one of a set of random boards and taps a cell known to hold a group there, so that
-// every iteration is one real move (a board played on by itself soon runs out of groups).
+// Each move is played on one of a set of random boards, tapping a cell known to hold a group there, so that every
+// move is a real one (a board played on by itself soon runs out of groups). The boards wait in a pool of kPool
+// copies; the pool is refilled with the next positions while the timer is paused, once every kPool moves, so no
+// restore is in the timed moves on either side.
+
+constexpr int kPool = 64;
 
 struct Position {
     Board board;
@@ -94,17 +102,42 @@ const std::vector<Position>& Positions() {
     return positions;
 }
 
-// The baseline: flood fill, drop, refill, nothing else.
+// Plays `move(slot, position)` once per iteration on the pool's slots in turn; `load(slot, position)` refills a
+// slot, outside the timed region.
+template <class Load, class Move> void RunPooled(benchmark::State& state, Load&& load, Move&& move) {
+    const auto& positions = Positions();
+    size_t next = 0; // the next position to load
+    int slot = kPool;
+    int64_t destroyed = 0;
+    std::array<size_t, kPool> loaded{};
+    for (auto _ : state) {
+        if (slot == kPool) {
+            state.PauseTiming();
+            for (int k = 0; k < kPool; ++k) {
+                loaded[static_cast<size_t>(k)] = next;
+                load(k, positions[next]);
+                next = (next + 1) % positions.size();
+            }
+            slot = 0;
+            state.ResumeTiming();
+        }
+        const Position& p = positions[loaded[static_cast<size_t>(slot)]];
+        destroyed += move(slot, p);
+        ++slot;
+    }
+    if (destroyed > 0)
+        state.counters["destroyed"] = benchmark::Counter(double(destroyed), benchmark::Counter::kAvgIterations);
+}
+
+// The baseline: flood fill, drop, refill, nothing else, with the rules' generator called inline (the same two
+// draws per new piece as the rules make).
 struct MinimalBoard {
     std::array<int8_t, kCells> cell{};
     std::array<int, kCells> stack{};
     std::array<int, kCells> group{};
     std::array<bool, kCells> seen{};
-    XorShift generator{12345};
-    // Draws go through the same interface as the rules' draws.
-    plat::RandomSource& random = generator;
 
-    int Move(int start) {
+    int Move(int start, plat::SeededSource& random) {
         seen.fill(false);
         const int8_t colour = cell[start];
         int top = 0, n = 0;
@@ -131,7 +164,7 @@ struct MinimalBoard {
                 if (v >= 0) cell[x + (write--) * kSide] = v;
             }
             for (; write >= 0; --write) {
-                (void)random.Range(0, 100); // the same two draws per new piece as the rules make
+                (void)random.Range(0, 100);
                 cell[x + write * kSide] = static_cast<int8_t>((random.Range(1, 101) - 1) / 20);
             }
         }
@@ -140,32 +173,42 @@ struct MinimalBoard {
 };
 
 void BM_PlainMove_Baseline(benchmark::State& state) {
-    const auto& positions = Positions();
-    std::vector<std::array<int8_t, kCells>> boards;
-    for (const auto& p : positions) {
-        boards.emplace_back();
-        for (int c = 0; c < kCells; ++c) boards.back()[c] = p.board.At(c).type;
-    }
-    MinimalBoard board;
-    size_t i = 0;
-    int64_t destroyed = 0;
-    for (auto _ : state) {
-        board.cell = boards[i];
-        destroyed += board.Move(positions[i].tap);
-        i = (i + 1) % boards.size();
-    }
-    state.counters["destroyed"] = benchmark::Counter(double(destroyed), benchmark::Counter::kAvgIterations);
+    std::vector<MinimalBoard> boards(kPool);
+    plat::SeededSource random(12345);
+    RunPooled(
+        state,
+        [&](int slot, const Position& p) {
+            for (int c = 0; c < kCells; ++c) boards[static_cast<size_t>(slot)].cell[c] = p.board.At(c).type;
+        },
+        [&](int slot, const Position& p) { return boards[static_cast<size_t>(slot)].Move(p.tap, random); });
 }
 BENCHMARK(BM_PlainMove_Baseline);
 
-// What restoring a position costs the rules' side (the baseline restores 81 bytes).
+// A pool of cores with the rules' generator behind the random interface, as the game has it.
+struct CorePool {
+    explicit CorePool(bool boosters) {
+        log.reserve(1024);
+        for (int k = 0; k < kPool; ++k) {
+            cores.push_back(std::make_unique<GameCore>(BenchLevel(), BenchConfig(boosters), false, random));
+            cores.back()->ResetLevelData(log);
+            cores.back()->StartGame();
+        }
+        log.clear();
+    }
+    GameCore& operator[](int slot) { return *cores[static_cast<size_t>(slot)]; }
+    plat::SeededSource random{12345};
+    std::vector<std::unique_ptr<GameCore>> cores;
+    ChangeLog log;
+};
+
+// What the pool's refill pays to restore one position (outside the timed moves below).
 void BM_PlainMove_RestoreOnly(benchmark::State& state) {
     const auto& positions = Positions();
-    Board board = positions[0].board;
+    CorePool pool(false);
     size_t i = 0;
     for (auto _ : state) {
-        board = positions[i].board;
-        benchmark::DoNotOptimize(board.Cell(0).id);
+        pool[0].LoadBoard(positions[i].board);
+        benchmark::DoNotOptimize(pool[0].GetBoard().Cell(0).id);
         i = (i + 1) % positions.size();
     }
 }
@@ -174,70 +217,68 @@ BENCHMARK(BM_PlainMove_RestoreOnly);
 // The rules: the same move through GameCore's steps (group search, destruction with its side effects, the
 // booster choice, the move, the fall and refill passes), with the record of what changed.
 void BM_PlainMove_Core(benchmark::State& state) {
-    const auto& positions = Positions();
-    XorShift random(12345);
-    GameCore core(BenchLevel(), BenchConfig(false), false, random);
-    ChangeLog log;
-    log.reserve(1024);
-    core.ResetLevelData(log);
-    core.StartGame();
+    CorePool pool(false);
     std::vector<int> group;
     group.reserve(kCells);
     std::vector<BoosterNeed> merges;
-    size_t i = 0;
-    int64_t destroyed = 0;
-    for (auto _ : state) {
-        log.clear();
-        core.LoadBoard(positions[i].board);
-        const int cell = positions[i].tap;
-        group.clear();
-        core.GetMatches(cell, group);
-        core.Config().GetMergeBoosters(static_cast<int>(group.size()), merges);
-        const Piece tapped = core.GetBoard().At(cell);
-        core.UpdateScore(core.DestroyGroup(group, log));
-        core.CreateBooster(merges, cell, GameCore::GroupColor(tapped), log);
-        core.PerformMove(true);
-        core.ApplyGravity(log);
-        destroyed += static_cast<int64_t>(group.size());
-        i = (i + 1) % positions.size();
-    }
-    state.counters["destroyed"] = benchmark::Counter(double(destroyed), benchmark::Counter::kAvgIterations);
+    ChangeLog& log = pool.log;
+    RunPooled(
+        state, [&](int slot, const Position& p) { pool[slot].LoadBoard(p.board); },
+        [&](int slot, const Position& p) {
+            GameCore& core = pool[slot];
+            log.clear();
+            const int cell = p.tap;
+            group.clear();
+            core.GetMatches(cell, group);
+            core.Config().GetMergeBoosters(static_cast<int>(group.size()), merges);
+            const Piece tapped = core.GetBoard().At(cell);
+            core.UpdateScore(core.DestroyGroup(group, log));
+            core.CreateBooster(merges, cell, GameCore::GroupColor(tapped), log);
+            core.PerformMove(true);
+            core.ApplyGravity(log);
+            return static_cast<int>(group.size());
+        });
 }
 BENCHMARK(BM_PlainMove_Core);
 
-// The same move through the timeless resolver, which adds the collectable pass and the end check.
+// The same move through the timeless resolver, which adds the collectable pass, the end check and the previews.
+void RunResolver(benchmark::State& state, bool boosters) {
+    CorePool pool(boosters);
+    std::vector<std::unique_ptr<MoveResolver>> resolvers;
+    for (int k = 0; k < kPool; ++k) resolvers.push_back(std::make_unique<MoveResolver>(pool[k]));
+    ChangeLog& log = pool.log;
+    RunPooled(
+        state, [&](int slot, const Position& p) { pool[slot].LoadBoard(p.board); },
+        [&](int slot, const Position& p) {
+            log.clear();
+            if (resolvers[static_cast<size_t>(slot)]->Tap(p.tap, log) != MoveKind::Group)
+                state.SkipWithError("not a group move");
+            return 0;
+        });
+}
+
 void BM_PlainMove_Resolver(benchmark::State& state) {
-    const auto& positions = Positions();
-    XorShift random(12345);
-    GameCore core(BenchLevel(), BenchConfig(false), false, random);
-    MoveResolver moves(core);
-    ChangeLog log;
-    log.reserve(1024);
-    core.ResetLevelData(log);
-    core.StartGame();
-    size_t i = 0;
-    for (auto _ : state) {
-        log.clear();
-        core.LoadBoard(positions[i].board);
-        if (moves.Tap(positions[i].tap, log) != MoveKind::Group) state.SkipWithError("not a group move");
-        i = (i + 1) % positions.size();
-    }
+    RunResolver(state, false);
 }
 BENCHMARK(BM_PlainMove_Resolver);
 
-// The booster previews that end every settle pass: a group search over the whole board.
+// With boosters on: the previews of the settled board follow every move.
+void BM_PlainMove_ResolverBoosters(benchmark::State& state) {
+    RunResolver(state, true);
+}
+BENCHMARK(BM_PlainMove_ResolverBoosters);
+
+// The booster previews alone: a group search over the whole board.
 void BM_MergeTips(benchmark::State& state) {
-    const auto& positions = Positions();
-    XorShift random(12345);
-    GameCore core(BenchLevel(), BenchConfig(true), false, random);
+    CorePool pool(true);
     std::vector<int8_t> previews;
-    size_t i = 0;
-    for (auto _ : state) {
-        core.LoadBoard(positions[i].board);
-        core.CheckMergeTips(previews);
-        benchmark::DoNotOptimize(previews.data());
-        i = (i + 1) % positions.size();
-    }
+    RunPooled(
+        state, [&](int slot, const Position& p) { pool[slot].LoadBoard(p.board); },
+        [&](int slot, const Position&) {
+            pool[slot].CheckMergeTips(previews);
+            benchmark::DoNotOptimize(previews.data());
+            return 0;
+        });
 }
 BENCHMARK(BM_MergeTips);
 

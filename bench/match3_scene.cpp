@@ -1,7 +1,8 @@
 // Whole random 30-move playouts of a 9x9 level through the real level scene on the headless engine, every delay
 // of the board's routines included: each tap goes through the camera and the hit test, and the virtual clock
-// fast-forwards until the board is idle. Side by side: the same playouts stepping every frame, and the rules alone
-// (MoveResolver, no time) with the same move policy; and the fast-forwarded playouts with the board's scene objects
+// fast-forwards until the board is idle. The taps are picked ahead by a move policy and replayed, so the timing
+// holds the game's work only. Side by side: the same playouts stepping every frame, and the rules alone
+// (MoveResolver, no time) with the same taps; and the fast-forwarded playouts with the board's scene objects
 // (the play presenter moving pieces, covers and bursts), lent by pools of plain objects or by the pools made from
 // the packed templates (the level screen's).
 
@@ -92,6 +93,18 @@ int PickMove(const GameCore& core, plat::RandomSource& policy, std::vector<int>&
     return candidates[static_cast<size_t>(policy.Range(0, static_cast<int>(candidates.size())))];
 }
 
+// The cell of move `m` of a playout: with `record`, the policy's pick, appended to `taps`; else the recorded one.
+// -1 ends the playout.
+int NextTap(const GameCore& core, int m, std::vector<int>& taps, bool record, plat::RandomSource& policy,
+            std::vector<int>& candidates, std::vector<int>& g) {
+    if (record) {
+        const int cell = PickMove(core, policy, candidates, g);
+        if (cell >= 0) taps.push_back(cell);
+        return cell;
+    }
+    return static_cast<size_t>(m) < taps.size() ? taps[static_cast<size_t>(m)] : -1;
+}
+
 // Which scene objects the board has: none (the rules' state only), plain pooled objects, or template pools.
 enum class Objects { None, Plain, Templates };
 
@@ -144,8 +157,9 @@ struct SceneRig {
         plat::Engine::Reset();
     }
 
-    // One whole playout on a freshly built board; answers the moves played.
-    int Playout() {
+    // One whole playout on a freshly built board, tapping `taps` in turn (while the level goes on), or, with
+    // `record`, the cells the move policy picks, appended to `taps`; answers the moves played.
+    int Playout(std::vector<int>& taps, bool record) {
         if (board) board->ResetPools();
         scene->RestartGame();
         if (board) board->LayCovers(scene->Core().GetBoard(), scene->tilePositions());
@@ -154,7 +168,7 @@ struct SceneRig {
         for (int m = 0; m < kMoves; ++m) {
             GameCore& core = scene->Core();
             if (core.GameFinished()) break;
-            const int cell = PickMove(core, policy, candidates, group);
+            const int cell = NextTap(core, m, taps, record, policy, candidates, group);
             if (cell < 0) break;
             plat::Input::QueueTap(scene->CellScreenPoint(cell));
             engine->Tick();
@@ -177,27 +191,66 @@ struct SceneRig {
     std::vector<int> group;
 };
 
+// The move policy's picks are made ahead, outside the timed playouts: a first rig plays kRecorded playouts with
+// the policy and records every tap and final score. The timed rig, seeded alike, replays them in turn; each time
+// the list is used up, its rules' generator is set back (outside the timing) so that the replayed taps meet the
+// boards they were picked on, and a playout whose score differs from the recorded one stops the benchmark.
+constexpr int kRecorded = 32;
+
+struct Recording {
+    std::vector<std::vector<int>> taps;
+    std::vector<int> scores;
+};
+
+constexpr uint64_t kSeed = 12345;
+
+Recording RecordScenePlayouts(bool fastForward, Objects objects) {
+    Recording out;
+    SceneRig rig(fastForward, kSeed, objects);
+    for (int i = 0; i < kRecorded; ++i) {
+        out.taps.emplace_back();
+        rig.Playout(out.taps.back(), true);
+        out.scores.push_back(rig.scene->Core().GetGameState().score);
+    }
+    return out;
+}
+
 void RunScenePlayouts(benchmark::State& state, bool fastForward, Objects objects = Objects::None) {
     plat::Log::SetEcho(false);
-    SceneRig rig(fastForward, 12345, objects);
+    Recording recorded = RecordScenePlayouts(fastForward, objects);
+    SceneRig rig(fastForward, kSeed, objects);
+    const plat::SeededSource start = rig.rules; // as the recording rig's was before its first playout
     int64_t moves = 0;
     int64_t playouts = 0;
-    const double start = rig.engine->clock().time;
-    const int skippedBefore = rig.engine->SkippedFrames();
-    const int framesBefore = rig.engine->clock().frame;
+    double gameSeconds = 0.0;
+    int fullFrames = 0;
+    size_t next = 0;
     for (auto _ : state) {
-        moves += rig.Playout();
+        if (next == recorded.taps.size()) {
+            state.PauseTiming();
+            rig.rules = start;
+            next = 0;
+            state.ResumeTiming();
+        }
+        const double start = rig.engine->clock().time;
+        const int skippedBefore = rig.engine->SkippedFrames();
+        const int framesBefore = rig.engine->clock().frame;
+        moves += rig.Playout(recorded.taps[next], false);
+        if (rig.scene->Core().GetGameState().score != recorded.scores[next]) {
+            state.SkipWithError("a replayed playout left another score than the recorded one");
+            break;
+        }
+        gameSeconds += rig.engine->clock().time - start;
+        fullFrames += (rig.engine->clock().frame - framesBefore) - (rig.engine->SkippedFrames() - skippedBefore);
+        ++next;
         ++playouts;
     }
+    const double n = static_cast<double>(std::max<int64_t>(playouts, 1));
     state.SetItemsProcessed(playouts);
     state.counters["playouts/s"] = benchmark::Counter(static_cast<double>(playouts), benchmark::Counter::kIsRate);
-    state.counters["moves/playout"] = static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(playouts, 1));
-    state.counters["game s/playout"] =
-        (rig.engine->clock().time - start) / static_cast<double>(std::max<int64_t>(playouts, 1));
-    const int frames = rig.engine->clock().frame - framesBefore;
-    const int skipped = rig.engine->SkippedFrames() - skippedBefore;
-    state.counters["full frames/playout"] =
-        static_cast<double>(frames - skipped) / static_cast<double>(std::max<int64_t>(playouts, 1));
+    state.counters["moves/playout"] = static_cast<double>(moves) / n;
+    state.counters["game s/playout"] = gameSeconds / n;
+    state.counters["full frames/playout"] = static_cast<double>(fullFrames) / n;
 }
 
 void BM_ScenePlayout30Moves_FastForward(benchmark::State& state) {
@@ -213,38 +266,60 @@ void BM_ScenePlayout30Moves_TemplatePools(benchmark::State& state) {
     RunScenePlayouts(state, true, Objects::Templates);
 }
 
-// The same policy on the rules alone: no engine, no time, no scene.
+// The same recorded taps on the rules alone: no engine, no time, no scene.
 void BM_RulesPlayout30Moves(benchmark::State& state) {
     plat::Log::SetEcho(false);
-    plat::SeededSource rules(12345);
-    plat::SeededSource policy(12345 ^ 0x9e3779b97f4a7c15ull);
+    plat::SeededSource rules(kSeed);
+    plat::SeededSource policy(kSeed ^ 0x9e3779b97f4a7c15ull);
     std::vector<int> candidates;
     std::vector<int> group;
     ChangeLog log;
-    int64_t playouts = 0;
-    for (auto _ : state) {
+    // One playout: the policy's picks appended to `taps` with `record`, else `taps` replayed.
+    auto playout = [&](std::vector<int>& taps, bool record) {
         GameCore core(BenchLevel(), BenchConfig(), true, rules);
         log.clear();
         core.ResetLevelData(log);
         core.StartGame();
         MoveResolver resolver(core);
         for (int m = 0; m < kMoves && !core.GameFinished(); ++m) {
-            const int cell = PickMove(core, policy, candidates, group);
+            const int cell = NextTap(core, m, taps, record, policy, candidates, group);
             if (cell < 0) break;
             log.clear();
             resolver.Tap(cell, log);
             if (resolver.TakeOutcome() == EndOutcome::WonAwardBoosters) resolver.AwardBoosters(log);
         }
+        return core.GetGameState().score;
+    };
+    Recording recorded;
+    for (int i = 0; i < kRecorded; ++i) {
+        recorded.taps.emplace_back();
+        recorded.scores.push_back(playout(recorded.taps.back(), true));
+    }
+    int64_t playouts = 0;
+    size_t next = recorded.taps.size();
+    for (auto _ : state) {
+        if (next == recorded.taps.size()) {
+            state.PauseTiming();
+            rules = plat::SeededSource(kSeed);
+            next = 0;
+            state.ResumeTiming();
+        }
+        if (playout(recorded.taps[next], false) != recorded.scores[next]) {
+            state.SkipWithError("a replayed playout left another score than the recorded one");
+            break;
+        }
+        ++next;
         ++playouts;
     }
     state.counters["playouts/s"] = benchmark::Counter(static_cast<double>(playouts), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_ScenePlayout30Moves_FastForward)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScenePlayout30Moves_EveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ScenePlayout30Moves_PlainObjects)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScenePlayout30Moves_TemplatePools)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RulesPlayout30Moves)->Unit(benchmark::kMicrosecond);
+// Rates per wall second: the playouts are what a simulation run waits for.
+BENCHMARK(BM_ScenePlayout30Moves_FastForward)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScenePlayout30Moves_EveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_ScenePlayout30Moves_PlainObjects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScenePlayout30Moves_TemplatePools)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RulesPlayout30Moves)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -7,7 +7,8 @@
 namespace game {
 
 GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::RandomSource& random)
-    : m_isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random) {
+    : m_isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random),
+      m_seeded(dynamic_cast<plat::SeededSource*>(&random)) {
     m_blockTarget.fill(-1);
     m_blockerTarget.fill(-1);
     for (const auto& goal : m_level.goals) {
@@ -67,7 +68,7 @@ void GameCore::StartGame() {
 // ---- 2. Pieces and colour draw ----
 
 BlockType GameCore::DrawColor() {
-    const float r = static_cast<float>(m_random.Range(1, 101));
+    const float r = static_cast<float>(Draw(1, 101));
     const size_t n = m_level.availableColors.size();
     for (size_t i = 0; i < n; ++i)
         if (m_cumulative[i] >= r) return BlockOfColor(m_level.availableColors[i]);
@@ -90,7 +91,7 @@ Piece GameCore::GetTileEntity(const LevelTile& tile) {
 }
 
 Piece GameCore::CreateNewBlock() {
-    const int a = m_random.Range(0, 100);
+    const int a = Draw(0, 100);
     if (a >= m_level.currencyChance) return m_board.NewBlock(DrawColor());
     return m_board.NewBlock(m_isReward ? BlockType::Cash : BlockType::Coin);
 }
@@ -438,7 +439,7 @@ std::optional<BoosterType> GameCore::PickLargest(const std::vector<BoosterNeed>&
     int n = 0;
     for (const auto& e : eligible)
         if (e.second == largest && n < static_cast<int>(std::size(kept))) kept[n++] = e.first;
-    return kept[m_random.Range(0, n)];
+    return kept[Draw(0, n)];
 }
 
 Piece GameCore::CreateBooster(const std::vector<BoosterNeed>& eligible, int cell, ColorBlockType colour,
@@ -472,38 +473,74 @@ Piece GameCore::CreateBooster(const std::vector<BoosterType>& types, int cell, C
 
 void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     const int cells = m_board.CellCount();
-    const int w = m_board.Width();
-    const int h = m_board.Height();
-    auto SameBlock = [](const Piece& q, const Piece& p) { return q.id != 0 && !q.booster && q.type == p.type; };
     previews.assign(static_cast<size_t>(cells), -1);
-    auto& visited = m_tipVisited;
-    visited.assign(static_cast<size_t>(cells), false);
-    auto& group = m_tipGroup;
-    // Groups below every threshold earn nothing and draw nothing.
+    // Groups below every threshold earn nothing and draw nothing: without a reachable threshold every piece shows
+    // its base sprite and no search is needed.
     int32_t smallest = INT32_MAX;
     for (const auto& need : m_config.boosterNeededMatches) smallest = std::min(smallest, need.second);
+    smallest = std::max(smallest, 2); // a lone piece is no group
+    if (smallest > cells) return;
+    const int w = m_board.Width();
+    const int h = m_board.Height();
+    // The groups are the four-connected regions of equal groupable blocks (what `GetMatches` finds from any of
+    // their cells), labelled in one pass with a union-find whose root is the region's first cell in cell order.
+    // The regions large enough then draw their previews in the order of their first cells, as a walk in cell
+    // order that searches each group from its first unvisited piece would.
+    m_tipKey.resize(static_cast<size_t>(cells));
+    m_tipRoot.resize(static_cast<size_t>(cells));
+    m_tipSize.assign(static_cast<size_t>(cells), 0);
+    int8_t* key = m_tipKey.data();
+    int* root = m_tipRoot.data(); // never above the cell itself, so one pass in cell order compresses every path
+    int* size = m_tipSize.data();
     for (int cell = 0; cell < cells; ++cell) {
         const Piece& p = m_board.Cell(cell);
-        if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
-        visited[static_cast<size_t>(cell)] = true;
-        // Most pieces have no same-type neighbour: they show their base sprite without a search.
-        const int x = m_board.X(cell);
-        const int y = m_board.Y(cell);
-        const bool alone =
-            !(y > 0 && SameBlock(m_board.Cell(cell - w), p)) && !(y < h - 1 && SameBlock(m_board.Cell(cell + w), p)) &&
-            !(x > 0 && SameBlock(m_board.Cell(cell - 1), p)) && !(x < w - 1 && SameBlock(m_board.Cell(cell + 1), p));
-        if (alone) continue;
-        group.clear();
-        GetMatches(cell, group);
-        if (group.empty()) continue; // a lone piece shows its base sprite
-        m_scratchNeeds.clear();
-        if (static_cast<int32_t>(group.size()) >= smallest)
-            m_config.GetMergeBoosters(static_cast<int>(group.size()), m_scratchNeeds);
-        const int8_t preview = m_scratchNeeds.empty() ? int8_t{-1} : static_cast<int8_t>(*PickLargest(m_scratchNeeds));
-        previews[static_cast<size_t>(cell)] = preview;
-        for (const int g : group) {
-            previews[static_cast<size_t>(g)] = preview;
-            visited[static_cast<size_t>(g)] = true;
+        const bool groups = p && !p.booster && p.type != static_cast<int8_t>(BlockType::Coin) &&
+                            p.type != static_cast<int8_t>(BlockType::Cash) &&
+                            p.type != static_cast<int8_t>(BlockType::Empty);
+        key[cell] = groups ? p.type : int8_t{-1};
+    }
+    auto find = [root](int c) {
+        while (root[c] != c) c = root[c] = root[root[c]];
+        return c;
+    };
+    for (int y = 0; y < h; ++y) {
+        const int row = y * w;
+        for (int x = 0; x < w; ++x) {
+            const int cell = row + x;
+            const int8_t k = key[cell];
+            int r = cell;
+            if (k >= 0) {
+                if (y > 0 && key[cell - w] == k) r = find(cell - w);
+                if (x > 0 && key[cell - 1] == k) {
+                    const int left = find(cell - 1);
+                    // The earlier first cell stays the root.
+                    if (left < r) {
+                        if (r != cell) root[r] = left;
+                        r = left;
+                    } else if (left > r) {
+                        root[left] = r;
+                    }
+                }
+            }
+            root[cell] = r;
+        }
+    }
+    int largest = 0;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int r = root[root[cell]];
+        root[cell] = r;
+        largest = std::max(largest, ++size[r]);
+    }
+    if (largest < smallest) return;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int r = root[cell];
+        if (size[r] < smallest) continue;
+        if (r == cell) {
+            m_config.GetMergeBoosters(size[r], m_scratchNeeds);
+            previews[static_cast<size_t>(cell)] =
+                m_scratchNeeds.empty() ? int8_t{-1} : static_cast<int8_t>(*PickLargest(m_scratchNeeds));
+        } else {
+            previews[static_cast<size_t>(cell)] = previews[static_cast<size_t>(r)];
         }
     }
 }

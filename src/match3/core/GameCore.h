@@ -218,6 +218,9 @@ private:
     Level m_level;
     GameConfiguration m_config;
     plat::RandomSource& m_random;
+    // The same source when it is the seeded generator, drawn from without a virtual call on the hot paths.
+    plat::SeededSource* m_seeded = nullptr;
+    int Draw(int lo, int hi) { return m_seeded ? m_seeded->Range(lo, hi) : m_random.Range(lo, hi); }
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
     bool m_mayHoldSpecials = true;        // the level can hold balls, stones, coins or cash
@@ -234,8 +237,9 @@ private:
         int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
     };
     std::vector<Refill> m_refill; // per column, from the fall pass
-    std::vector<bool> m_tipVisited;
-    std::vector<int> m_tipGroup;
+    std::vector<int8_t> m_tipKey; // the previews' labelling: the groupable type of each cell or -1,
+    std::vector<int> m_tipRoot;   // the first cell of its region,
+    std::vector<int> m_tipSize;   // and the size of each region by its first cell
 };
 
 } // namespace game

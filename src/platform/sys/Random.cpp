@@ -18,10 +18,6 @@ uint64_t SplitMix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 // FNV-1a, 64 bits: a stable name hash, the same on every platform and in every build.
 uint64_t Fnv1a64(std::string_view text) {
     uint64_t h = 0xCBF29CE484222325ull;
@@ -54,32 +50,14 @@ SeededSource::SeededSource(uint64_t seed) {
     for (auto& word : m_state) word = SplitMix64(s);
 }
 
-uint64_t SeededSource::Next() {
-    const uint64_t result = Rotl(m_state[1] * 5, 7) * 9;
-    const uint64_t t = m_state[1] << 17;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= t;
-    m_state[3] = Rotl(m_state[3], 45);
-    return result;
-}
-
-int SeededSource::Range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    // Lemire's multiply-and-reject on 32-bit draws: unbiased, and almost never draws twice.
-    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
-    uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(Next() >> 32)) * span;
+uint64_t SeededSource::Redraw(uint64_t m, uint32_t span) {
     uint32_t low = static_cast<uint32_t>(m);
-    if (low < span) {
-        const uint32_t threshold = static_cast<uint32_t>(-span) % span;
-        while (low < threshold) {
-            m = static_cast<uint64_t>(static_cast<uint32_t>(Next() >> 32)) * span;
-            low = static_cast<uint32_t>(m);
-        }
+    const uint32_t threshold = static_cast<uint32_t>(-span) % span;
+    while (low < threshold) {
+        m = static_cast<uint64_t>(static_cast<uint32_t>(Next() >> 32)) * span;
+        low = static_cast<uint32_t>(m);
     }
-    return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(m >> 32));
+    return m;
 }
 
 float SeededSource::Range(float lo, float hi) {

@@ -26,15 +26,37 @@ public:
 };
 
 // A seeded generator (xoshiro256**, seeded through splitmix64); deterministic across platforms and compilers.
+// The integer draw is inline: code that holds a SeededSource itself (the class is final) draws without a call.
 class SeededSource final : public RandomSource {
 public:
     explicit SeededSource(uint64_t seed);
-    int Range(int lo, int hi) override;
+    int Range(int lo, int hi) override {
+        if (hi <= lo) return lo;
+        // Lemire's multiply-and-reject on 32-bit draws: unbiased, and almost never draws twice.
+        const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+        uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(Next() >> 32)) * span;
+        if (static_cast<uint32_t>(m) < span) [[unlikely]]
+            m = Redraw(m, span);
+        return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(m >> 32));
+    }
     float Range(float lo, float hi) override;
     // The next raw 64-bit output.
-    uint64_t Next();
+    uint64_t Next() {
+        const uint64_t result = Rotl(m_state[1] * 5, 7) * 9;
+        const uint64_t t = m_state[1] << 17;
+        m_state[2] ^= m_state[0];
+        m_state[3] ^= m_state[1];
+        m_state[1] ^= m_state[2];
+        m_state[0] ^= m_state[3];
+        m_state[2] ^= t;
+        m_state[3] = Rotl(m_state[3], 45);
+        return result;
+    }
 
 private:
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    // The rejection step of Range for a first product `m` whose low half fell below the span.
+    uint64_t Redraw(uint64_t m, uint32_t span);
     uint64_t m_state[4];
 };
 

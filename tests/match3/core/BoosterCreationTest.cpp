@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 using namespace game;
 using namespace testing_support;
 
@@ -83,5 +87,63 @@ TEST(MergeTips, GroupsLargeEnoughPreviewTheirBiggestBooster) {
         std::vector<int8_t> previews;
         game->CheckMergeTips(previews);
         EXPECT_EQ(previews, c.previews) << c.name;
+    }
+}
+
+// The previews of whole boards against the plain walk: cells in order, each unvisited piece's group searched,
+// the groups large enough drawing their booster in that order. Random boards of few colours give long winding
+// groups that meet from several sides; holes, stones, coins, cash and boosters sit among them.
+TEST(MergeTips, WholeBoardsPreviewAsTheWalkInCellOrder) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        const char* alphabet; // the cells drawn from, equally likely
+        std::vector<BoosterNeed> needs;
+    };
+    using B = BoosterType;
+    const std::vector<BoosterNeed> standard = TestConfig().boosterNeededMatches;
+    const Case cases[] = {
+        {"two colours, the standard thresholds", 9, 9, "12", standard},
+        {"three colours and obstacles", 9, 9, "123SSHc$h.o", standard},
+        {"a low threshold: every pair previews", 7, 5, "123H", {{B::Dynamite, 2}, {B::HorizontalBomb, 2}}},
+        {"a threshold of one: lone pieces still show their base", 6, 6, "12345", {{B::Dynamite, 1}}},
+        {"one column", 1, 12, "12", standard},
+        {"one row", 12, 1, "12", standard},
+        {"a threshold larger than the board", 3, 3, "1", {{B::Dynamite, 10}}},
+    };
+    plat::SeededSource cells(99);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            const int kinds = static_cast<int>(std::strlen(c.alphabet));
+            for (int y = 0; y < c.height; ++y) {
+                if (y > 0) text += '\n';
+                for (int x = 0; x < c.width; ++x) text += c.alphabet[cells.Range(0, kinds)];
+            }
+            GameConfiguration config = TestConfig();
+            config.boosterNeededMatches = c.needs;
+            const std::vector<int> draws = {0, 1, 2, 3, 4, 5, 6};
+            auto game = StartGame({text}, draws, config);
+            auto walk = StartGame({text}, draws, config);
+            std::vector<int8_t> previews;
+            game->CheckMergeTips(previews);
+
+            const Board& board = walk->GetBoard();
+            std::vector<int8_t> expected(static_cast<size_t>(board.CellCount()), -1);
+            std::vector<bool> visited(expected.size(), false);
+            for (int cell = 0; cell < board.CellCount(); ++cell) {
+                const Piece& p = board.At(cell);
+                if (!p || p.booster || visited[static_cast<size_t>(cell)]) continue;
+                const std::vector<int> group = walk->FindGroup(cell);
+                for (const int g : group) visited[static_cast<size_t>(g)] = true;
+                const auto eligible = walk->Config().GetMergeBoosters(static_cast<int>(group.size()));
+                if (group.empty() || eligible.empty()) continue;
+                const auto preview = static_cast<int8_t>(*walk->PickLargest(eligible));
+                for (const int g : group) expected[static_cast<size_t>(g)] = preview;
+            }
+            ASSERT_EQ(previews, expected) << c.name << "\n" << text;
+            ASSERT_EQ(game.random->Draws(), walk.random->Draws()) << c.name << "\n" << text;
+        }
     }
 }
