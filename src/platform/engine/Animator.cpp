@@ -113,24 +113,39 @@ Animator::Animator(const Animator& other)
     : Behaviour(other), m_controller(other.m_controller), m_binding(other.m_binding), m_speed(other.m_speed),
       m_unscaled(other.m_unscaled) {}
 
+namespace {
+
+uint64_t g_wakes = 0;
+
+} // namespace
+
+uint64_t Animator::WakeCount() {
+    return g_wakes;
+}
+
 Animator::~Animator() {
-    if (m_registered) {
+    if (m_listed) {
         if (Engine* engine = Engine::CurrentOrNull()) engine->UnregisterAnimator(this);
     }
 }
 
 void Animator::Awake() {
     if (!m_registered) {
-        Engine::Current().RegisterAnimator(this);
+        m_order = ++g_wakes;
         m_registered = true;
     }
 }
 
+// The engine steps an animator while it is enabled on an active object: between these two hooks.
 void Animator::OnEnable() {
+    Engine::Current().RegisterAnimator(this);
     ResetToDefault();
 }
 
 void Animator::OnDisable() {
+    if (m_listed) {
+        if (Engine* engine = Engine::CurrentOrNull()) engine->UnregisterAnimator(this);
+    }
     m_state = nullptr;
     m_clip = nullptr;
 }

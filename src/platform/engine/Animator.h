@@ -64,8 +64,12 @@ public:
     // Fast-forward: the engine time (scaled or unscaled, per unscaledTime()) of the next thing this animator
     // does, or infinity. `immediate` is set when it must run next frame (parameters changed since its step).
     double NextDue(bool& immediate) const;
+    // How many animators have woken so far, and this one's place among them (from 1; 0 before it wakes).
+    static uint64_t WakeCount();
+    uint64_t wakeOrder() const { return m_order; }
 
 private:
+    friend class Engine;
     struct Value {
         AnimatorParameterType type;
         float f = 0.0f;
@@ -102,6 +106,8 @@ private:
     float m_speed = 1.0f;
     bool m_unscaled = false;
     bool m_registered = false;
+    uint64_t m_order = 0;  // when it first woke, among every animator's wake (1 is the first)
+    bool m_listed = false; // in the engine's list of enabled animators
 };
 
 } // namespace plat

@@ -7,6 +7,38 @@
 
 namespace plat {
 
+namespace {
+
+std::vector<Collider2D*>& EnabledList() {
+    static std::vector<Collider2D*> list;
+    return list;
+}
+
+void Unlist(Collider2D* c) {
+    auto& list = EnabledList();
+    const auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) list.erase(it);
+}
+
+} // namespace
+
+Collider2D::~Collider2D() {
+    Unlist(this);
+}
+
+const std::vector<Collider2D*>& Collider2D::Enabled() {
+    return EnabledList();
+}
+
+void Collider2D::OnEnable() {
+    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end())
+        EnabledList().push_back(this);
+}
+
+void Collider2D::OnDisable() {
+    Unlist(this);
+}
+
 bool BoxCollider2D::OverlapPoint(Vector2 world) const {
     const Transform* t = transform();
     if (!t) return false;

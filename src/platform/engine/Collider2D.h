@@ -5,6 +5,8 @@
 
 #include "platform/engine/Behaviour.h"
 
+#include <vector>
+
 namespace plat {
 
 class Collider2D : public Behaviour {
@@ -17,6 +19,12 @@ public:
 
     // True when the world point lies in the shape (edges included).
     virtual bool OverlapPoint(Vector2 world) const = 0;
+
+    ~Collider2D() override;
+    // The colliders enabled on active objects (between OnEnable and OnDisable), which point queries look at.
+    static const std::vector<Collider2D*>& Enabled();
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Vector2 m_offset;

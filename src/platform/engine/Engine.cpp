@@ -33,6 +33,14 @@ constexpr int kMaxDestroyRounds = 16;
 
 std::atomic<int> g_externalWork{0};
 
+uint64_t g_animatorsVersion = 0; // bumped by every change of an engine's list of animators
+
+// The first animator of a list in wake order that woke after `order`.
+std::vector<Animator*>::iterator AnimatorAfter(std::vector<Animator*>& list, uint64_t order) {
+    return std::upper_bound(list.begin(), list.end(), order,
+                            [](uint64_t o, const Animator* a) { return o < a->wakeOrder(); });
+}
+
 // Who a failure line names: the behaviour's object, or, when the hook removed that object at once, no name (the
 // object cannot be read any more).
 std::string Who(Behaviour* b, bool alive) {
@@ -146,7 +154,9 @@ void Engine::TearDown() {
     m_startQueue.clear();
     m_behaviours.clear();
     m_steppers.clear();
+    for (Animator* a : m_animators) a->m_listed = false;
     m_animators.clear();
+    ++g_animatorsVersion;
     m_objects.clear();
     m_objectCount = 0;
     m_roots.clear();
@@ -197,14 +207,22 @@ void Engine::Unregister(Behaviour* b) {
     b->m_stepIndex = static_cast<size_t>(-1);
 }
 
+// `m_animators` holds the enabled animators on active objects, in the order they first woke, so that frames and
+// fast-forward look only at animators that can play, however many sleep in pools.
+
 void Engine::RegisterAnimator(Animator* animator) {
-    m_animators.push_back(animator);
+    if (animator->m_listed) return;
+    m_animators.insert(AnimatorAfter(m_animators, animator->m_order), animator);
+    animator->m_listed = true;
+    ++g_animatorsVersion;
 }
 
 void Engine::UnregisterAnimator(Animator* animator) {
-    auto it = std::find(m_animators.begin(), m_animators.end(), animator);
-    if (it != m_animators.end()) *it = nullptr;
-    m_needsCompact = true;
+    if (!animator->m_listed) return;
+    const auto it = std::find(m_animators.begin(), m_animators.end(), animator);
+    if (it != m_animators.end()) m_animators.erase(it);
+    animator->m_listed = false;
+    ++g_animatorsVersion;
 }
 
 void Engine::QueueStart(Behaviour* b) {
@@ -360,7 +378,6 @@ void Engine::CompactLists() {
         m_objects[kept++] = std::move(o);
     }
     m_objects.resize(kept);
-    std::erase(m_animators, nullptr);
 }
 
 // ---- frame loop ---------------------------------------------------------------------------------------------------
@@ -412,10 +429,21 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::RunAnimators() {
-    const size_t count = m_animators.size();
-    for (size_t i = 0; i < count; ++i) {
+    // In wake order, as far as the animators awake before this step; each one is asked when its turn comes, so
+    // an animation event that enables, disables or destroys others is seen at once.
+    const uint64_t limit = Animator::WakeCount();
+    size_t i = 0;
+    while (i < m_animators.size()) {
         Animator* a = m_animators[i];
-        if (a && a->isActiveAndEnabled()) a->Advance();
+        const uint64_t order = a->m_order;
+        if (order > limit) break;
+        const uint64_t version = g_animatorsVersion;
+        if (a->isActiveAndEnabled()) a->Advance();
+        if (version == g_animatorsVersion) {
+            ++i;
+        } else {
+            i = static_cast<size_t>(AnimatorAfter(m_animators, order) - m_animators.begin());
+        }
     }
 }
 
@@ -445,15 +473,17 @@ bool Engine::CanSkip(Due& due) {
     if (&Clock::Source() != m_virtualClock.get()) return false; // someone else's clock: cannot look ahead
     if (!m_startQueue.empty() || !m_destroyQueue.empty() || m_scheduler->HasFrameWork()) return false;
     if (MainThreadQueue::Pending() > 0 || ExternalWork::Pending() > 0) return false;
-    for (Behaviour* b : m_behaviours) {
-        if (b && b->m_enabled && b->NeedsEveryFrame() && b->gameObject()->activeInHierarchy()) return false;
+    // Only behaviours that step each frame are asked: one that overrides neither Update nor LateUpdate never
+    // needs a frame.
+    for (Behaviour* b : m_steppers) {
+        if (b && b->m_enabled && b->gameObject()->activeInHierarchy() && b->NeedsEveryFrame()) return false;
     }
     due = Due{};
     due.scaled = m_scheduler->NextScaledWake();
     due.realtime = m_scheduler->NextRealtimeWake();
     m_tweens->NextDue(due.scaled, due.unscaled);
     for (Animator* a : m_animators) {
-        if (!a || !a->isActiveAndEnabled()) continue;
+        if (!a->isActiveAndEnabled()) continue;
         bool immediate = false;
         const double at = a->NextDue(immediate);
         if (immediate) return false;

@@ -1,5 +1,6 @@
 #include "platform/engine/Physics2D.h"
 
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -22,22 +23,28 @@ bool Going(const GameObject* go) {
 } // namespace
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
+    // Only the enabled colliders on active objects can be hit; ties in depth keep the order of the objects'
+    // creation, then of the components on one object, as a walk over every object would find them.
     struct Hit {
         Collider2D* collider;
         float z;
-        size_t order;
+        int object;    // the object's instance id: ids are handed out in creation order
+        int component; // the collider's place among its object's components
     };
     std::vector<Hit> hits;
-    size_t order = 0;
-    for (GameObject* go : detail::AllObjects()) {
-        ++order;
-        if (!go->activeInHierarchy() || Going(go)) continue;
-        for (Collider2D* c : go->GetComponents<Collider2D>()) {
-            if (!c->enabled() || (c->isTrigger() && !g_hitTriggers)) continue;
-            if (c->OverlapPoint(point)) hits.push_back({c, go->transform()->position().z, order});
-        }
+    for (Collider2D* c : Collider2D::Enabled()) {
+        GameObject* go = c->gameObject();
+        if (!go || c->IsDestroyRequested() || !go->activeInHierarchy() || Going(go)) continue;
+        if (!c->enabled() || (c->isTrigger() && !g_hitTriggers)) continue;
+        if (!c->OverlapPoint(point)) continue;
+        int component = 0;
+        while (component < go->componentCount() && go->GetComponentAt(component) != c) ++component;
+        hits.push_back({c, go->transform()->position().z, go->GetInstanceID(), component});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.z < b.z; });
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.z != b.z) return a.z < b.z;
+        return a.object != b.object ? a.object < b.object : a.component < b.component;
+    });
     std::vector<Collider2D*> out;
     out.reserve(hits.size());
     for (const Hit& h : hits) out.push_back(h.collider);

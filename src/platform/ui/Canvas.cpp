@@ -7,7 +7,8 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
-#include <functional>
+#include <algorithm>
+#include <vector>
 
 namespace plat {
 
@@ -16,6 +17,7 @@ Canvas::Canvas(const Canvas& other)
       m_overrideSorting(other.m_overrideSorting), m_sortingLayerName(other.m_sortingLayerName) {}
 
 Canvas::~Canvas() {
+    LiveList<Canvas>::Remove(this);
     if (m_screenListener != 0) Screen::RemoveListener(m_screenListener);
 }
 
@@ -80,7 +82,12 @@ void Canvas::RefreshRoot() {
                           scale);
 }
 
+const std::vector<Canvas*>& EnabledCanvases() {
+    return LiveList<Canvas>::All();
+}
+
 void Canvas::OnEnable() {
+    LiveList<Canvas>::Add(this);
     if (m_screenListener == 0) {
         const Ref<Canvas> self(this);
         m_screenListener = Screen::AddListener([self] {
@@ -91,6 +98,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    LiveList<Canvas>::Remove(this);
     if (m_screenListener != 0) {
         Screen::RemoveListener(m_screenListener);
         m_screenListener = 0;
@@ -101,22 +109,34 @@ void Canvas::OnDisable() {
 void Canvas::ForceUpdateCanvases() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
-    // Roots first, then the layout groups parent before child, so nested layouts see their final rectangles.
-    const std::vector<Transform*> roots = engine->roots();
-    std::function<void(Transform*)> visit = [&](Transform* t) {
-        GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        if (HasComponentOfKind<Canvas>(go)) {
-            for (Canvas* c : go->GetComponents<Canvas>()) {
-                if (c->enabled()) c->RefreshRoot();
-            }
-        }
-        if (HasComponentOfKind<LayoutGroup>(go)) {
-            for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) g->SetDirty();
-        }
-        for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
+    // The enabled canvases and the layout groups on active objects, in the order of a walk over the scene:
+    // roots first, then the layout groups parent before child, so nested layouts see their final rectangles.
+    // Only these are looked at, not every object of the scene.
+    struct Item {
+        std::vector<int> path;
+        int kind; // 0: a canvas, 1: a layout group (after the canvases of the same object)
+        Ref<Behaviour> behaviour;
     };
-    for (Transform* root : roots) visit(root);
+    std::vector<Item> items;
+    auto take = [&items](Behaviour* b, int kind) {
+        const GameObject* go = b->gameObject();
+        if (!go || b->IsDestroyRequested() || !go->activeInHierarchy()) return;
+        items.push_back({HierarchyPath(go->transform()), kind, Ref<Behaviour>(b)});
+    };
+    for (Canvas* c : EnabledCanvases()) take(c, 0);
+    for (LayoutGroup* g : AllLayoutGroups()) take(g, 1);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.path != b.path ? a.path < b.path : a.kind < b.kind;
+    });
+    for (const Item& item : items) {
+        Behaviour* b = item.behaviour.Get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        if (item.kind == 0) {
+            if (b->enabled()) static_cast<Canvas*>(b)->RefreshRoot();
+        } else {
+            static_cast<LayoutGroup*>(b)->SetDirty();
+        }
+    }
 }
 
 } // namespace plat

@@ -93,10 +93,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     const Camera* camera = nullptr;
     bool cameraLooked = false;
     int depth = 0;
-    const std::function<void(Transform*, Context)> visit = [&](Transform* t, Context ctx) {
-        GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
-        ++depth;
+    // What one object decides for the objects from it down: its canvas, canvas groups and masks.
+    auto decide = [](GameObject* go, Context& ctx) {
         bool groupSeen = false;
         bool groupBlocks = true;
         bool ignoreParents = false;
@@ -122,6 +120,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
             }
         }
         if (groupSeen) ctx.blocks = (ignoreParents ? true : ctx.blocks) && groupBlocks;
+    };
+    const std::function<void(Transform*, Context)> visit = [&](Transform* t, Context ctx) {
+        GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
+        ++depth;
+        decide(go, ctx);
         if (ctx.canvas && ctx.takesTaps && ctx.blocks) {
             for (int i = 0; i < go->componentCount(); ++i) {
                 Component* c = go->GetComponentAt(i);
@@ -147,8 +151,37 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         }
         for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i), ctx);
     };
-    const std::vector<Transform*> roots = engine->roots();
-    for (Transform* root : roots) visit(root, Context{});
+    // Only graphics under a canvas take taps, so the walk covers the trees of the top canvases (those with no
+    // enabled canvas above them), in scene order, each starting from what its ancestors decide; the rest of the
+    // scene (sprites, pooled pieces) is never walked.
+    struct Top {
+        std::vector<int> path;
+        Transform* transform;
+        Context ctx;
+    };
+    std::vector<Top> tops;
+    for (Canvas* canvas : EnabledCanvases()) {
+        GameObject* go = canvas->gameObject();
+        if (!go || canvas->IsDestroyRequested() || !canvas->enabled() || !go->activeInHierarchy() ||
+            go->IsDestroyRequested())
+            continue;
+        bool top = true;
+        std::vector<GameObject*> above;
+        for (Transform* a = go->transform()->parent(); a && top; a = a->parent()) {
+            GameObject* ag = a->gameObject();
+            if (ag->IsDestroyRequested()) top = false; // the walk stops there
+            for (const Canvas* c : ag->GetComponents<Canvas>()) top = top && !c->enabled();
+            above.push_back(ag);
+        }
+        if (!top) continue;
+        Top entry{HierarchyPath(go->transform()), go->transform(), Context{}};
+        if (std::any_of(tops.begin(), tops.end(), [&](const Top& t) { return t.transform == entry.transform; }))
+            continue; // a second canvas on the same object
+        for (auto it = above.rbegin(); it != above.rend(); ++it) decide(*it, entry.ctx);
+        tops.push_back(std::move(entry));
+    }
+    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) { return a.path < b.path; });
+    for (const Top& top : tops) visit(top.transform, top.ctx);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;

@@ -1,8 +1,26 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/ui/ComponentKind.h"
 #include "platform/ui/ContentSizeFitter.h"
 
 namespace plat {
+
+LayoutGroup::LayoutGroup() {
+    LiveList<LayoutGroup>::Add(this);
+}
+
+LayoutGroup::LayoutGroup(const LayoutGroup& other)
+    : Behaviour(other), m_padding(other.m_padding), m_childAlignment(other.m_childAlignment) {
+    LiveList<LayoutGroup>::Add(this);
+}
+
+LayoutGroup::~LayoutGroup() {
+    LiveList<LayoutGroup>::Remove(this);
+}
+
+const std::vector<LayoutGroup*>& AllLayoutGroups() {
+    return LiveList<LayoutGroup>::All();
+}
 
 void LayoutGroup::SetPadding(RectOffset p) {
     m_padding = p;

@@ -24,10 +24,10 @@ struct RectOffset {
 
 class LayoutGroup : public Behaviour {
 public:
-    LayoutGroup() = default;
+    LayoutGroup();
     // A copy lays out nothing until it wakes (so a copied tree is laid out once, not once per copied child).
-    LayoutGroup(const LayoutGroup& other)
-        : Behaviour(other), m_padding(other.m_padding), m_childAlignment(other.m_childAlignment) {}
+    LayoutGroup(const LayoutGroup& other);
+    ~LayoutGroup() override;
 
     RectOffset padding() const { return m_padding; }
     void SetPadding(RectOffset p);

@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -131,6 +132,61 @@ TEST_F(Taps, AtOneOrderTheLaterSiblingIsOnTop) {
     EXPECT_EQ(hits[2].gameObject->name(), "FirstButton");
     plat::EventSystem::current().Tap(centre);
     EXPECT_EQ(journal, (std::vector<std::string>{"Second"}));
+}
+
+// Canvases below plain objects (a screen under a holder, pooled or hidden objects beside it): what the objects
+// above a canvas decide still counts, and canvases in different trees keep their scene order.
+TEST_F(Taps, CanvasesBelowPlainObjectsKeepWhatTheirAncestorsDecide) {
+    struct Case {
+        const char* what;
+        void (*arrange)(plat::GameObject* outer, plat::GameObject* first, plat::GameObject* second);
+        const char* expected; // the top hit, "" for none
+    };
+    const Case cases[] = {
+        {"the later tree is on top at one order", [](plat::GameObject*, plat::GameObject*, plat::GameObject*) {},
+         "SecondButton"},
+        {"a group above the holder that blocks taps stops both",
+         [](plat::GameObject* outer, plat::GameObject*, plat::GameObject*) {
+             outer->AddComponent<plat::CanvasGroup>()->SetBlocksRaycasts(false);
+         },
+         ""},
+        {"a hidden holder takes its canvas out",
+         [](plat::GameObject*, plat::GameObject*, plat::GameObject* second) {
+             second->transform()->parent()->gameObject()->SetActive(false);
+         },
+         "FirstButton"},
+        {"a disabled outer canvas makes the inner one the top of its tree",
+         [](plat::GameObject*, plat::GameObject*, plat::GameObject* second) {
+             second->GetComponent<plat::Canvas>()->SetEnabled(false);
+             plat::GameObject* inner = plat::CreateUIObject("Inner", second->transform());
+             inner->AddComponent<plat::Canvas>()->SetSortingOrder(50);
+             inner->AddComponent<plat::GraphicRaycaster>();
+             plat::RectTransform* b = Box("InnerButton", inner, {100, 100});
+             b->gameObject()->AddComponent<plat::Image>();
+         },
+         "InnerButton"},
+    };
+    for (const auto& c : cases) {
+        plat::Screen::SetResolution(1080, 1920);
+        plat::GameObject* outer = plat::GameObject::Create("Outer");
+        plat::GameObject* holders[2];
+        plat::GameObject* panels[2];
+        const char* names[2] = {"First", "Second"};
+        for (int i = 0; i < 2; ++i) {
+            holders[i] = plat::GameObject::Create(std::string(names[i]) + "Holder", outer->transform());
+            plat::GameObject::Create("Pooled", holders[i]->transform())->SetActive(false);
+            plat::GameObject* canvas = RootCanvas();
+            canvas->transform()->SetParent(holders[i]->transform(), false);
+            canvas->GetComponent<plat::Canvas>()->SetSortingOrder(10);
+            plat::RectTransform* b = Box(std::string(names[i]) + "Button", canvas, {400, 200});
+            b->gameObject()->AddComponent<plat::Image>();
+            panels[i] = canvas;
+        }
+        c.arrange(outer, panels[0], panels[1]);
+        const auto hits = plat::EventSystem::current().RaycastAll(centre);
+        EXPECT_EQ(hits.empty() ? std::string() : hits.front().gameObject->name(), c.expected) << c.what;
+        plat::DestroyImmediate(outer);
+    }
 }
 
 TEST_F(Taps, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
