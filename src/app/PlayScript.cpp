@@ -110,42 +110,14 @@ bool IsUnder(const plat::GameObject* hit, const plat::GameObject* target) {
     return false;
 }
 
-class Runner {
+} // namespace
+
+class ScriptedGame::Impl {
 public:
-    Runner(const PlayScript& script, BootOptions options, std::ostream& out)
-        : m_script(script), m_options(std::move(options)), m_out(out) {
-        if (script.seed) m_options.seed = script.seed;
-        if (script.random) m_options.script = script.random;
-    }
-    ~Runner() { m_boot.reset(); }
+    explicit Impl(BootOptions options) : m_options(std::move(options)) {}
+    ~Impl() { m_boot.reset(); }
 
-    int Run() {
-        int index = 0;
-        for (const PlayStep& step : m_script.steps) {
-            ++index;
-            if (step.kind != PlayStep::Kind::Boot && step.kind != PlayStep::Kind::Restart && !m_boot) {
-                std::string result;
-                if (!Boot(result)) return Fail(0, "boot", result);
-                m_out << "0 boot: " << result << "\n";
-            }
-            std::string result;
-            std::string extra;
-            const bool ok = Do(step, result, extra);
-            const std::string what = std::string(KindName(step.kind)) + (step.text.empty() ? "" : " " + step.text) +
-                                     (step.kind == PlayStep::Kind::Wait ? " " + fmt::format("{}", step.seconds) : "");
-            if (!ok) return Fail(index, what, result);
-            m_out << index << " " << what << ": " << result << "\n" << extra;
-        }
-        m_out.flush();
-        return 0;
-    }
-
-private:
-    int Fail(int index, const std::string& what, const std::string& why) {
-        m_out << index << " " << what << ": FAILED (" << why << ")\n";
-        m_out.flush();
-        return 1;
-    }
+    bool Booted() const { return m_boot != nullptr; }
 
     bool Boot(std::string& result) {
         m_boot.reset();
@@ -357,13 +329,26 @@ private:
         return true;
     }
 
-    const PlayScript& m_script;
     BootOptions m_options;
-    std::ostream& m_out;
     std::unique_ptr<GameBoot> m_boot;
 };
 
-} // namespace
+ScriptedGame::ScriptedGame(BootOptions options, std::optional<uint64_t> seed, std::optional<std::vector<int>> random) {
+    if (seed) options.seed = seed;
+    if (random) options.script = std::move(random);
+    m_impl = std::make_unique<Impl>(std::move(options));
+}
+
+ScriptedGame::~ScriptedGame() = default;
+
+bool ScriptedGame::Booted() const { return m_impl->Booted(); }
+
+bool ScriptedGame::Do(const PlayStep& step, std::string& result, std::string& extra) {
+    if (step.kind != PlayStep::Kind::Boot && step.kind != PlayStep::Kind::Restart && !m_impl->Booted() &&
+        !m_impl->Boot(result))
+        return false;
+    return m_impl->Do(step, result, extra);
+}
 
 std::string BoardText() {
     GameView* view = GameView::Current();
@@ -393,8 +378,31 @@ std::string ScreenText() {
 }
 
 int RunPlayScript(const PlayScript& script, BootOptions options, std::ostream& out) {
-    Runner runner(script, std::move(options), out);
-    return runner.Run();
+    ScriptedGame game(std::move(options), script.seed, script.random);
+    int index = 0;
+    auto fail = [&](int at, const std::string& what, const std::string& why) {
+        out << at << " " << what << ": FAILED (" << why << ")\n";
+        out.flush();
+        return 1;
+    };
+    for (const PlayStep& step : script.steps) {
+        ++index;
+        if (step.kind != PlayStep::Kind::Boot && step.kind != PlayStep::Kind::Restart && !game.Booted()) {
+            std::string result, extra;
+            PlayStep boot;
+            if (!game.Do(boot, result, extra)) return fail(0, "boot", result);
+            out << "0 boot: " << result << "\n";
+        }
+        std::string result;
+        std::string extra;
+        const bool ok = game.Do(step, result, extra);
+        const std::string what = std::string(KindName(step.kind)) + (step.text.empty() ? "" : " " + step.text) +
+                                 (step.kind == PlayStep::Kind::Wait ? " " + fmt::format("{}", step.seconds) : "");
+        if (!ok) return fail(index, what, result);
+        out << index << " " << what << ": " << result << "\n" << extra;
+    }
+    out.flush();
+    return 0;
 }
 
 } // namespace game

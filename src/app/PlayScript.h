@@ -57,6 +57,25 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string& er
 // them). Answers 0 when every step passed, 1 at the first failed step.
 int RunPlayScript(const PlayScript& script, BootOptions options, std::ostream& out);
 
+// A game booted headless for scripted play and driven one step at a time, for callers that choose each step from
+// what is on screen (a player that reads the board). Boots before the first step that needs the game.
+class ScriptedGame {
+public:
+    ScriptedGame(BootOptions options, std::optional<uint64_t> seed, std::optional<std::vector<int>> random);
+    ~ScriptedGame();
+    ScriptedGame(const ScriptedGame&) = delete;
+    ScriptedGame& operator=(const ScriptedGame&) = delete;
+
+    // Runs one step: whether it passed, its result line and what it shows beneath (`dump`, `board`).
+    bool Do(const PlayStep& step, std::string& result, std::string& extra);
+    // Whether the game has booted (a failed boot leaves it unbooted).
+    bool Booted() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // Everything on screen as text: the UI tree, the audio line and, in a level, the board.
 std::string ScreenText();
 

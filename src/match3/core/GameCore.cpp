@@ -168,6 +168,32 @@ ColorBlockType GameCore::GroupColor(const Piece& tapped) {
     return tapped.IsColorBlock() ? static_cast<ColorBlockType>(tapped.type) : ColorBlockType::ColorBlock1;
 }
 
+bool GameCore::MakeGroupAt(int cell, ChangeLog& log) {
+    if (!m_board.IsValidCell(cell)) return false;
+    const Piece piece = m_board.At(cell);
+    if (!piece.IsColorBlock() || m_board.Blocker(cell) == BlockerType::Ice) return false;
+    if (!FindGroup(cell).empty()) return true;
+    const int x = m_board.X(cell);
+    const int y = m_board.Y(cell);
+    const int w = m_board.Width();
+    const int around[4] = {y > 0 ? cell - w : -1, y < m_board.Height() - 1 ? cell + w : -1, x > 0 ? cell - 1 : -1,
+                           x < w - 1 ? cell + 1 : -1};
+    // An uncovered neighbour first, so the group the player bursts breaks no ice by surprise.
+    for (const bool iced : {false, true}) {
+        for (const int nb : around) {
+            if (nb < 0 || !m_board.At(nb).IsColorBlock() || (m_board.Blocker(nb) == BlockerType::Ice) != iced) continue;
+            const Piece old = m_board.At(nb);
+            m_board.Clear(nb);
+            Record(log, ChangeKind::Removed, old, nb, -1, 0);
+            const Piece fresh = m_board.NewBlock(piece.Block());
+            m_board.Place(nb, fresh);
+            Record(log, ChangeKind::Spawned, fresh, -1, nb, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
     return DestroyPiece(piece, cell, ChangeKind::Destroyed, log);
 }

@@ -99,6 +99,10 @@ public:
     std::vector<int> FindGroup(int cell) const;
     // The colour a group hands on: the tapped block's type when it is a colour, else the first colour.
     static ColorBlockType GroupColor(const Piece& tapped);
+    // Makes the cell's piece tappable as a group: a lone colour piece gets a neighbour of its colour (the first
+    // colour piece above, below, left or right, uncovered ones first, replaced quietly). Answers false when the
+    // cell holds no colour piece, is under ice, or has no colour neighbour; true when it is (now) in a group.
+    bool MakeGroupAt(int cell, ChangeLog& log);
 
     // Destroys one piece with its effect and answers its score; counts a block toward the goals (capped). Nothing
     // happens (0) for a negative cell or a cell that no longer holds `piece`.

@@ -319,6 +319,14 @@ void GameScene::ApplyWaits() {
 
 // ---- 4. Groups -----------------------------------------------------------------------------------------------
 
+bool GameScene::MakeGroupAt(int cell) {
+    if (!m_core) return false;
+    const bool made = m_core->MakeGroupAt(cell, m_log);
+    Present();
+    CheckMergeTips();
+    return made;
+}
+
 void GameScene::DestroyBlock(int cell) {
     if (!m_core->GetBoard().At(cell)) return;
     StepsClock().AdvanceTo(plat::Time::time());

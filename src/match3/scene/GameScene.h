@@ -89,6 +89,9 @@ public:
 
     // ---- 4. Groups
     void DestroyBlock(int cell);
+    // Makes the cell's piece part of a group the player can tap (see `GameCore::MakeGroupAt`) and shows the
+    // change; false when that cannot be done on this board.
+    bool MakeGroupAt(int cell);
 
     // ---- 6. Boosters
     // Fires a booster from outside a chain (a tap, a prop, the award phase): spends one move.

@@ -92,10 +92,12 @@ plat::GameObject* NewPlayerGuide::CheckGameView(BasePanel& screen, GameScene& sc
     if (guides.data.levelGuideComplete) return nullptr;
     const auto& board = scene.Core().GetBoard();
     const auto& positions = scene.tilePositions();
+    // The gate takes only the guided cell, so it must hold a group the tap bursts: a lone piece there is given a
+    // neighbour of its colour; where none can be made the step is skipped rather than leaving no tap that works.
     if (kGuideCell >= board.CellCount() || kGuideCell >= static_cast<int>(positions.size()) ||
-        !board.At(kGuideCell)) {
-        plat::Log::Warning("NewPlayerGuide: the first board has no piece in cell " + std::to_string(kGuideCell) +
-                           "; the level step is skipped");
+        !board.At(kGuideCell) || !scene.MakeGroupAt(kGuideCell)) {
+        plat::Log::Warning("NewPlayerGuide: the first board has no group to tap in cell " +
+                           std::to_string(kGuideCell) + "; the level step is skipped");
         guides.data.levelGuideComplete = true;
         guides.SaveData();
         return nullptr;
