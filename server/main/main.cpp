@@ -104,7 +104,18 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        // The parser checks required options before unknown ones; an unknown option is the first thing to say.
+        for (int i = 1; i < argc; ++i) {
+            const std::string word = argv[i];
+            if (word.rfind("--", 0) != 0) continue;
+            if (app.get_option_no_throw(word.substr(0, word.find('='))) == nullptr) {
+                std::cerr << "tapblast-backend: unknown option " << word << "\n";
+                return 2;
+            }
+        }
+        std::cerr << "tapblast-backend: " << e.what() << "\n";
+        return 2;
     }
     if (const auto refusal = CheckNamedFiles(settings, content->count() > 0, valueConfig->count() > 0)) {
         std::cerr << "tapblast-backend: " << *refusal << "\n";

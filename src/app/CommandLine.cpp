@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <string>
+
 namespace game {
 
 int RunCommandLine(int argc, char** argv) {
@@ -25,11 +28,36 @@ int RunCommandLine(int argc, char** argv) {
         sub->callback([&chosen, &command] { chosen = &command; });
     }
 
+    app.footer("With no subcommand, tapblast plays the game in the terminal.\n"
+               "The data folder is --data-dir, else $TAPBLAST_DATA_DIR, else $XDG_DATA_HOME/tapblast, else\n"
+               "~/.local/share/tapblast.");
+
+    // The first word that is no option, nor the value of a global one, names the subcommand: an unknown one is
+    // refused before help is printed for it.
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--data-dir" || word == "--seed") {
+            ++i;
+            continue;
+        }
+        if (word.empty() || word[0] == '-') continue;
+        bool known = false;
+        for (const auto& command : Commands()) known = known || command.name == word;
+        if (!known) {
+            std::cerr << "tapblast: unknown subcommand \"" << word << "\"; tapblast --help lists them\n";
+            return kUsageExit;
+        }
+        break;
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Help asked for prints to standard output and is a success; every other parse error is a usage error.
-        return app.exit(e) == 0 ? 0 : kUsageExit;
+        // Help asked for prints to standard output and is a success; every other parse error is a usage error,
+        // reported under the program's name.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        std::cerr << "tapblast: " << e.what() << "\n";
+        return kUsageExit;
     }
 
     ApplyGlobalOptions(options);

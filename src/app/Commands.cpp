@@ -32,10 +32,14 @@ Command PathsCommand() {
         [](CLI::App&) {},
         [](const GlobalOptions&) {
             const std::string data = plat::Paths::PersistentDataPath();
+            // The folder is made on first use; one that cannot be made was reported on standard error, and
+            // nothing is printed as a result.
+            if (!plat::EnsureDirectory(data)) {
+                std::cerr << "tapblast paths: cannot create the data folder " << data << "\n";
+                return 1;
+            }
             std::cout << "data: " << data << "\n";
             std::cout << "assets: " << plat::Paths::StreamingAssetsPath() << "\n";
-            // The folder is made on first use; one that cannot be made was reported on standard error.
-            if (!plat::EnsureDirectory(data)) return 1;
             return 0;
         },
     };

@@ -1,6 +1,6 @@
 #include "app/LevelCommand.h"
 
-#include "app/terminal/RawTerminal.h"
+#include "app/terminal/CursesTerminal.h"
 #include "app/terminal/TerminalPlay.h"
 #include "cash/CashPorts.h"
 #include "match3/data/GameData.h"
@@ -103,16 +103,6 @@ bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     return true;
 }
 
-// The real terminal as the player's input.
-class TtyInput final : public TerminalInput {
-public:
-    explicit TtyInput(RawTerminal& tty) : m_tty(tty) {}
-    std::optional<std::string> Poll(bool) override { return m_tty.Read(0.0); }
-
-private:
-    RawTerminal& m_tty;
-};
-
 // Colours unless NO_COLOR is set to anything (https://no-color.org) or the output is no terminal.
 bool ColourWanted() {
     const char* noColour = std::getenv("NO_COLOR");
@@ -150,22 +140,18 @@ int RunLevel(const LevelOptions& options) {
     plat::Log::SetEcho(false);
     int code = 3;
     {
-        RawTerminal tty(STDIN_FILENO, true);
-        if (!tty.Ok()) {
-            std::cerr << "tapblast level: cannot switch the terminal to raw input\n";
+        CursesTerminal terminal(options.colour && ColourWanted());
+        if (!terminal.Ok()) {
+            std::cerr << "tapblast level: cannot take the terminal over\n";
             return 2;
         }
-        TtyInput input(tty);
         TerminalPlay::Options view;
         view.colour = options.colour && ColourWanted();
-        code = RunTerminalPlay(engine, p.session, input, std::cout, view);
+        code = RunTerminalPlay(engine, p.session, terminal, view);
         if (code != 3) {
             // The end line stays readable for a moment before the screen goes back.
-            std::cout << "Press any key." << std::flush;
-            for (int i = 0; i < 600; ++i) {
-                auto bytes = tty.Read(0.1);
-                if (!bytes || !bytes->empty()) break;
-            }
+            for (int i = 0; i < 600; ++i)
+                if (!terminal.Read(0.1).empty()) break;
         }
     }
     // The end line again, on the main screen.
@@ -182,11 +168,9 @@ int RunLevelScript(const LevelOptions& options, std::istream& in, std::ostream& 
     if (options.startAds) options.startAds();
     Prepared p;
     if (!Prepare(options, p, err)) return 2;
-    StreamTerminalInput input(in);
+    LineInput input(in);
     TerminalPlay::Options view;
     view.colour = options.colour;
-    view.clearScreen = false;
-    view.mouse = false;
     const int code = RunTerminalPlay(engine, p.session, input, out, view);
     p.session.Close();
     plat::Input::Reset();
@@ -199,7 +183,10 @@ Command LevelCommand() {
         "level",
         "Play level N in the terminal: type a cell (c4) or click it, props by key (s r m b), q to quit",
         [options](CLI::App& sub) {
-            sub.add_option("number", options->level, "The level to play")->required()->check(CLI::Range(1, 1000000));
+            sub.add_option("number", options->level, "The level to play")
+                ->required()
+                ->check(CLI::TypeValidator<int>("whole number"))
+                ->check(CLI::Range(1, 1000000));
             sub.add_flag("--boosters", options->boosters, "Start with the three free boosters");
             sub.add_flag("!--no-colour", options->colour, "Plain text, no colours");
             sub.add_option("--modules", options->modulesDir, "Folder of the configuration modules (NAME.json)");

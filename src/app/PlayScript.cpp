@@ -354,12 +354,9 @@ std::string BoardText() {
     GameView* view = GameView::Current();
     LevelSession* session = view ? view->session() : nullptr;
     if (session == nullptr || session->scene() == nullptr) return {};
-    std::ostringstream sink;
     TerminalPlay::Options o;
     o.colour = false;
-    o.clearScreen = false;
-    o.mouse = false;
-    TerminalPlay play(*session, sink, o);
+    TerminalPlay play(*session, o);
     return play.Render(plat::Time::time());
 }
 

@@ -71,7 +71,19 @@ TEST_F(CommandLineTest, HelpUsageErrorsAndMissingFilesAnswerTheirStatusAndMessag
         {"packer without a command", &kPack, {}, "", 2, "", "usage: tapblast-pack"},
         {"packer unknown command", &kPack, {"squash"}, "", 2, "", "unknown command 'squash'"},
         {"packer missing operand", &kPack, {"value", "decode"}, "", 2, "", "usage: tapblast-pack value decode FILE"},
-        {"backend without its database", &kBackend, {}, "", 2, "", "--db"},
+        {"backend without its database", &kBackend, {}, "", 2, "", "tapblast-backend: --db is required"},
+        {"help says what no subcommand does", &kTapblast, {"--help"}, "", 0, "With no subcommand, tapblast plays", ""},
+        {"help names the data folder's variables", &kTapblast, {"--help"}, "", 0, "$TAPBLAST_DATA_DIR", ""},
+        // Each error names its program first, and what is wrong.
+        {"unknown subcommand, even with help", &kTapblast, {"bogus", "--help"}, "", 2, "",
+         "tapblast: unknown subcommand \"bogus\""},
+        {"unknown option under the program's name", &kTapblast, {"--bogus"}, "", 2, "", "tapblast: "},
+        {"operand of the wrong type", &kTapblast, {"level", "abc"}, "", 2, "", "Failed parsing abc"},
+        {"packer command word missing", &kPack, {"value"}, "", 2, "",
+         "tapblast-pack: missing operand after 'value': value decode FILE | value encode FILE"},
+        {"packer operand missing", &kPack, {"value", "decode"}, "", 2, "", "tapblast-pack: missing operand"},
+        {"backend unknown option before a missing database", &kBackend, {"--bogus"}, "", 2, "",
+         "tapblast-backend: unknown option --bogus"},
         // Global options before or after the subcommand.
         {"data dir before", &kTapblast, {"--data-dir", data, "paths"}, "", 0, ("data: " + data), ""},
         {"data dir after", &kTapblast, {"paths", "--data-dir", data}, "", 0, ("data: " + data), ""},
@@ -106,6 +118,8 @@ TEST_F(CommandLineTest, HelpUsageErrorsAndMissingFilesAnswerTheirStatusAndMessag
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << "\nerr: " << run.err;
         // A success says nothing on standard error.
         EXPECT_TRUE(c.status != 0 || run.err.empty()) << c.name << "\nerr: " << run.err;
+        // A failure prints no result.
+        EXPECT_TRUE(c.status == 0 || c.status == 3 || run.out.empty()) << c.name << "\nout: " << run.out;
     }
 }
 

@@ -82,14 +82,11 @@ TEST_F(LevelCommandTest, ASessionEndsWithItsWinOrLossLineAndExitCode) {
     const Case cases[] = {
         {"typed cell wins", 1, "a1\n", 0, "You won level 1 with 1 star and a score of 180!"},
         {"capital letter and spaces", 1, "  B2 \n", 0, "You won level 1"},
-        {"mouse click on the middle cell", 1, "\x1b[<0;10;6M\n", 0, "You won level 1"},
         {"last move used with the goal open", 2, "c3\n", 1, "Level 2 lost: no moves left, score 180."},
         {"quit before the end", 1, "q\n", 3, "Goals:  Y yellow 9 left"},
         {"input ends before the end", 1, "", 3, "Moves: 1"},
         {"cells off the board change nothing", 1, "d1\na4\nz9\nq\n", 3, "Unknown command \"z9\""},
-        {"keys after a broken mouse report still count", 1, "\x1b[<0;1\na1\n", 0, "You won level 1"},
-        {"keys after a long broken mouse report still count", 1, "\x1b[<" + std::string(64, '1') + "\na1\n", 0,
-         "You won level 1"},
+        {"a line of escape bytes is no command, the next line counts", 1, "\x1b[<0;1\na1\n", 0, "You won level 1"},
     };
     for (const auto& c : cases) {
         const Session s = Play(c.level, c.script);
@@ -118,9 +115,9 @@ TEST_F(LevelCommandTest, TheFrameShowsTheFrameGoalsMovesScoreAndColours) {
     EXPECT_NE(plain.out.find("[Y]"), std::string::npos) << plain.out;
 
     const Session coloured = Play(3, "q\n", true);
-    EXPECT_NE(coloured.out.find("\x1b[1;33m"), std::string::npos);     // yellow pieces
-    EXPECT_NE(coloured.out.find("\x1b[1;32m"), std::string::npos);     // green pieces
-    EXPECT_NE(coloured.out.find("\x1b[48;5;153m"), std::string::npos); // ice
+    EXPECT_NE(coloured.out.find(";38;5;220;48;5;236m●"), std::string::npos) << coloured.out; // yellow pieces
+    EXPECT_NE(coloured.out.find(";38;5;40;48;5;236m●"), std::string::npos);                  // green pieces
+    EXPECT_NE(coloured.out.find(";48;5;153m"), std::string::npos);                           // ice
 }
 
 // Every group big enough for a booster shows, on each of its pieces, the booster a tap on it would leave.
@@ -144,7 +141,7 @@ TEST_F(LevelCommandTest, TheBoardMarksTheBoosterEachLargeGroupWouldLeave) {
     }
     // In colour the mark follows the piece in the piece's colour.
     const Session coloured = Play(1, "q\n", true);
-    EXPECT_NE(coloured.out.find("\x1b[1;33m ●◎"), std::string::npos) << coloured.out;
+    EXPECT_NE(coloured.out.find("\x1b[0;1;38;5;220;48;5;236m●◎"), std::string::npos) << coloured.out;
 }
 
 TEST_F(LevelCommandTest, APropWithoutStockOffersItsVideoAndAClaimFillsTheButton) {

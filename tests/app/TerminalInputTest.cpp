@@ -1,56 +1,136 @@
-// The terminal's mouse reports: what reads as a click and what does not, whatever numbers a terminal (or anything
-// writing to it) sends.
+// The terminal front end's one input path and its grid: typed text read as keys, clicks found by the owner of the
+// cell they land on, and texts written in a colour that reads on the box beneath them.
 
-#include "app/terminal/TerminalPlay.h"
+#include "app/terminal/TerminalGrid.h"
+#include "app/terminal/TerminalKeys.h"
 #include "app/terminal/UiTerminal.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(TerminalInput, AMouseReportIsThreeNumbersWithinInt) {
+using Kind = game::TerminalKey::Kind;
+
+TEST(TerminalInput, TypedTextIsReadAsKeys) {
     struct Case {
-        const char* body;
-        std::optional<game::MouseReport> report;
+        std::string text;
+        std::vector<Kind> kinds;
+        std::string chars; // the characters of the Char keys, joined
     };
     const Case cases[] = {
-        {"0;12;5", game::MouseReport{0, 12, 5}},
-        {"65;1;2", game::MouseReport{65, 1, 2}},
-        {"0;2147483647;1", game::MouseReport{0, 2147483647, 1}},
-        {"0;2147483648;1", std::nullopt}, // past int: no wrapped number
-        {"0;1;99999999999", std::nullopt},
-        {"0;12", std::nullopt},
-        {"0;;5", std::nullopt},
-        {";1;2", std::nullopt},
-        {"0;1;2;3", std::nullopt},
-        {"", std::nullopt},
+        {"c4\n", {Kind::Char, Kind::Char, Kind::Enter}, "c4"},
+        {"a\tb\r", {Kind::Char, Kind::Tab, Kind::Char, Kind::Enter}, "ab"},
+        {"x\x7f\x08", {Kind::Char, Kind::Backspace, Kind::Backspace}, "x"},
+        {"\x03", {Kind::Interrupt}, ""},
+        {"\x1b[A", {Kind::Escape, Kind::Char, Kind::Char}, "[A"}, // no escape decoding: ncurses does that
+        {"é●", {Kind::Char, Kind::Char}, "é●"},
+        {"\xff" "a", {Kind::Char, Kind::Char}, "?a"}, // a broken sequence is one "?"
+        {"\x01\x02", {}, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        const auto got = game::ParseMouseReport(c.body);
-        ASSERT_EQ(got.has_value(), c.report.has_value());
-        if (got) {
-            EXPECT_EQ(got->button, c.report->button);
-            EXPECT_EQ(got->column, c.report->column);
-            EXPECT_EQ(got->row, c.report->row);
+        SCOPED_TRACE(c.text);
+        const auto keys = game::KeysOfText(c.text);
+        std::vector<Kind> kinds;
+        std::string chars;
+        for (const auto& k : keys) {
+            kinds.push_back(k.kind);
+            if (k.kind == Kind::Char) chars += k.text;
         }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(chars, c.chars);
     }
 }
 
-// A click report at the edge of int (or at 0) is no click, and the keys after it are read as keys.
-TEST(TerminalInput, TheGameViewTakesOutOfRangeClicksAsNoClick) {
+TEST(TerminalGrid, TextsReadOnTheirBoxAndOwnersSurviveTheirText) {
+    game::TerminalGrid grid;
+    grid.Resize(20, 3);
+    for (int bg : {-1, 16, 34, 100, 145, 178, 196, 220, 223, 231, 244}) {
+        SCOPED_TRACE(bg);
+        grid.Clear();
+        grid.Fill(0, 0, 20, 3, bg, 7);
+        ASSERT_EQ(grid.Write(1, 18, "Play"), 2); // clipped at the edge
+        EXPECT_GE(game::ContrastRatio(grid.At(1, 18).fg, grid.At(1, 18).bg), 4.5);
+        EXPECT_EQ(grid.At(1, 18).owner, 7); // a label keeps its button's cells
+        ASSERT_EQ(grid.texts().size(), 1u);
+        EXPECT_EQ(grid.texts()[0].text, "Pl");
+    }
+    EXPECT_NEAR(game::ContrastRatio(231, 16), 21.0, 0.01);
+    EXPECT_NEAR(game::ContrastRatio(16, 16), 1.0, 0.01);
+}
+
+// Clicks and keys far outside the screen, or with no screen at all, are safe; q quits the main view.
+TEST(TerminalInput, TheGameViewTakesClicksOutsideTheScreenAsNoClick) {
     plat::Log::SetEcho(false);
     game::UiTerminalView view(80, 24, false);
-    for (const char* report : {"\x1b[<0;2147483648;2147483648M", "\x1b[<0;0;0M", "\x1b[<0;1;99999999999M"}) {
-        SCOPED_TRACE(report + 1);
-        EXPECT_TRUE(view.Feed(report));
-    }
-    EXPECT_FALSE(view.Feed("q")); // read as the quit key: nothing of a report was left pending
+    for (const auto& key : {game::TerminalKey::ClickAt(2147483647, 2147483647), game::TerminalKey::ClickAt(-1, -1),
+                            game::TerminalKey::Of(Kind::Up), game::TerminalKey::Of(Kind::BackTab),
+                            game::TerminalKey::Of(Kind::Resize)})
+        EXPECT_TRUE(view.Feed(key));
+    EXPECT_FALSE(view.Feed("q"));
     plat::Log::Reset();
 }
 
 } // namespace
+
+namespace {
+
+plat::RectTransform* Box(const std::string& name, plat::GameObject* parent, plat::Vector2 size, plat::Vector2 at) {
+    plat::GameObject* go = plat::CreateUIObject(name, parent->transform());
+    plat::RectTransform* rt = plat::RectOf(go);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    return rt;
+}
+
+} // namespace
+
+// A focused input field takes typed text at once, shows it as it is typed, and its key line does not claim that
+// q quits (a q is a letter there).
+TEST(TerminalInput, AFocusedFieldTakesTypedTextAtOnce) {
+    plat::Log::SetEcho(false);
+    {
+        plat::Engine engine(plat::EngineOptions::Headless());
+        plat::Screen::SetResolution(1080, 1920);
+        plat::GameObject* canvas = plat::CreateUIObject("Canvas");
+        canvas->AddComponent<plat::Canvas>();
+        canvas->AddComponent<plat::GraphicRaycaster>();
+        plat::RectTransform* field = Box("Account", canvas, {900, 200}, {0, 0});
+        field->gameObject()->AddComponent<plat::Image>();
+        auto* input = field->gameObject()->AddComponent<plat::InputField>();
+        auto* label = Box("Text", field->gameObject(), {900, 200}, {})->gameObject()->AddComponent<plat::Text>();
+        input->SetTextComponent(label);
+        engine.Tick();
+        game::UiTerminalView view(80, 24, true);
+        auto lines = view.PlainLines();
+        ASSERT_EQ(view.controls().size(), 1u);
+        EXPECT_EQ(lines[lines.size() - 2].find("q quits"), std::string::npos) << lines[lines.size() - 2];
+        EXPECT_TRUE(view.Feed("quiz"));
+        EXPECT_EQ(input->text(), "quiz");
+        std::string all;
+        for (const auto& l : view.PlainLines()) all += l + "\n";
+        EXPECT_NE(all.find("quiz"), std::string::npos) << all;
+        EXPECT_TRUE(view.Feed("\x7f\r"));
+        EXPECT_EQ(input->text(), "qui");
+        EXPECT_FALSE(input->isFocused());
+        plat::EventSystem::Reset();
+        plat::Input::Reset();
+    }
+    plat::Log::Reset();
+}

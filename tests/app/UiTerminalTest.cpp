@@ -8,6 +8,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "screens/GameView.h"
+#include "screens/guide/GuideManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ TEST_F(UiTerminalTest, TheMainViewIsDrawnWithItsKeysAndTheFocusedControlPressesW
     const std::string all = Joined(lines);
     EXPECT_NE(all.find("TAP BLAST"), std::string::npos) << all;
     EXPECT_NE(all.find("Level 1"), std::string::npos) << all;
-    EXPECT_NE(lines.back().find("Tab/arrows move"), std::string::npos) << lines.back();
+    EXPECT_NE(lines[lines.size() - 2].find("Tab/arrows move"), std::string::npos) << all;
+    EXPECT_NE(lines.back().find("ads are simulated and no payout is made"), std::string::npos) << all;
     EXPECT_GE(view.controls().size(), 3u); // balance, settings, Facebook, play
 
     ASSERT_TRUE(FocusOn(view, "Settings"));
@@ -99,9 +101,11 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     std::string all = Joined(view.PlainLines());
     EXPECT_NE(all.find("a   b   c"), std::string::npos) << all;
     EXPECT_NE(all.find("Moves 20"), std::string::npos) << all;
-    EXPECT_NE(view.PlainLines().back().find("type a cell"), std::string::npos);
+    auto keys = view.PlainLines();
+    EXPECT_NE(keys[keys.size() - 2].find("a cell (c4) + Enter taps"), std::string::npos) << all;
     view.Feed("d4");
-    EXPECT_NE(view.PlainLines().back().find("> d4"), std::string::npos);
+    keys = view.PlainLines();
+    EXPECT_NE(keys[keys.size() - 2].find("> d4"), std::string::npos);
     view.Feed("\r");
     boot->engine().RunFor(20.0);
     // Won: the spin wheel pays the level once its spin is pressed.
@@ -127,10 +131,73 @@ TEST_F(UiTerminalTest, AResizedTerminalIsDrawnAgainAtItsNewSize) {
     EXPECT_LE(lines.back().size(), 120u);
 }
 
-TEST_F(UiTerminalTest, QuitOnTheMainViewAndBrokenMouseReportsAreSafe) {
+TEST_F(UiTerminalTest, QuitOnTheMainViewAndClicksOutsideEverythingAreSafe) {
     game::UiTerminalView view(80, 30, false);
-    EXPECT_TRUE(view.Feed("\x1b[<0;9999;9999M")); // a click outside everything
-    EXPECT_TRUE(view.Feed(std::string("\x1b[<") + std::string(200, '1'))); // overlong: dropped, keys read again
-    EXPECT_TRUE(view.Feed("\x1b[Z\x1b[A\x1b[B"));
+    EXPECT_TRUE(view.Feed(game::TerminalKey::ClickAt(9999, 9999)));
+    EXPECT_TRUE(view.Feed(game::TerminalKey::Of(game::TerminalKey::Kind::BackTab)));
     EXPECT_FALSE(view.Feed("q"));
+}
+
+namespace {
+
+std::string FocusedName(game::UiTerminalView& view) {
+    view.PlainLines();
+    if (view.controls().empty()) return {};
+    return view.controls()[static_cast<size_t>(view.focus())].object->name();
+}
+
+} // namespace
+
+// Each screen's focus starts on its main action, so Enter goes on: the main view's play, the entry popup's play.
+TEST_F(UiTerminalTest, TheFocusStartsOnTheMainAction) {
+    game::UiTerminalView view(120, 40, true);
+    EXPECT_EQ(FocusedName(view), "playBtn");
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    ASSERT_NE(game::PanelManager::instance().GetPanel("GameEnterView"), nullptr);
+    EXPECT_EQ(FocusedName(view), "Button_PlayNormalState");
+}
+
+// In a level of the whole game, a prop with none left offers its video; the simulated ad then fills the screen
+// and counts down to its close, and the board says what came of it.
+TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
+    // A seeded game instead of the one-colour one: a draw of 0 everywhere would fail every ad show.
+    boot.reset();
+    game::ForgetGameState();
+    game::BootOptions options;
+    options.dataDir = dir.Path();
+    options.seed = 7;
+    boot = std::make_unique<game::GameBoot>(options);
+    std::string error;
+    ASSERT_TRUE(boot->Start(error)) << error;
+    ASSERT_TRUE(boot->RunUntilMainView(60.0));
+    // The shovel has been introduced by its guide: a press on it works.
+    game::GuideManager::instance().data.propGuideComplete["Shovel"] = true;
+    game::UiTerminalView view(120, 40, true);
+    boot->engine().RunFor(40.0); // the login ad, if one shows, closes
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    view.Feed("\r");
+    boot->engine().RunFor(1.5);
+    ASSERT_NE(game::GameView::Current(), nullptr) << Joined(view.PlainLines());
+    std::string all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("s Shovel +"), std::string::npos) << all; // the button shows its prop, key and count
+    boot->engine().RunFor(30.0); // the simulated networks load their first video meanwhile
+    view.Feed("s\r");
+    boot->engine().RunFor(0.2);
+    all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("No Shovel left: type y to watch a video for"), std::string::npos) << all;
+    view.Feed("y\r");
+    bool counted = false;
+    std::string seen;
+    for (int i = 0; i < 600 && !counted; ++i) {
+        boot->engine().RunFor(0.1);
+        seen = Joined(view.PlainLines());
+        counted = seen.find("Ad playing: ") != std::string::npos && seen.find(" s") != std::string::npos;
+    }
+    EXPECT_TRUE(counted) << seen;
+    boot->engine().RunFor(60.0);
+    all = Joined(view.PlainLines());
+    EXPECT_EQ(all.find("Ad playing: "), std::string::npos) << all;
+    EXPECT_TRUE(all.find("You got ") != std::string::npos || all.find("No Shovel: ") != std::string::npos) << all;
 }

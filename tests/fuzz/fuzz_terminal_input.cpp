@@ -1,7 +1,8 @@
-// libFuzzer target: what a terminal types: keys, escape sequences, mouse reports and typed cells, in pieces of any
-// size, fed to the level's terminal view (a level being played) or to the whole game's terminal view (a small
-// screen with a button, a toggle and an input field). The first byte picks the view, each piece's length comes from
-// the input. Any crash, hang or sanitizer report is a fault.
+// libFuzzer target: what a player does at the terminal: typed text, keys and clicks anywhere, in pieces of any size,
+// fed to the level's terminal view (a level being played) or to the whole game's terminal view (a small screen with
+// a button, a toggle and an input field). The first byte picks the view, each piece's length comes from the input;
+// a piece whose first byte is 0xFF is a click at the cell its next two bytes give. Any crash, hang or sanitizer
+// report is a fault.
 
 #include "app/terminal/TerminalPlay.h"
 #include "app/terminal/UiTerminal.h"
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -72,7 +74,13 @@ template <class Feed, class Step> void InPieces(std::string_view bytes, Feed fee
         ++at;
         const std::string_view piece = bytes.substr(at, length);
         at += piece.size();
-        if (!feed(piece)) return;
+        std::vector<game::TerminalKey> keys;
+        if (piece.size() >= 3 && static_cast<unsigned char>(piece[0]) == 0xFF)
+            keys.push_back(game::TerminalKey::ClickAt(static_cast<signed char>(piece[1]), static_cast<signed char>(piece[2])));
+        else
+            keys = game::KeysOfText(piece);
+        for (const auto& key : keys)
+            if (!feed(key)) return;
         step();
     }
 }
@@ -92,20 +100,20 @@ void PlayLevel(std::string_view bytes) {
     std::string error;
     if (!session.Open(options, error)) __builtin_trap();
     engine.Tick();
-    std::ostringstream screen;
-    game::TerminalPlay play(session, screen, game::TerminalPlay::Options{});
+    game::TerminalPlay play(session, game::TerminalPlay::Options{});
     InPieces(
         bytes,
-        [&](std::string_view piece) {
-            play.Feed(piece);
+        [&](const game::TerminalKey& key) {
+            play.Feed(key);
             return !play.Done();
         },
         [&] {
-            play.Frame(plat::Time::time());
+            (void)play.Render(plat::Time::time());
+            (void)play.CheckEnd();
             for (int i = 0; i < 4; ++i) engine.Tick();
         });
     engine.RunUntil([&] { return !session.scene() || session.scene()->IsIdle(); }, 3000);
-    play.Frame(plat::Time::time());
+    (void)play.Render(plat::Time::time());
     session.Close();
     ResetInput();
 }
@@ -143,7 +151,7 @@ void UseScreen(std::string_view bytes) {
     game::UiTerminalView view(80, 30, true);
     bool running = true;
     InPieces(
-        bytes, [&](std::string_view piece) { return running = view.Feed(piece); },
+        bytes, [&](const game::TerminalKey& key) { return running = view.Feed(key); },
         [&] {
             (void)view.Render();
             engine.Tick();

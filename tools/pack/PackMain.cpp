@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < c.words.size() && match; ++i) match = args[i] == c.words[i];
         if (!match) continue;
         if (args.size() - c.words.size() != OperandCount(c)) {
-            std::fprintf(stderr, "usage: tapblast-pack %s\n", Synopsis(c).c_str());
+            const bool few = args.size() - c.words.size() < OperandCount(c);
+            std::fprintf(stderr, "tapblast-pack: %s operand%s; usage: tapblast-pack %s\n",
+                         few ? "missing" : "unexpected", few ? "" : "s", Synopsis(c).c_str());
             return 2;
         }
         try {
@@ -73,6 +75,18 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tapblast-pack: %s\n", e.what());
             return 1;
+        }
+    }
+    // A command's first word alone ("value") names what is missing: the word after it and its operands.
+    if (!args.empty()) {
+        std::string choices;
+        for (const auto& c : table)
+            if (c.words.size() > args.size() && std::equal(args.begin(), args.end(), c.words.begin()))
+                choices += std::string(choices.empty() ? "" : " | ") + Synopsis(c);
+        if (!choices.empty()) {
+            std::fprintf(stderr, "tapblast-pack: missing operand after '%s': %s\n", args.back().c_str(),
+                         choices.c_str());
+            return 2;
         }
     }
     if (!args.empty()) std::fprintf(stderr, "tapblast-pack: unknown command '%s'\n", args[0].c_str());

@@ -1,5 +1,6 @@
 #include "app/terminal/TerminalPlay.h"
 
+#include "app/terminal/CursesTerminal.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "match3/data/GameData.h"
@@ -10,9 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Input.h"
+#include "platform/vendor/AdNetworkSim.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cctype>
 #include <istream>
 #include <ostream>
@@ -21,14 +23,15 @@ namespace game {
 
 namespace {
 
-// The longest mouse report kept while its end is still to come: ESC [ < and three numbers of five digits.
-constexpr size_t kMaxReportBytes = 24;
-
-constexpr const char* kReset = "\x1b[0m";
-
-// Colour of each block colour (the pieces' art: yellow, green, blue, orange, purple, red).
-constexpr const char* kColourCodes[kColorCount] = {"\x1b[1;33m",       "\x1b[1;32m", "\x1b[1;34m",
-                                                   "\x1b[1;38;5;208m", "\x1b[1;35m", "\x1b[1;31m"};
+// Palette colours of the board: each block colour (the pieces' art: yellow, green, blue, orange, purple, red),
+// the cell backgrounds, the frame.
+constexpr int kColourOf[kColorCount] = {220, 40, 33, 208, 129, 196};
+constexpr int kCellBg = 236;
+constexpr int kIceBg = 153;
+constexpr int kFrame = 180;
+constexpr int kBurstBg = 160;
+constexpr int kGuideBg = 94; // the guided cell
+constexpr int kStar = 220;
 // Without colours, the pieces are told apart by letter.
 constexpr const char* kColourLetters[kColorCount] = {"Y", "G", "B", "O", "P", "R"};
 constexpr const char* kColourNames[kColorCount] = {"yellow", "green", "blue", "orange", "purple", "red"};
@@ -38,32 +41,26 @@ constexpr const char* kJunctions[16] = {" ", "╵", "╷", "│", "╴", "┘", 
 
 struct Glyph {
     const char* text = " ";
-    const char* colour = "";
+    int colour = -1;
 };
 
 Glyph PieceGlyph(const Piece& p, bool colour) {
-    if (!p) return {" ", ""};
+    if (!p) return {" ", -1};
     if (p.booster) {
         const BoosterType t = p.Booster();
-        if (t == BoosterType::HorizontalBomb) return {"↔", "\x1b[1;97m"};
-        if (t == BoosterType::VerticalBomb) return {"↕", "\x1b[1;97m"};
-        if (t == BoosterType::Dynamite) return {"✱", "\x1b[1;91m"};
-        return {"◎", kColourCodes[static_cast<int>(ColorOfBomb(t)) % kColorCount]};
+        if (t == BoosterType::HorizontalBomb) return {"↔", 231};
+        if (t == BoosterType::VerticalBomb) return {"↕", 231};
+        if (t == BoosterType::Dynamite) return {"✱", 203};
+        return {"◎", kColourOf[static_cast<int>(ColorOfBomb(t)) % kColorCount]};
     }
-    if (p.IsColorBlock()) return {colour ? "●" : kColourLetters[p.type], kColourCodes[p.type]};
+    if (p.IsColorBlock()) return {colour ? "●" : kColourLetters[p.type], kColourOf[p.type]};
     switch (p.Block()) {
-    case BlockType::Ball:
-        return {"o", "\x1b[97m"};
-    case BlockType::Stone:
-        return {"▓", "\x1b[90m"};
-    case BlockType::Collectable:
-        return {"♦", "\x1b[1;96m"};
-    case BlockType::Coin:
-        return {"$", "\x1b[33m"};
-    case BlockType::Cash:
-        return {"$", "\x1b[32m"};
-    default:
-        return {" ", ""};
+    case BlockType::Ball: return {"o", 231};
+    case BlockType::Stone: return {"▓", 246};
+    case BlockType::Collectable: return {"♦", 51};
+    case BlockType::Coin: return {"$", 220};
+    case BlockType::Cash: return {"$", 46};
+    default: return {" ", -1};
     }
 }
 
@@ -86,9 +83,9 @@ std::string GoalName(const Goal& g) {
 }
 
 // The keys, under the board until the first action and again after "help" or "?".
-constexpr const char* kKeysHelp =
-    "Keys: a cell (c4) and Enter, or a click, taps it | s r m b, then a cell: shovel, rake, lawn mower, basket\n"
-    "      a + after a prop: none left, its key offers more for a video | restart | q quit | help or ?";
+constexpr const char* kKeysHelp[] = {
+    "Keys: a cell (c4) and Enter, or a click, taps it | s r m b, then a cell: shovel, rake, lawn mower, basket",
+    "      a + after a prop: none left, its key offers more for a video | restart | q quit | help or ?"};
 
 constexpr const char* kBoardMoving = "The board is still moving: type it again once it settles.";
 
@@ -100,21 +97,57 @@ std::optional<PropType> PropOfKey(std::string_view key) {
     return std::nullopt;
 }
 
+std::string CellName(int cell, int width) {
+    return std::string(1, static_cast<char>('a' + cell % width)) + std::to_string(cell / width + 1);
+}
+
+// Writes runs along a line of the grid inside a box, and moves to the next line.
+struct Pen {
+    TerminalGrid& grid;
+    int top, left, right, bottom; // the box: rows top..bottom-1, columns left..right-1
+    int row, col;
+    void Put(std::string_view text, int fg = TerminalGrid::kAutoColour, bool bold = false,
+             int bg = TerminalGrid::kKeep, int owner = TerminalGrid::kKeep) {
+        if (row >= bottom) return;
+        const int room = right - col;
+        if (room <= 0) return;
+        const auto chars = Utf8Characters(text);
+        std::string clipped;
+        for (size_t i = 0; i < chars.size() && static_cast<int>(i) < room; ++i) clipped += chars[i];
+        col += grid.Write(row, col, clipped, fg, bold, bg, owner);
+        col = std::max(col, left);
+    }
+    // A picture (pieces, frame): drawn like text, kept as none.
+    void Art(std::string_view text, int fg, bool bold = false, int bg = TerminalGrid::kKeep,
+             int owner = TerminalGrid::kKeep) {
+        if (row >= bottom || col >= right) return;
+        col += grid.Draw(row, col, text, fg, bold, bg, owner);
+    }
+    void Skip(int n) { col += n; }
+    void Line() {
+        ++row;
+        col = left;
+    }
+};
+
 } // namespace
 
-std::optional<std::string> StreamTerminalInput::Poll(bool boardReady) {
+std::optional<std::string> LineInput::Poll(bool boardReady) {
     if (!boardReady) return std::string();
     std::string line;
     if (!std::getline(m_in, line)) return std::nullopt;
     return line + "\n";
 }
 
-TerminalPlay::TerminalPlay(LevelSession& session, std::ostream& out, Options options)
-    : m_session(session), m_out(out), m_options(options) {
-    m_session.props().openGetPropPanel = [this](PropType type) {
-        m_offer = type;
-        Message("No " + std::string(PropTypeName(type)) + " left: type y to watch a video for " +
-                std::to_string(GameData::gameConfiguration.GivePropCount(type)) + ".");
+TerminalPlay::TerminalPlay(LevelSession& session, Options options) : m_session(session), m_options(options) {
+    // The offer of a prop with none left is this view's; the hook outlives the view only as a no-op.
+    const std::weak_ptr<TerminalPlay*> alive = m_alive;
+    m_session.props().openGetPropPanel = [alive](PropType type) {
+        const auto self = alive.lock();
+        if (!self) return;
+        (*self)->m_offer = type;
+        (*self)->Message("No " + std::string(PropTypeName(type)) + " left: type y to watch a video for " +
+                         std::to_string(GameData::gameConfiguration.GivePropCount(type)) + ".");
     };
 }
 
@@ -123,76 +156,39 @@ bool TerminalPlay::Ready() const {
     return scene && m_session.Started() && !m_videoPlaying && scene->IsIdle() && !scene->Core().GameFinished();
 }
 
-void TerminalPlay::Message(std::string text) {
-    m_message = std::move(text);
-    m_lastFrame.clear();
+int TerminalPlay::GuidedCell() const {
+    GameScene* scene = m_session.scene();
+    if (!scene || !scene->ports.guide || scene->ports.guide->levelGuideComplete() || scene->propMode) return -1;
+    return GameScene::kGuideCell < scene->Core().GetBoard().CellCount() ? GameScene::kGuideCell : -1;
 }
 
-std::optional<MouseReport> ParseMouseReport(std::string_view body) {
-    int numbers[3] = {};
-    const char* at = body.data();
-    const char* const end = body.data() + body.size();
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0) {
-            if (at == end || *at != ';') return std::nullopt;
-            ++at;
-        }
-        const auto [next, ec] = std::from_chars(at, end, numbers[k]);
-        if (ec != std::errc() || next == at) return std::nullopt; // no digits, or past int
-        at = next;
-    }
-    if (at != end) return std::nullopt;
-    return MouseReport{numbers[0], numbers[1], numbers[2]};
+void TerminalPlay::Message(std::string text) { m_message = std::move(text); }
+
+void TerminalPlay::Feed(std::string_view text) {
+    for (const TerminalKey& key : KeysOfText(text)) Feed(key);
 }
 
-void TerminalPlay::Feed(std::string_view bytes) {
-    std::string data = m_pending + std::string(bytes);
-    m_pending.clear();
-    for (size_t i = 0; i < data.size(); ++i) {
-        const char ch = data[i];
-        if (ch == '\x1b') {
-            // A mouse report in the SGR form: ESC [ < button ; column ; row (M press | m release).
-            if (data.compare(i, 3, "\x1b[<") == 0) {
-                size_t end = i + 3;
-                while (end < data.size() && (std::isdigit(static_cast<unsigned char>(data[end])) || data[end] == ';'))
-                    ++end;
-                if (end == data.size()) {
-                    // The rest of the report comes in the next read; a report never runs this long, so longer
-                    // text is dropped rather than held (it would swallow every key that follows, Ctrl-C too).
-                    if (end - i <= kMaxReportBytes) m_pending = data.substr(i);
-                    return;
-                }
-                if (data[end] == 'M' || data[end] == 'm') {
-                    const auto report = ParseMouseReport(std::string_view(data).substr(i + 3, end - i - 3));
-                    if (report && data[end] == 'M' && report->button == 0) MouseClick(report->column, report->row);
-                    i = end;
-                    continue;
-                }
-                // A broken report: what follows it is read as keys again.
-                i = end - 1;
-                continue;
-            }
-            if (data.size() - i < 3) {
-                m_pending = data.substr(i); // the rest of the sequence comes in the next read
-                return;
-            }
-            // Another escape sequence (arrow keys and such): skipped up to its final byte.
-            size_t j = i + 2;
-            while (j < data.size() && !(data[j] >= '@' && data[j] <= '~')) ++j;
-            i = j;
-            continue;
+void TerminalPlay::Feed(const TerminalKey& key) {
+    using Kind = TerminalKey::Kind;
+    switch (key.kind) {
+    case Kind::Char:
+        if (m_line.size() < 32) m_line += key.text;
+        break;
+    case Kind::Enter: Command(std::exchange(m_line, {})); break;
+    case Kind::Backspace:
+        if (!m_line.empty()) m_line.pop_back();
+        break;
+    case Kind::Interrupt:
+        m_done = true;
+        m_exitCode = 3;
+        break;
+    case Kind::Click:
+        if (m_grid.Inside(key.row, key.column)) {
+            const int owner = m_grid.At(key.row, key.column).owner;
+            if (owner >= TerminalGrid::kBoardOwner) TapCell(owner - TerminalGrid::kBoardOwner);
         }
-        if (ch == '\r' || ch == '\n') {
-            Command(std::exchange(m_line, {}));
-        } else if (ch == 127 || ch == 8) {
-            if (!m_line.empty()) m_line.pop_back();
-        } else if (ch == 3 || ch == 4) { // Ctrl-C, Ctrl-D in raw mode
-            m_done = true;
-            m_exitCode = 3;
-        } else if (std::isprint(static_cast<unsigned char>(ch)) && m_line.size() < 32) {
-            m_line.push_back(ch);
-        }
-        m_lastFrame.clear();
+        break;
+    default: break;
     }
 }
 
@@ -260,61 +256,47 @@ void TerminalPlay::Command(std::string line) {
             return;
         }
         // An armed prop shows under the board ("... armed: type a cell"); no stock offers its video.
-        Message("");
+        Message(m_session.props().Introduced(*prop)
+                    ? ""
+                    : "The " + std::string(PropTypeName(*prop)) + " is not open yet: a later level introduces it.");
         m_session.props().OnPropBtnclick(*prop, *scene);
         return;
     }
     if (const auto cell = ParseCell(cmd)) {
-        Tap(*cell);
+        TapCell(*cell);
         return;
     }
     Message("Unknown command \"" + cmd + "\": type a cell like c4, a prop key (s r m b), restart, q, or help.");
 }
 
-void TerminalPlay::Tap(int cell) {
+void TerminalPlay::TapCell(int cell) {
     GameScene* scene = m_session.scene();
-    if (!scene) return;
+    if (!scene || cell < 0 || cell >= scene->Core().GetBoard().CellCount()) return;
     m_showKeys = false;
     if (!Ready()) {
         Message(kBoardMoving);
         return;
     }
+    const int width = scene->Core().GetBoard().Width();
     const Piece& piece = scene->Core().GetBoard().At(cell);
-    if (!scene->propMode && piece && piece.IsColorBlock() && scene->Core().FindGroup(cell).empty())
+    const int guided = GuidedCell();
+    if (guided >= 0 && cell != guided)
+        Message("The guide waits for its cell: tap " + CellName(guided, width) + ".");
+    else if (!scene->propMode && piece && piece.IsColorBlock() && scene->Core().FindGroup(cell).empty())
         Message("A lone piece does not burst: tap a group of two or more touching pieces of one colour.");
+    else if (!scene->propMode && scene->Core().GetBoard().Blocker(cell) == BlockerType::Ice)
+        Message("An iced piece cannot be tapped: burst a group beside it to break the ice.");
     else
         Message("");
     plat::Input::QueueTap(scene->CellScreenPoint(cell));
 }
 
-void TerminalPlay::MouseClick(int column, int row) {
-    const GameScene* scene = m_session.scene();
-    if (!scene) return;
-    const int width = scene->Core().GetBoard().Width();
-    const int height = scene->Core().GetBoard().Height();
-    // Each cell is four screen columns (a frame column and three of content) and two rows (edge and content).
-    const int dx = column - kBoardColumn;
-    if (dx < 0 || dx % 4 == 3) return; // a frame column
-    const int c = dx / 4;
-    const auto it = std::find(m_rowLines.begin(), m_rowLines.end(), row);
-    if (c >= width || it == m_rowLines.end()) return;
-    const int r = static_cast<int>(it - m_rowLines.begin());
-    if (r >= height) return;
-    Tap(c + r * width);
-}
-
-std::string TerminalPlay::Render(double now) {
-    std::ostringstream o;
+int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int height, double now) {
     GameScene* scene = m_session.scene();
     GameUi* ui = m_session.ui();
-    if (!scene || !ui) return {};
+    if (!scene || !ui) return 0;
     const bool colour = m_options.colour;
-    auto paint = [&](const char* code, std::string_view text) {
-        if (colour && code && *code)
-            o << code << text << kReset;
-        else
-            o << text;
-    };
+    Pen pen{grid, top, left, std::min(grid.columns(), left + width), std::min(grid.rows(), top + height), top, left};
     const GameCore& core = scene->Core();
     const Board& board = core.GetBoard();
     const Level& level = m_session.level();
@@ -322,45 +304,76 @@ std::string TerminalPlay::Render(double now) {
     const int h = board.Height();
     const auto mark = ChessMark(level);
     auto E = [&](int r, int c) { return CheckExistenceChess(mark, w, h, r, c); };
+    const int guided = GuidedCell();
+    auto hseg = [&](int r, int c) { return c >= 0 && c < w && E(r - 1, c) != E(r, c); }; // edge above row r
+    auto vseg = [&](int r, int c) { return r >= 0 && r < h && E(r, c - 1) != E(r, c); }; // edge left of col c
+    // The edge line above row r is left out when it would only continue the side walls.
+    auto plainEdge = [&](int r) {
+        bool plain = r > 0 && r < h;
+        for (int c = 0; c < w && plain; ++c) plain = !hseg(r, c);
+        for (int c = 0; c <= w && plain; ++c) plain = vseg(r - 1, c) == vseg(r, c);
+        return plain;
+    };
 
-    int line = 1;
-    paint("\x1b[1m", "tapblast  Level " + std::to_string(level.id));
-    o << "   " << ui->limitTitleText << ": ";
-    paint("\x1b[1m", ui->limitText);
-    o << "   Score: ";
-    paint("\x1b[1m", ui->scoreText);
-    o << "   ";
-    for (int k = 0; k < 3; ++k) paint("\x1b[1;33m", ui->progressBar.hasStarSettle[static_cast<size_t>(k)] ? "★" : "☆");
+    // The board, its letters and the notices always show; the rest as room allows, in this order: the prompt,
+    // the header, the props line, the marks' legend, the keys.
+    int room = pen.bottom - top - 1 - h;
+    for (int r = 0; r <= h; ++r) room -= plainEdge(r) ? 0 : 1;
+    const bool adShown = plat::AdNetworkSim::Showing().has_value();
+    const bool armed = scene->propMode && scene->currentPropButton;
+    const bool banner = m_session.presenter() && m_session.presenter()->awardBanner;
+    room -= (guided >= 0) + armed + adShown + banner + !m_message.empty();
+    auto take = [&room](int lines) {
+        if (room < lines) return false;
+        room -= lines;
+        return true;
+    };
+    const bool showPrompt = take(1);
+    const bool showHeader = take(2);
+    const bool showProps = take(1);
+    const bool showLegend = take(1);
+    const bool showKeys = m_showKeys && m_options.keysHelp && take(2);
+
+    if (showHeader) {
+    pen.Put("tapblast  Level " + std::to_string(level.id), TerminalGrid::kAutoColour, true);
+    pen.Put("   " + ui->limitTitleText + ": ");
+    pen.Put(ui->limitText, TerminalGrid::kAutoColour, true);
+    pen.Put("   Score: ");
+    pen.Put(ui->scoreText, TerminalGrid::kAutoColour, true);
+    pen.Put("   ");
+    std::string stars;
+    for (int k = 0; k < 3; ++k) stars += ui->progressBar.hasStarSettle[static_cast<size_t>(k)] ? "★" : "☆";
+    pen.Art(stars, kStar, true);
     const int fill = std::clamp(ui->progressBar.fill, 0, 100);
-    o << " [" << std::string(static_cast<size_t>(fill / 10), '#')
-      << std::string(static_cast<size_t>(10 - fill / 10), '.') << "]\n";
-    ++line;
-    o << "Goals:";
+    pen.Put(" [" + std::string(static_cast<size_t>(fill / 10), '#') + std::string(static_cast<size_t>(10 - fill / 10), '.') +
+            "]");
+    pen.Line();
+    pen.Put("Goals:");
     for (const GoalUiElement& g : ui->goals) {
-        o << "  ";
+        pen.Put("  ");
         const auto* block = std::get_if<CollectBlockGoal>(&g.currentGoal);
         const int t = block ? static_cast<int>(block->blockType) : -1;
         if (t >= 0 && t < kColorCount) {
-            paint(kColourCodes[t], colour ? "●" : kColourLetters[t]);
+            pen.Art(colour ? "●" : kColourLetters[t], kColourOf[t], true);
         } else if (block) {
             // The goal's icon is the piece as the board draws it.
             Piece shown;
             shown.id = 1;
             shown.type = static_cast<int8_t>(t);
-            const Glyph g = PieceGlyph(shown, colour);
-            paint(g.colour, g.text);
+            const Glyph gl = PieceGlyph(shown, colour);
+            pen.Art(gl.text, gl.colour, true);
         } else {
-            paint("\x1b[1;96m", "❄");
+            pen.Art("❄", 51, true);
         }
-        o << " " << GoalName(g.currentGoal) << " ";
+        pen.Put(" " + GoalName(g.currentGoal) + " ");
         if (g.tickShown)
-            paint("\x1b[1;32m", "✓");
+            pen.Art("✓", 40, true);
         else
-            o << g.amountText << (g.currency ? " collected" : " left");
+            pen.Put(g.amountText + (g.currency ? " collected" : " left"));
     }
-    if (!ui->flights.empty()) o << "   (" << ui->flights.size() << " flying)";
-    o << "\n";
-    ++line;
+    if (!ui->flights.empty()) pen.Put("   (" + std::to_string(ui->flights.size()) + " flying)");
+    pen.Line();
+    }
 
     // What each group would leave when tapped, as the board last showed it.
     static const std::vector<int8_t> kNoPreviews;
@@ -373,124 +386,194 @@ std::string TerminalPlay::Render(double now) {
         for (const auto& b : presenter->Bursts(now))
             if (b.cell >= 0 && b.cell < board.CellCount()) burst[static_cast<size_t>(b.cell)] = b.what;
 
-    o << "   ";
-    for (int c = 0; c < w; ++c) o << "   " << static_cast<char>('a' + c);
-    o << "\n";
-    ++line;
-    auto hseg = [&](int r, int c) { return c >= 0 && c < w && E(r - 1, c) != E(r, c); }; // edge above row r
-    auto vseg = [&](int r, int c) { return r >= 0 && r < h && E(r, c - 1) != E(r, c); }; // edge left of col c
-    m_rowLines.assign(static_cast<size_t>(h), 0);
+    std::string letters = "   ";
+    for (int c = 0; c < w; ++c) letters += std::string("   ") + static_cast<char>('a' + c);
+    pen.Put(letters);
+    pen.Line();
     for (int r = 0; r <= h; ++r) {
-        // The edge line above row r; left out when it would only continue the side walls.
-        bool plain = r > 0 && r < h;
-        for (int c = 0; c < w && plain; ++c) plain = !hseg(r, c);
-        for (int c = 0; c <= w && plain; ++c) plain = vseg(r - 1, c) == vseg(r, c);
-        if (!plain) {
-            o << "    ";
+        if (!plainEdge(r)) {
+            pen.Skip(4);
             for (int c = 0; c <= w; ++c) {
                 const int bits =
                     (vseg(r - 1, c) ? 1 : 0) | (vseg(r, c) ? 2 : 0) | (hseg(r, c - 1) ? 4 : 0) | (hseg(r, c) ? 8 : 0);
-                paint("\x1b[38;5;180m", kJunctions[bits]);
-                if (c < w) paint("\x1b[38;5;180m", hseg(r, c) ? "───" : "   ");
+                pen.Art(kJunctions[bits], kFrame);
+                if (c < w) {
+                    if (hseg(r, c))
+                        pen.Art("───", kFrame);
+                    else
+                        pen.Skip(3);
+                }
             }
-            o << "\n";
-            ++line;
+            pen.Line();
         }
         if (r == h) break;
-        m_rowLines[static_cast<size_t>(r)] = line;
-        o << (r + 1 < 10 ? "  " : " ") << (r + 1) << " ";
+        pen.Put((r + 1 < 10 ? "  " : " ") + std::to_string(r + 1) + " ");
         for (int c = 0; c <= w; ++c) {
-            paint("\x1b[38;5;180m", vseg(r, c) ? "│" : " ");
+            if (vseg(r, c))
+                pen.Art("│", kFrame);
+            else
+                pen.Skip(1);
             if (c == w) break;
             const int cell = c + r * w;
             if (!E(r, c)) {
-                o << "   ";
+                pen.Skip(3);
                 continue;
             }
+            const int owner = TerminalGrid::kBoardOwner + cell;
             const bool ice = board.Blocker(cell) == BlockerType::Ice;
             const std::string& fx = burst[static_cast<size_t>(cell)];
             if (!fx.empty()) {
-                paint("\x1b[1;97;41m", fx == "ice" ? " ✧ " : " * ");
+                pen.Art(fx == "ice" ? " ✧ " : " * ", 231, true, kBurstBg, owner);
                 continue;
             }
             const Glyph g = PieceGlyph(board.At(cell), colour);
-            const char* mark =
+            const char* pm =
                 static_cast<size_t>(cell) < previews.size() ? PreviewMark(previews[static_cast<size_t>(cell)]) : nullptr;
-            anyPreview = anyPreview || mark;
+            anyPreview = anyPreview || pm;
+            const int bg = cell == guided ? kGuideBg : ice ? kIceBg : kCellBg;
             if (colour) {
-                o << (ice ? "\x1b[48;5;153m" : "\x1b[48;5;236m") << g.colour << " " << g.text << (mark ? mark : " ")
-                  << kReset;
+                pen.Art(cell == guided ? ">" : " ", 231, true, bg, owner);
+                pen.Art(g.text, g.colour, true, bg, owner);
+                pen.Art(pm ? pm : cell == guided ? "<" : " ", g.colour, true, bg, owner);
             } else {
                 // Letters only: the brackets of ice win over the mark (the rest of the group shows it).
-                o << (ice ? "[" : " ") << g.text << (ice ? "]" : mark ? mark : " ");
+                pen.Art(cell == guided ? ">" : ice ? "[" : " ", -1, false, -1, owner);
+                pen.Art(g.text, -1, false, -1, owner);
+                pen.Art(ice ? "]" : pm ? pm : cell == guided ? "<" : " ", -1, false, -1, owner);
             }
         }
-        o << "\n";
-        ++line;
+        pen.Line();
     }
-    if (anyPreview) o << "↔ ✱ ◎ beside a piece: the booster its group leaves when tapped.\n";
-    o << "Props:";
+    if (anyPreview && showLegend) {
+        pen.Put("↔ ✱ ◎ beside a piece: the booster its group leaves when tapped.");
+        pen.Line();
+    }
+    if (showProps) {
+    pen.Put("Props:");
     for (int i = 0; i < kPropTypeCount; ++i) {
         const PropButtonState& b = m_session.props().Button(static_cast<PropType>(i));
         const char* keys = "srmb";
-        o << "  [" << keys[i] << "] " << PropTypeName(static_cast<PropType>(i)) << " "
-          << (b.moreGroup ? "+" : b.amountText);
+        pen.Put(std::string("  [") + keys[i] + "] " + std::string(PropTypeName(static_cast<PropType>(i))) + " " +
+                (b.moreGroup ? "+" : b.amountText));
     }
-    o << "\n";
-    if (m_session.presenter() && m_session.presenter()->awardBanner) paint("\x1b[1;33m", "Bonus boosters!\n");
-    if (scene->propMode && scene->currentPropButton)
-        o << std::string(PropTypeName(*scene->currentPropButton)) << " armed: type a cell.\n";
-    if (!m_message.empty()) o << m_message << "\n";
-    if (m_showKeys) o << kKeysHelp << "\n";
-    o << "> " << m_line;
-    return o.str();
+    pen.Line();
+    }
+    if (banner) {
+        pen.Put("Bonus boosters!", kStar, true);
+        pen.Line();
+    }
+    if (guided >= 0) {
+        pen.Put("Guide: tap " + CellName(guided, w) + " (marked > <): it bursts its group.", TerminalGrid::kAutoColour,
+                true);
+        pen.Line();
+    }
+    if (armed) {
+        pen.Put(std::string(PropTypeName(*scene->currentPropButton)) + " armed: type a cell.");
+        pen.Line();
+    }
+    if (const auto ad = plat::AdNetworkSim::Showing()) {
+        const int left = std::max(0, static_cast<int>(std::ceil(ad->closesAt - plat::Time::realtimeSinceStartup())));
+        pen.Put("Ad playing: " + std::to_string(left) + " s (a simulated ad of " + ad->network + ")",
+                TerminalGrid::kAutoColour, true);
+        pen.Line();
+    }
+    if (!m_message.empty()) {
+        pen.Put(m_message);
+        pen.Line();
+    }
+    if (showKeys) {
+        for (const char* line : kKeysHelp) {
+            pen.Put(line);
+            pen.Line();
+        }
+    }
+    if (!showPrompt) return pen.row - top;
+    pen.Put("> " + m_line);
+    return pen.row - top + 1;
 }
 
-void TerminalPlay::Frame(double now) {
+std::string TerminalPlay::Render(double now) {
+    const GameScene* scene = m_session.scene();
+    const int h = scene ? scene->Core().GetBoard().Height() : 0;
+    m_grid.Resize(160, 2 * h + 16);
+    const int used = Draw(m_grid, 0, 0, m_grid.columns(), m_grid.rows(), now);
+    return m_grid.Text(m_options.colour, used);
+}
+
+std::string TerminalPlay::CheckEnd() {
     GameScene* scene = m_session.scene();
-    if (m_done || !scene || !m_session.Started()) return;
-    const std::string frame = Render(now);
-    if (frame != m_lastFrame) {
-        if (m_options.clearScreen) m_out << "\x1b[H\x1b[2J";
-        m_out << frame;
-        if (!m_options.clearScreen) m_out << "\n";
-        m_out.flush();
-        m_lastFrame = frame;
-    }
+    if (m_done || !scene || !m_session.Started()) return {};
     const LevelEnd* end = m_session.end();
     // The end line waits for the goal icons still in the air, so the last frame shows the final counters.
-    if (end && end->outcome() != 0 && scene->IsIdle() && scene->Core().GameFinished() &&
-        m_session.ui()->flights.empty()) {
-        const int score = scene->Core().GetGameState().score;
-        m_out << "\r\n";
-        if (end->outcome() == 1) {
-            m_out << "You won level " << m_session.level().id << " with " << end->stars() << " star"
-                  << (end->stars() == 1 ? "" : "s") << " and a score of " << score << "!\r\n";
-            m_exitCode = 0;
-        } else {
-            m_out << "Level " << m_session.level().id
-                  << " lost: " << (m_session.level().limitType == LimitType::Time ? "out of time" : "no moves left")
-                  << ", score " << score << ".\r\n";
-            m_exitCode = 1;
-        }
-        m_out.flush();
-        m_done = true;
+    if (!(end && end->outcome() != 0 && scene->IsIdle() && scene->Core().GameFinished() &&
+          m_session.ui()->flights.empty()))
+        return {};
+    const int score = scene->Core().GetGameState().score;
+    m_done = true;
+    if (end->outcome() == 1) {
+        m_exitCode = 0;
+        return "You won level " + std::to_string(m_session.level().id) + " with " + std::to_string(end->stars()) +
+               " star" + (end->stars() == 1 ? "" : "s") + " and a score of " + std::to_string(score) + "!";
     }
+    m_exitCode = 1;
+    return "Level " + std::to_string(m_session.level().id) + " lost: " +
+           (m_session.level().limitType == LimitType::Time ? "out of time" : "no moves left") + ", score " +
+           std::to_string(score) + ".";
 }
 
-int RunTerminalPlay(plat::Engine& engine, LevelSession& session, TerminalInput& input, std::ostream& out,
+int RunTerminalPlay(plat::Engine& engine, LevelSession& session, LineInput& input, std::ostream& out,
                     TerminalPlay::Options options) {
-    TerminalPlay play(session, out, options);
+    TerminalPlay play(session, options);
+    std::string last;
     engine.RunRealtime([&] {
-        // The frame first: the player answers what is on the screen (a click needs the board's place).
-        play.Frame(plat::Time::time());
+        // The frame first: the player answers what is on the screen.
+        if (session.scene() && session.Started()) {
+            std::string frame = play.Render(plat::Time::time());
+            if (frame != last) {
+                out << frame << "\n";
+                last = std::move(frame);
+            }
+            const std::string end = play.CheckEnd();
+            if (!end.empty()) out << "\n" << end << "\n";
+        }
         if (play.Done()) return true;
-        auto bytes = input.Poll(play.Ready());
-        if (!bytes) {
-            // The input has ended: a person closed it, or a script ran out of lines while the board waits.
+        auto line = input.Poll(play.Ready());
+        if (!line) {
+            // The input has ended: a script ran out of lines while the board waits.
             if (play.Ready() || !session.scene()) return true;
-        } else if (!bytes->empty()) {
-            play.Feed(*bytes);
+        } else if (!line->empty()) {
+            play.Feed(*line);
+            last.clear(); // each action is answered by a frame, changed or not
+        }
+        return play.Done();
+    });
+    out.flush();
+    return play.ExitCode();
+}
+
+int RunTerminalPlay(plat::Engine& engine, LevelSession& session, CursesTerminal& terminal,
+                    TerminalPlay::Options options) {
+    TerminalPlay play(session, options);
+    TerminalGrid screen;
+    engine.RunRealtime([&] {
+        if (session.scene() && session.Started()) {
+            screen.Resize(terminal.columns(), terminal.rows());
+            play.Draw(screen, 0, 0, screen.columns(), screen.rows(), plat::Time::time());
+            const std::string end = play.CheckEnd();
+            if (!end.empty()) screen.Write(screen.rows() - 2, 0, end + "  Press any key.", TerminalGrid::kAutoColour, true);
+            terminal.Draw(screen);
+        }
+        if (play.Done()) return true;
+        for (const TerminalKey& key : terminal.Read(0.0)) {
+            if (key.kind == TerminalKey::Kind::Click) {
+                // The click lands on the screen's grid: its owner says which cell.
+                if (screen.Inside(key.row, key.column)) {
+                    const int owner = screen.At(key.row, key.column).owner;
+                    if (owner >= TerminalGrid::kBoardOwner) play.TapCell(owner - TerminalGrid::kBoardOwner);
+                }
+                continue;
+            }
+            play.Feed(key);
         }
         return play.Done();
     });

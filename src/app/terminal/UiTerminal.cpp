@@ -1,13 +1,12 @@
 #include "app/terminal/UiTerminal.h"
 
-#include "app/terminal/RawTerminal.h"
+#include "app/terminal/CursesTerminal.h"
 #include "app/terminal/TerminalPlay.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
-#include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,26 +16,26 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vendor/AdNetworkSim.h"
+#include "match3/play/LevelSession.h"
 #include "screens/GameView.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <vector>
+#include <unistd.h>
 
 namespace game {
 
 namespace {
 
-constexpr size_t kMaxPending = 64;
+constexpr int kFocusBg = 226; // the focused control
+constexpr int kBoardBg = 234; // the board's box inside the in-level screen
 
 // One drawable piece of the UI tree, in drawing order.
 struct UiPiece {
@@ -45,54 +44,6 @@ struct UiPiece {
     plat::Rect rect;
     const plat::GameObject* object = nullptr;
 };
-
-std::u32string Utf8ToU32(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp = c;
-        size_t n = 1;
-        if (c >= 0xF0 && i + 3 < s.size() + 0) {
-            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
-            n = 4;
-        } else if (c >= 0xE0 && i + 2 < s.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-            n = 3;
-        } else if (c >= 0xC0 && i + 1 < s.size()) {
-            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            n = 2;
-        } else if (c >= 0x80) {
-            cp = U'?';
-        }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// The 256-colour cube index nearest to a colour.
-int Ansi256(const plat::Color& c) {
-    auto q = [](float v) { return std::clamp(static_cast<int>(std::lround(v * 5.0f)), 0, 5); };
-    return 16 + 36 * q(c.r) + 6 * q(c.g) + q(c.b);
-}
 
 // The box colour of an image: its colour, or one that says what its sprite shows when the colour is plain white.
 std::optional<int> ImageColour(const plat::Image& image) {
@@ -106,7 +57,7 @@ std::optional<int> ImageColour(const plat::Image& image) {
         auto it = bySprite.find(image.sprite()->name);
         if (it != bySprite.end()) return it->second;
     }
-    return Ansi256(c);
+    return NearestPaletteColour(c.r, c.g, c.b);
 }
 
 // The render order of the canvas an object draws into.
@@ -126,41 +77,32 @@ void Collect(const plat::GameObject* obj, std::vector<UiPiece>& out, int& index)
         Collect(obj->transform()->GetChild(i)->gameObject(), out, index);
 }
 
-int TerminalSizeOr(int fd, int& cols, int& rows) {
-    winsize ws{};
-    if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        cols = ws.ws_col;
-        rows = ws.ws_row;
-        return 0;
-    }
-    return -1;
-}
+} // namespace
 
-// The board renderer of `tapblast level`, kept for the level being played so clicks find their cells.
-struct BoardRenderer {
+// The view of the level being played, kept while that level's scene lives, so typed cells and notices carry
+// across frames and the next level (or a restart) starts with none of the last one's.
+struct UiTerminalView::BoardView {
     LevelSession* session = nullptr;
-    std::ostringstream sink;
+    plat::Ref<GameScene> scene;
     std::unique_ptr<TerminalPlay> play;
-    TerminalPlay* For(LevelSession* s) {
-        if (s != session) {
+    TerminalPlay* For(LevelSession* s, bool colour) {
+        GameScene* now = s ? s->scene() : nullptr;
+        if (s != session || now == nullptr || scene.Get() != now) {
             session = s;
+            scene = plat::Ref<GameScene>(now);
             play.reset();
-            if (s != nullptr) {
+            if (now != nullptr) {
                 TerminalPlay::Options o;
-                o.colour = false;
-                o.clearScreen = false;
-                o.mouse = false;
-                play = std::make_unique<TerminalPlay>(*s, sink, o);
+                o.colour = colour;
+                o.keysHelp = false; // the game's key line says them
+                play = std::make_unique<TerminalPlay>(*s, o);
             }
         }
         return play.get();
     }
 };
 
-BoardRenderer& SharedBoardRenderer() {
-    static BoardRenderer renderer;
-    return renderer;
-}
+namespace {
 
 LevelSession* CurrentSession() {
     GameView* view = GameView::Current();
@@ -168,13 +110,47 @@ LevelSession* CurrentSession() {
     return s != nullptr && s->scene() != nullptr ? s : nullptr;
 }
 
+// A guide's layer (its dimming, text, arrow and finger): it points at the board, never covers it.
+bool InGuide(const plat::GameObject* obj) {
+    for (const plat::Transform* t = obj->transform(); t != nullptr; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        if (name.rfind("GuideOverlay", 0) == 0 || name.rfind("fingerUI", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool NameHas(const plat::GameObject* obj, std::initializer_list<const char*> words) {
+    std::string name = obj->name();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* w : words)
+        if (name.find(w) != std::string::npos) return true;
+    return false;
+}
+
+// The control a new screen's focus starts on: its main action (play, continue, claim, spin, ...), never its close
+// or quit when something else is there.
+int MainAction(const std::vector<UiTerminalView::Control>& controls) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (NameHas(controls[i].object, {"play", "continue", "claim", "spin", "connect", "get", "ok", "confirm"}) &&
+            !NameHas(controls[i].object, {"close", "quit", "back"}))
+            return static_cast<int>(i);
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (!NameHas(controls[i].object, {"close", "quit", "back", "btn_x", "exit"})) return static_cast<int>(i);
+    return 0;
+}
+
 } // namespace
 
+UiTerminalView::UiTerminalView(int columns, int rows, bool colour)
+    : m_cols(columns), m_rows(rows), m_colour(colour), m_boardView(std::make_unique<BoardView>()) {}
+
+UiTerminalView::~UiTerminalView() = default;
+
 void UiTerminalView::Layout() {
-    const int rows = std::max(1, m_rows - 1); // the last line holds the keys
-    m_grid.assign(static_cast<size_t>(rows), std::vector<Cell>(static_cast<size_t>(std::max(1, m_cols))));
+    const int rows = std::max(1, m_rows - 2); // the last two lines hold the keys and the status
+    m_grid.Resize(std::max(1, m_cols), std::max(1, m_rows));
     m_controls.clear();
-    m_boardCol = m_boardRow = -1;
+    m_board = Box{};
     if (GameView* view = GameView::Current()) view->SyncDisplay();
     plat::Canvas::ForceUpdateCanvases();
 
@@ -191,55 +167,92 @@ void UiTerminalView::Layout() {
     const float sh = static_cast<float>(std::max(1, plat::Screen::height()));
     auto toCol = [&](float x) { return static_cast<int>(std::floor(x / sw * static_cast<float>(m_cols))); };
     auto toRow = [&](float y) { return static_cast<int>(std::floor((sh - y) / sh * static_cast<float>(rows))); };
-    auto put = [&](int r, int c, char32_t ch, int fg, bool bold) {
-        if (r < 0 || r >= rows || c < 0 || c >= m_cols) return;
-        Cell& cell = m_grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        cell.ch = ch;
-        if (fg >= 0) cell.fg = fg;
-        cell.bold = bold;
-    };
 
     LevelSession* session = CurrentSession();
+    int boardOrder = -1; // the canvas order of the screen the board is on
     for (const UiPiece& p : pieces) {
         const int c0 = toCol(p.rect.x), c1 = std::max(c0 + 1, toCol(p.rect.x + p.rect.width));
-        const int r0 = toRow(p.rect.y + p.rect.height), r1 = std::max(r0 + 1, toRow(p.rect.y));
-        if (auto* image = p.object->GetComponent<plat::Image>(); image && image->enabled()) {
+        const int r0 = toRow(p.rect.y + p.rect.height), r1 = std::min(rows, std::max(r0 + 1, toRow(p.rect.y)));
+        const bool overBoard = m_board.row >= 0 && r0 < m_board.row + m_board.height && r1 > m_board.row &&
+                               c0 < m_board.col + m_board.width && c1 > m_board.col;
+        if (auto* image = p.object->GetComponent<plat::Image>();
+            image && image->enabled() && !(overBoard && InGuide(p.object))) {
             if (auto colour = ImageColour(*image)) {
-                for (int r = std::max(0, r0); r < std::min(rows, r1); ++r)
-                    for (int c = std::max(0, c0); c < std::min(m_cols, c1); ++c) {
-                        Cell& cell = m_grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
-                        cell = Cell{};
-                        cell.bg = *colour;
-                    }
+                if (image->color().a < 0.9f) {
+                    // A see-through layer (a guide's or a popup's dimming): what is beneath still shows, on the
+                    // layer's colour and in a colour that reads on it.
+                    for (int r = std::max(0, r0); r < std::min(rows, r1); ++r)
+                        for (int c = std::max(0, c0); c < std::min(m_cols, c1); ++c) {
+                            GridCell& cell = m_grid.At(r, c);
+                            cell.bg = *colour;
+                            cell.fg = ReadableOn(*colour);
+                        }
+                } else {
+                    m_grid.Fill(r0, c0, c1 - c0, r1 - r0, *colour);
+                }
             }
         }
         if (auto* text = p.object->GetComponent<plat::Text>(); text && text->enabled() && !text->text().empty()) {
-            const std::u32string t = Utf8ToU32(text->text());
+            std::string shown = text->text();
+            // A toggle's label says its state: a box's colour alone does not.
+            if (const plat::Transform* parent = p.object->transform()->parent())
+                if (auto* toggle = parent->gameObject()->GetComponent<plat::Toggle>())
+                    shown += toggle->isOn() ? ": on" : ": off";
             const int width = c1 - c0;
-            const int len = static_cast<int>(t.size());
+            const int len = static_cast<int>(Utf8Characters(shown).size());
             const int align = static_cast<int>(text->alignment()) % 3; // left, centre, right
             int start = align == 0 ? c0 : align == 2 ? c1 - len : c0 + (width - len) / 2;
             start = std::max(start, std::min(c0, m_cols - len));
-            const int row = (r0 + r1 - 1) / 2;
-            for (int i = 0; i < len; ++i) put(row, start + i, t[static_cast<size_t>(i)], 231, true);
+            start = std::max(0, start);
+            int row = std::clamp((r0 + r1 - 1) / 2, 0, rows - 1);
+            // A text of the board's screen or of a guide never covers the board: one that would is put on the
+            // row below it, else above. A popup covers the board, texts and all.
+            if (m_board.row >= 0 && (p.order == boardOrder || InGuide(p.object)) && row >= m_board.row && row < m_board.row + m_board.height &&
+                start < m_board.col + m_board.width && start + len > m_board.col) {
+                row = m_board.row + m_board.height < rows ? m_board.row + m_board.height : std::max(0, m_board.row - 1);
+            }
+            m_grid.Write(row, start, shown, TerminalGrid::kAutoColour, true);
         }
         if (session != nullptr && p.object->name() == "board" && GameView::Current() != nullptr &&
             p.object->transform()->parent() == GameView::Current()->gameObject()->transform()) {
-            TerminalPlay* play = SharedBoardRenderer().For(session);
-            const std::string board = play ? play->Render(plat::Time::time()) : std::string();
-            std::istringstream lines(board);
-            int r = std::max(0, r0);
-            m_boardCol = std::max(0, c0);
-            m_boardRow = r;
-            for (std::string line; std::getline(lines, line) && r < rows; ++r) {
-                const std::u32string u = Utf8ToU32(line);
-                for (size_t i = 0; i < u.size(); ++i) {
-                    Cell& cell = m_grid[static_cast<size_t>(r)][static_cast<size_t>(std::min(m_cols - 1, m_boardCol + static_cast<int>(i)))];
-                    cell = Cell{};
-                    cell.ch = u[i];
-                    cell.bg = 17;
-                    cell.fg = 230;
-                }
+            if (TerminalPlay* play = m_boardView->For(session, m_colour)) {
+                // The board's box lies between the in-level display and the prop buttons.
+                const plat::Transform* screen = p.object->transform()->parent();
+                auto rowOf = [&](const char* name, bool bottomEdge) -> std::optional<int> {
+                    const plat::Transform* t = screen->Find(name);
+                    auto* rect = t ? t->gameObject()->GetComponent<plat::RectTransform>() : nullptr;
+                    if (!rect || !t->gameObject()->activeInHierarchy()) return std::nullopt;
+                    const plat::Rect r = rect->GetWorldRect();
+                    return bottomEdge ? toRow(r.y) : toRow(r.y + r.height);
+                };
+                const int top = std::clamp(std::max(r0, rowOf("gameUI", true).value_or(r0)), 0, rows - 1);
+                const int bottom = std::min({rows, r1, rowOf("BoosterButtons", false).value_or(rows)});
+                const int left = std::max(0, std::min(c0, m_cols - 60));
+                const int height = std::max(1, bottom - top);
+                m_grid.Fill(top, left, m_cols - left, height, kBoardBg, TerminalGrid::kNoOwner);
+                const int used = play->Draw(m_grid, top, left, m_cols - left, height, plat::Time::time());
+                m_board = Box{top, left, m_cols - left, used};
+                boardOrder = p.order;
+            }
+        }
+        // A prop button shows its prop, its key and its count (its picture alone says nothing here).
+        // It is written over its icon, the button's last picture.
+        const plat::Transform* iconOf = p.object->name() == "BoosterIcon" ? p.object->transform()->parent() : nullptr;
+        if (session != nullptr && iconOf != nullptr && iconOf->gameObject()->name().rfind("PropButton_", 0) == 0) {
+            const plat::Rect br = iconOf->gameObject()->GetComponent<plat::RectTransform>()->GetWorldRect();
+            const int b0 = toCol(br.x), b1 = std::max(b0 + 1, toCol(br.x + br.width));
+            for (int i = 0; i < kPropTypeCount; ++i) {
+                const auto type = static_cast<PropType>(i);
+                if (iconOf->gameObject()->name() != "PropButton_" + std::string(PropTypeName(type))) continue;
+                const PropButtonState& b = session->props().Button(type);
+                const std::string label = std::string(1, "srmb"[i]) + " " + std::string(PropTypeName(type)) + " " +
+                                          (b.moreGroup ? "+" : b.amountText);
+                const int len = static_cast<int>(Utf8Characters(label).size());
+                const int row = std::clamp((r0 + r1 - 1) / 2, 0, rows - 1);
+                std::string shown;
+                for (const std::string& ch : Utf8Characters(label))
+                    if (static_cast<int>(Utf8Characters(shown).size()) < b1 - b0) shown += ch;
+                m_grid.Write(row, std::max(b0, b0 + (b1 - b0 - len) / 2), shown, TerminalGrid::kAutoColour, true);
             }
         }
         // A control that takes a press now: interactable, on screen, and on top where its centre is.
@@ -252,70 +265,91 @@ void UiTerminalView::Layout() {
             bool onTop = false;
             for (const plat::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
                 if (t->gameObject() == p.object) onTop = true;
-            if (onTop)
+            if (onTop) {
+                m_grid.Own(std::max(0, r0), std::max(0, c0), c1 - std::max(0, c0), r1 - std::max(0, r0),
+                           static_cast<int>(m_controls.size()));
                 m_controls.push_back(Control{const_cast<plat::GameObject*>(p.object), std::max(0, c0),
                                              std::max(0, r0), c1 - c0, r1 - r0, cx, cy});
+            }
         }
+    }
+    // A new screen (another set of controls) starts with the focus on its main action.
+    std::vector<const plat::GameObject*> now;
+    for (const Control& c : m_controls) now.push_back(c.object);
+    if (now != m_lastControls) {
+        m_focus = MainAction(m_controls);
+        m_lastControls = std::move(now);
     }
     if (!m_controls.empty()) {
         m_focus = std::clamp(m_focus, 0, static_cast<int>(m_controls.size()) - 1);
         const Control& f = m_controls[static_cast<size_t>(m_focus)];
         for (int r = f.row; r < std::min(rows, f.row + f.height); ++r)
-            for (int c = f.col; c < std::min(m_cols, f.col + f.width); ++c)
-                m_grid[static_cast<size_t>(r)][static_cast<size_t>(c)].inverse = true;
+            for (int c = f.col; c < std::min(m_cols, f.col + f.width); ++c) {
+                GridCell& cell = m_grid.At(r, c);
+                cell.bg = kFocusBg;
+                cell.fg = ReadableOn(kFocusBg);
+            }
     }
+    // A simulated ad covers the screen as a phone's would, counting down to its close.
+    if (const auto ad = plat::AdNetworkSim::Showing()) {
+        const int left = std::max(0, static_cast<int>(std::ceil(ad->closesAt - plat::Time::realtimeSinceStartup())));
+        const std::string line = "Ad playing: " + std::to_string(left) + " s";
+        const std::string note = "(a simulated ad of " + ad->network + ")";
+        m_grid.Fill(0, 0, m_cols, rows, 17, TerminalGrid::kNoOwner);
+        m_grid.Write(rows / 2 - 1, std::max(0, (m_cols - static_cast<int>(line.size())) / 2), line,
+                     TerminalGrid::kAutoColour, true);
+        m_grid.Write(rows / 2 + 1, std::max(0, (m_cols - static_cast<int>(note.size())) / 2), note);
+        m_controls.clear();
+    }
+    if (const std::string& end = plat::AdNetworkSim::LastEnd(); end != m_lastAdEnd) {
+        m_lastAdEnd = end;
+        if (end == "closed early") m_message = "The ad was closed before its end: no reward.";
+        if (end == "failed") m_message = "The ad could not be shown: no reward.";
+    }
+    // The keys, then the status of this build.
+    m_grid.Fill(m_rows - 2, 0, m_cols, 2, -1, TerminalGrid::kNoOwner);
+    m_grid.Write(m_rows - 2, 0, KeysLine(), TerminalGrid::kAutoColour);
+    m_grid.Write(m_rows - 1, 0, kStatus, TerminalGrid::kAutoColour);
 }
 
-std::string UiTerminalView::KeysLine() const {
-    std::string keys = "Tab/arrows move  Enter press  click a control";
-    if (const_cast<UiTerminalView*>(this)->EditedField()) keys = "typing into the field: Enter or Tab ends it";
-    if (CurrentSession()) keys += "  type a cell (c4) + Enter to tap, s r m b props";
-    keys += "  q quit";
+plat::InputField* UiTerminalView::FocusedField() {
+    if (m_focus < 0 || m_focus >= static_cast<int>(m_controls.size())) return nullptr;
+    plat::GameObject* obj = m_controls[static_cast<size_t>(m_focus)].object;
+    return obj ? obj->GetComponent<plat::InputField>() : nullptr;
+}
+
+std::string UiTerminalView::KeysLine() {
+    std::string keys;
+    TerminalPlay* play = CurrentSession() ? m_boardView->For(CurrentSession(), m_colour) : nullptr;
+    if (FocusedField()) {
+        keys = "type into the field  Enter or Tab ends it  Ctrl-C quits";
+    } else {
+        keys = "Tab/arrows move  Enter press  click a control";
+        if (play) {
+            const int guided = play->GuidedCell();
+            if (guided >= 0) {
+                const int w = CurrentSession()->scene()->Core().GetBoard().Width();
+                keys = std::string("tap ") + static_cast<char>('a' + guided % w) + std::to_string(guided / w + 1) +
+                       " (type it + Enter, or click it)  " + keys;
+            } else {
+                keys += "  a cell (c4) + Enter taps, s r m b props";
+            }
+        }
+        keys += play ? "  Ctrl-C quits" : "  q quits";
+    }
     if (!m_line.empty()) keys = "> " + m_line + "   " + keys;
     if (!m_message.empty()) keys = m_message + "  |  " + keys;
     return keys;
 }
 
-std::string UiTerminalView::Render() {
+const TerminalGrid& UiTerminalView::Render() {
     Layout();
-    std::string out;
-    for (size_t r = 0; r < m_grid.size(); ++r) {
-        int fg = -2, bg = -2;
-        bool bold = false, inverse = false;
-        for (const Cell& cell : m_grid[r]) {
-            if (m_colour && (cell.fg != fg || cell.bg != bg || cell.bold != bold || cell.inverse != inverse)) {
-                out += "\x1b[0m";
-                if (cell.bold) out += "\x1b[1m";
-                if (cell.inverse) out += "\x1b[7m";
-                if (cell.fg >= 0) out += fmt::format("\x1b[38;5;{}m", cell.fg);
-                if (cell.bg >= 0) out += fmt::format("\x1b[48;5;{}m", cell.bg);
-                fg = cell.fg;
-                bg = cell.bg;
-                bold = cell.bold;
-                inverse = cell.inverse;
-            }
-            AppendUtf8(out, cell.ch);
-        }
-        if (m_colour) out += "\x1b[0m";
-        out += "\r\n";
-    }
-    std::u32string keys = Utf8ToU32(KeysLine());
-    if (static_cast<int>(keys.size()) > m_cols) keys.resize(static_cast<size_t>(std::max(0, m_cols)));
-    for (char32_t ch : keys) AppendUtf8(out, ch);
-    return out;
+    return m_grid;
 }
 
 std::vector<std::string> UiTerminalView::PlainLines() {
     Layout();
-    std::vector<std::string> lines;
-    for (const auto& row : m_grid) {
-        std::string line;
-        for (const Cell& cell : row) AppendUtf8(line, cell.ch);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-    }
-    lines.push_back(KeysLine());
-    return lines;
+    return m_grid.PlainLines();
 }
 
 void UiTerminalView::Press(const Control& c) {
@@ -325,25 +359,23 @@ void UiTerminalView::Press(const Control& c) {
 
 void UiTerminalView::Click(int col, int row) {
     Layout();
-    for (const Control& c : m_controls) {
-        if (col >= c.col && col < c.col + c.width && row >= c.row && row < c.row + c.height) {
-            m_focus = static_cast<int>(&c - m_controls.data());
-            Press(c);
-            return;
-        }
+    if (!m_grid.Inside(row, col)) return;
+    const int owner = m_grid.At(row, col).owner;
+    if (owner >= TerminalGrid::kBoardOwner) {
+        if (LevelSession* s = CurrentSession())
+            if (TerminalPlay* play = m_boardView->For(s, m_colour)) play->TapCell(owner - TerminalGrid::kBoardOwner);
+        return;
     }
-    if (LevelSession* s = CurrentSession(); s && m_boardCol >= 0 && col >= m_boardCol && row >= m_boardRow) {
-        if (TerminalPlay* play = SharedBoardRenderer().For(s)) {
-            play->Render(plat::Time::time());
-            play->Feed(fmt::format("\x1b[<0;{};{}M", col - m_boardCol + 1, row - m_boardRow + 1));
-        }
+    if (owner >= 0 && owner < static_cast<int>(m_controls.size())) {
+        m_focus = owner;
+        Press(m_controls[static_cast<size_t>(owner)]);
     }
 }
 
 void UiTerminalView::Submit() {
     std::string line = std::exchange(m_line, {});
     if (LevelSession* s = CurrentSession()) {
-        if (TerminalPlay* play = SharedBoardRenderer().For(s)) {
+        if (TerminalPlay* play = m_boardView->For(s, m_colour)) {
             play->Feed(line + "\n");
             if (play->Done()) EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME);
         }
@@ -352,94 +384,82 @@ void UiTerminalView::Submit() {
     m_message = "Nothing to type here: use Tab and Enter, or click.";
 }
 
-plat::InputField* UiTerminalView::EditedField() {
-    if (m_focus < 0 || m_focus >= static_cast<int>(m_controls.size())) return nullptr;
-    plat::GameObject* obj = m_controls[static_cast<size_t>(m_focus)].object;
-    auto* field = obj ? obj->GetComponent<plat::InputField>() : nullptr;
-    return field != nullptr && field->isFocused() ? field : nullptr;
+void UiTerminalView::Move(int step) {
+    Layout();
+    if (m_controls.empty()) return;
+    const int n = static_cast<int>(m_controls.size());
+    m_focus = ((m_focus + step) % n + n) % n;
 }
 
-bool UiTerminalView::Feed(std::string_view bytes) {
-    std::string data = m_pending + std::string(bytes);
-    m_pending.clear();
-    for (size_t i = 0; i < data.size(); ++i) {
-        const char ch = data[i];
-        // An input field being edited takes the typed text; Enter or Tab ends the edit.
-        if (plat::InputField* field = EditedField(); field != nullptr && ch != '\x1b' && ch != 3 && ch != 4) {
-            if (ch == '\r' || ch == '\n' || ch == '\t') {
-                field->DeactivateInputField();
-                if (ch == '\t') Key("next");
-            } else if (ch == 127 || ch == 8) {
-                field->Backspace();
-            } else if (static_cast<unsigned char>(ch) >= 0x20) {
-                size_t n = 1; // a whole UTF-8 character
-                while (i + n < data.size() && (static_cast<unsigned char>(data[i + n]) & 0xC0) == 0x80) ++n;
-                field->Type(data.substr(i, n));
-                i += n - 1;
-            }
-            continue;
+bool UiTerminalView::Feed(std::string_view text) {
+    for (const TerminalKey& key : KeysOfText(text))
+        if (!Feed(key)) return false;
+    return true;
+}
+
+bool UiTerminalView::Feed(const TerminalKey& key) {
+    using Kind = TerminalKey::Kind;
+    if (key.kind == Kind::Interrupt) return false;
+    if (key.kind == Kind::Resize || key.kind == Kind::Escape) return true;
+    if (key.kind == Kind::Click) {
+        Click(key.column, key.row);
+        return true;
+    }
+    Layout();
+    // A focused input field takes the typed text at once; Enter or Tab ends the edit.
+    if (plat::InputField* field = FocusedField(); field != nullptr && m_line.empty()) {
+        switch (key.kind) {
+        case Kind::Char:
+            if (!field->isFocused()) field->ActivateInputField();
+            field->Type(key.text);
+            return true;
+        case Kind::Backspace:
+            if (!field->isFocused()) field->ActivateInputField();
+            field->Backspace();
+            return true;
+        case Kind::Enter:
+        case Kind::Tab:
+            if (field->isFocused()) field->DeactivateInputField();
+            if (key.kind == Kind::Tab) Move(1);
+            return true;
+        default: break;
         }
-        if (ch == '\x1b') {
-            if (i + 1 >= data.size() || (data[i + 1] == '[' && i + 2 >= data.size())) {
-                if (data.size() - i <= kMaxPending) m_pending = data.substr(i);
-                return true;
-            }
-            if (data[i + 1] != '[') continue; // a lone Escape
-            if (data[i + 2] == '<') {
-                size_t end = i + 3;
-                while (end < data.size() && (std::isdigit(static_cast<unsigned char>(data[end])) || data[end] == ';'))
-                    ++end;
-                if (end == data.size()) {
-                    if (end - i <= kMaxPending) m_pending = data.substr(i);
-                    return true;
-                }
-                // Columns and rows from 1; a report past int (or at 0) is no click.
-                const auto report = ParseMouseReport(std::string_view(data).substr(i + 3, end - i - 3));
-                if (data[end] == 'M' && report && report->button == 0 && report->column >= 1 && report->row >= 1)
-                    Click(report->column - 1, report->row - 1);
-                i = end;
-                continue;
-            }
-            size_t j = i + 2;
-            while (j < data.size() && !(data[j] >= '@' && data[j] <= '~')) ++j;
-            if (j == data.size()) {
-                if (data.size() - i <= kMaxPending) m_pending = data.substr(i);
-                return true;
-            }
-            const char final = data[j];
-            if (final == 'A' || final == 'D' || final == 'Z') Key("prev");
-            if (final == 'B' || final == 'C') Key("next");
-            i = j;
-            continue;
+    }
+    switch (key.kind) {
+    case Kind::Tab:
+    case Kind::Down:
+    case Kind::Right: Move(1); break;
+    case Kind::BackTab:
+    case Kind::Up:
+    case Kind::Left: Move(-1); break;
+    case Kind::Enter:
+        if (!m_line.empty()) {
+            Submit();
+        } else if (!m_controls.empty()) {
+            Press(m_controls[static_cast<size_t>(m_focus)]);
         }
-        if (ch == '\t') {
-            Key("next");
-        } else if (ch == '\r' || ch == '\n') {
-            if (!m_line.empty()) {
-                Submit();
-            } else {
-                Layout();
-                if (!m_controls.empty()) Press(m_controls[static_cast<size_t>(m_focus)]);
-            }
-        } else if (ch == 127 || ch == 8) {
-            if (!m_line.empty()) m_line.pop_back();
-        } else if (ch == 3 || ch == 4) {
-            return false;
-        } else if ((ch == 'q' || ch == 'Q') && m_line.empty() && !CurrentSession()) {
-            return false;
-        } else if (std::isprint(static_cast<unsigned char>(ch)) && m_line.size() < 32) {
-            m_line.push_back(ch);
-        }
+        break;
+    case Kind::Backspace:
+        if (!m_line.empty()) m_line.pop_back();
+        break;
+    case Kind::Char:
+        if ((key.text == "q" || key.text == "Q") && m_line.empty() && !CurrentSession()) return false;
+        if (m_line.size() < 32) m_line += key.text;
+        break;
+    default: break;
     }
     return true;
 }
 
-void UiTerminalView::Key(const std::string& key) {
-    Layout();
-    if (m_controls.empty()) return;
-    const int n = static_cast<int>(m_controls.size());
-    m_focus = key == "next" ? (m_focus + 1) % n : (m_focus + n - 1) % n;
+namespace {
+
+// Colours unless NO_COLOR is set to anything (https://no-color.org).
+bool ColourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return noColour == nullptr || *noColour == '\0';
 }
+
+} // namespace
 
 int RunUiTerminal(const BootOptions& options) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
@@ -452,10 +472,7 @@ int RunUiTerminal(const BootOptions& options) {
         std::cerr << "tapblast: " << error << "\n";
         return 2;
     }
-    int cols = 80, rows = 24;
-    TerminalSizeOr(STDOUT_FILENO, cols, rows);
-    UiTerminalView view(cols, rows, true);
-    bool quit = false;
+    const bool colour = ColourWanted();
     // Warnings and errors on a standard error that is this terminal would tear the screen: they are kept (the
     // first few) and said once the game ends. Redirected elsewhere, they go there as they come.
     std::vector<std::string> heldBack;
@@ -478,33 +495,22 @@ int RunUiTerminal(const BootOptions& options) {
         });
     }
     {
-        RawTerminal tty(STDIN_FILENO, true);
-        if (!tty.Ok()) {
-            std::cerr << "tapblast: cannot switch the terminal to raw input\n";
+        CursesTerminal terminal(colour);
+        if (!terminal.Ok()) {
+            std::cerr << "tapblast: cannot take the terminal over\n";
             return 2;
         }
-        std::string last;
+        UiTerminalView view(terminal.columns(), terminal.rows(), colour);
+        bool quit = false;
         boot.engine().RunRealtime([&] {
-            int c = cols, r = rows;
-            TerminalSizeOr(STDOUT_FILENO, c, r);
-            if (c != cols || r != rows) {
-                cols = c;
-                rows = r;
-                view.Resize(cols, rows);
-                last.clear();
-            }
-            std::string frame = view.Render();
-            if (frame != last) {
-                std::cout << "\x1b[H\x1b[2J" << frame << std::flush;
-                last = std::move(frame);
-            }
-            auto bytes = tty.Read(0.0);
-            if (!bytes) return true;
-            if (!bytes->empty() && !view.Feed(*bytes)) quit = true;
+            if (terminal.columns() != view.columns() || terminal.rows() != view.rows())
+                view.Resize(terminal.columns(), terminal.rows());
+            terminal.Draw(view.Render());
+            for (const TerminalKey& key : terminal.Read(0.0))
+                if (!view.Feed(key)) quit = true;
             return quit;
         });
     }
-    SharedBoardRenderer().For(nullptr);
     if (holder != 0) {
         plat::Log::RemoveListener(holder);
         holder = 0;

@@ -1,15 +1,18 @@
 #pragma once
-// UiTerminal: the whole game in a text terminal. Each frame draws the live UI tree: every visible canvas's
-// images as coloured boxes and its texts in place, scaled from the screen's pixels to the terminal's cells and
-// drawn again when the terminal is resized, popups over what is beneath them (canvas order, then hierarchy
-// order); inside the in-level screen the board is drawn by the renderer of `tapblast level`. Buttons and toggles
-// and input fields take mouse clicks and are reachable with Tab, the arrow keys and Enter (a pressed field takes
-// the typed text until Enter or Tab); a board cell is typed ("c4", Enter) or
-// clicked. The keys are shown on the last line from the first frame. It works on strings: the command gives it
-// the terminal, tests feed bytes and read frames.
+// UiTerminal: the whole game in a text terminal. Each frame draws the live UI tree into a `TerminalGrid`: every
+// visible canvas's images as coloured boxes and its texts in place (in white or black, whichever reads on the box
+// beneath), scaled from the screen's pixels to the terminal's cells, popups over what is beneath them (canvas
+// order, then hierarchy order); inside the in-level screen the board is drawn by the view of `tapblast level`.
+// Each control owns its cells, so a click finds it; Tab, the arrow keys and Enter reach them too, and the focus
+// starts on a screen's main action. A focused input field takes typed text at once. A board cell is typed ("c4",
+// Enter) or clicked. The last lines hold the keys and the front end's status. It works on keys and grids: the
+// command gives it the terminal (ncurses), tests feed keys and read the grid.
 
 #include "app/GameBoot.h"
+#include "app/terminal/TerminalGrid.h"
+#include "app/terminal/TerminalKeys.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,58 +27,66 @@ namespace game {
 
 class UiTerminalView {
 public:
-    struct Cell {
-        char32_t ch = U' ';
-        int fg = -1; // 256-colour index, -1 default
-        int bg = -1;
-        bool bold = false;
-        bool inverse = false;
-    };
     struct Control {
         plat::GameObject* object = nullptr;
         int col = 0, row = 0, width = 0, height = 0; // terminal cells covered
         float x = 0, y = 0;                            // screen point of its centre
     };
 
-    UiTerminalView(int columns, int rows, bool colour) : m_cols(columns), m_rows(rows), m_colour(colour) {}
+    UiTerminalView(int columns, int rows, bool colour);
+    ~UiTerminalView();
+    UiTerminalView(const UiTerminalView&) = delete;
+    UiTerminalView& operator=(const UiTerminalView&) = delete;
     void Resize(int columns, int rows) {
         m_cols = columns;
         m_rows = rows;
     }
     int columns() const { return m_cols; }
     int rows() const { return m_rows; }
+    bool colour() const { return m_colour; }
 
-    // Handles typed bytes: keys, mouse reports, a typed cell. Answers false once the player asked to quit.
-    bool Feed(std::string_view bytes);
-    // The frame as text with colour escapes (or plain when colour is off), ending with the keys line.
-    std::string Render();
+    // Handles one key; answers false once the player asked to quit.
+    bool Feed(const TerminalKey& key);
+    // Handles typed text (characters, Enter, Tab, Backspace, Ctrl-C); answers false once the player asked to quit.
+    bool Feed(std::string_view text);
+    // Draws the frame and answers it.
+    const TerminalGrid& Render();
     // The frame as plain text lines (tests).
     std::vector<std::string> PlainLines();
     // The controls that take a press now, in drawing order; the focused one is highlighted.
     const std::vector<Control>& controls() const { return m_controls; }
     int focus() const { return m_focus; }
     const std::string& message() const { return m_message; }
+    // The board's box on the grid (rows and columns), when a level is drawn.
+    struct Box {
+        int row = -1, col = -1, width = 0, height = 0;
+    };
+    const Box& board() const { return m_board; }
+    // The front end's own status line: what this build is.
+    static constexpr const char* kStatus = "Local build: ads are simulated and no payout is made.";
 
 private:
+    struct BoardView;
     void Layout();
     void Press(const Control& c);
     void Click(int col, int row);
-    void Key(const std::string& key);
+    void Move(int step);
     void Submit();
-    std::string KeysLine() const;
-    // The input field of the focused control while it is being edited, or null.
-    plat::InputField* EditedField();
+    std::string KeysLine();
+    // The input field of the focused control, or null.
+    plat::InputField* FocusedField();
 
     int m_cols, m_rows;
     bool m_colour;
-    std::vector<std::vector<Cell>> m_grid;
+    TerminalGrid m_grid;
     std::vector<Control> m_controls;
+    std::vector<const plat::GameObject*> m_lastControls; // the controls of the last frame, to see a new screen
     int m_focus = 0;
     std::string m_line; // a cell being typed
-    std::string m_pending;
     std::string m_message;
-    // The board's place on the grid, for clicks on its cells.
-    int m_boardCol = -1, m_boardRow = -1;
+    std::string m_lastAdEnd; // how the last simulated ad ended, as last seen
+    Box m_board;
+    std::unique_ptr<BoardView> m_boardView;
 };
 
 // Boots the game on the real clock and plays it in the terminal until the player quits. Answers the exit status.

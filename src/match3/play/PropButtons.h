@@ -56,6 +56,8 @@ public:
     void OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive = false);
 
     const PropButtonState& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
+    // Whether the prop's guide has introduced it (a press before that does nothing).
+    bool Introduced(PropType type) const;
 
     // The scene's port.
     int Count(PropType type) const override;
@@ -66,7 +68,6 @@ public:
 
 private:
     void OnRefreshPropNum(const EventObjects& objs);
-    bool Introduced(PropType type) const;
     void Draw(PropType type);
     std::array<PropButtonState, kPropTypeCount> m_buttons;
     std::array<plat::Ref<PropButton>, kPropTypeCount> m_views;

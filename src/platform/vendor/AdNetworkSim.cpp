@@ -180,6 +180,38 @@ Routine DelayThen(double seconds, std::function<void()> action) {
     action();
 }
 
+std::optional<AdNetworkSim::OnScreen>& ScreenNow() {
+    static std::optional<AdNetworkSim::OnScreen> now;
+    return now;
+}
+
+std::string& ScreenEnd() {
+    static std::string end;
+    return end;
+}
+
+// Marks on the main thread what the player sees of one show: the ad from `showAt` seconds for `seconds` (none
+// when the show fails), then how it ended.
+void TrackShow(const std::string& network, double showAt, double seconds, std::string end) {
+    auto& scheduler = Engine::Current().scheduler();
+    if (end == "failed") {
+        scheduler.Start(DelayThen(showAt, [] { ScreenEnd() = "failed"; }), nullptr);
+        return;
+    }
+    scheduler.Start(DelayThen(showAt,
+                              [network, seconds] {
+                                  ScreenNow() = AdNetworkSim::OnScreen{network, Time::realtimeSinceStartup() + seconds};
+                                  ScreenEnd().clear();
+                              }),
+                    nullptr);
+    scheduler.Start(DelayThen(showAt + seconds,
+                              [end = std::move(end)] {
+                                  ScreenNow().reset();
+                                  ScreenEnd() = end;
+                              }),
+                    nullptr);
+}
+
 } // namespace
 
 // ---- Settings -----------------------------------------------------------------------------------------------
@@ -358,6 +390,7 @@ void AdNetworkSim::Show(uint64_t adId, bool rewarded, ShowEvents events, Thread 
     if (!IsReady(adId)) {
         AdFailure failure{-1, "the ad is not ready"};
         if (!m_settings.showFailures.empty()) failure.code = m_settings.showFailures.front().code;
+        TrackShow(m_name, latency / 1000.0, 0.0, "failed");
         After(latency, thread, [ev, failure] {
             if (ev->failed) ev->failed(failure);
         });
@@ -366,12 +399,15 @@ void AdNetworkSim::Show(uint64_t adId, bool rewarded, ShowEvents events, Thread 
     m_ads[adId].shown = true;
     const AdShowStep step = NextShow(rewarded);
     if (step.result == AdShowStep::Result::Fail) {
+        TrackShow(m_name, latency / 1000.0, 0.0, "failed");
         After(latency, thread, [ev, failure = step.failure] {
             if (ev->failed) ev->failed(failure);
         });
         return;
     }
     const double duration = Draw(m_settings.durationMs);
+    TrackShow(m_name, latency / 1000.0, duration / 1000.0,
+              rewarded && step.result == AdShowStep::Result::NoReward ? "closed early" : "watched");
     After(latency, thread, [ev] {
         if (ev->impression) ev->impression();
     });
@@ -395,6 +431,15 @@ void AdNetworkSim::Show(uint64_t adId, bool rewarded, ShowEvents events, Thread 
             if (ev->rewarded) ev->rewarded();
         });
     }
+}
+
+std::optional<AdNetworkSim::OnScreen> AdNetworkSim::Showing() { return ScreenNow(); }
+
+const std::string& AdNetworkSim::LastEnd() { return ScreenEnd(); }
+
+void AdNetworkSim::ResetScreen() {
+    ScreenNow().reset();
+    ScreenEnd().clear();
 }
 
 bool AdNetworkSim::OnCallbackThread() const {

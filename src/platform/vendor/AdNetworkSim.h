@@ -149,6 +149,19 @@ public:
     // Runs `action` after `delayMs` of real time on `thread` (the start-up notice, revenue notices).
     void After(double delayMs, Thread thread, std::function<void()> action);
 
+    // The ad a simulated network shows now, for a front end to tell the player (a phone shows the ad itself):
+    // the network and the real time (`Time::realtimeSinceStartup`) its close is due; nullopt when none shows.
+    // Main thread only.
+    struct OnScreen {
+        std::string network;
+        double closesAt = 0;
+    };
+    static std::optional<OnScreen> Showing();
+    // How the last shown ad ended: "" until one ends, then "watched", "closed early" or "failed".
+    static const std::string& LastEnd();
+    // Forgets both (tests).
+    static void ResetScreen();
+
     // True on this network's callback thread.
     bool OnCallbackThread() const;
     // Counters (tests, diagnostics).
