@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,39 @@ TEST(TerminalInput, AFocusedFieldTakesTypedTextAtOnce) {
         EXPECT_FALSE(input->isFocused());
         plat::EventSystem::Reset();
         plat::Input::Reset();
+    }
+    plat::Log::Reset();
+}
+
+// A horizontal bar is drawn as wide as its value: a cash bar near empty and one full differ.
+TEST(TerminalInput, ABarIsAsWideAsItsValue) {
+    plat::Log::SetEcho(false);
+    struct Case {
+        float amount;
+        int cells; // of 40 columns across the bar
+    };
+    const Case cases[] = {{0.0f, 0}, {0.0002f, 0}, {0.25f, 10}, {0.5f, 20}, {1.0f, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        plat::Engine engine(plat::EngineOptions::Headless());
+        plat::Screen::SetResolution(1080, 1920);
+        plat::GameObject* canvas = plat::CreateUIObject("Canvas");
+        canvas->AddComponent<plat::Canvas>();
+        auto* bar = Box("Bar", canvas, {540, 100}, {0, 0})->gameObject()->AddComponent<plat::Image>();
+        bar->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+        bar->SetType(plat::Image::Type::Filled);
+        bar->SetFillMethod(plat::Image::FillMethod::Horizontal);
+        bar->SetFillAmount(c.amount);
+        engine.Tick();
+        game::UiTerminalView view(80, 24, true);
+        const game::TerminalGrid& grid = view.Render();
+        int widest = 0; // the bar's cells on its rows
+        for (int r = 0; r < grid.rows(); ++r) {
+            int cells = 0;
+            for (int col = 0; col < grid.columns(); ++col) cells += grid.At(r, col).bg == 46 ? 1 : 0;
+            widest = std::max(widest, cells);
+        }
+        EXPECT_EQ(widest, c.cells);
     }
     plat::Log::Reset();
 }

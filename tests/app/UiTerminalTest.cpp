@@ -84,6 +84,13 @@ TEST_F(UiTerminalTest, TheMainViewIsDrawnWithItsKeysAndTheFocusedControlPressesW
     const std::string popup = Joined(view.PlainLines());
     EXPECT_NE(popup.find("Sound"), std::string::npos) << popup;
     EXPECT_FALSE(FocusOn(view, "Level 1")) << "the play button lies under the popup";
+    // A toggle says its state; an address the game opens is named, as there is no browser to show it.
+    EXPECT_NE(popup.find("Sound: on"), std::string::npos) << popup;
+    ASSERT_TRUE(FocusOn(view, "Terms"));
+    view.Feed("\r");
+    boot->engine().Tick();
+    const auto after = view.PlainLines();
+    EXPECT_NE(after[after.size() - 2].find("Opens http"), std::string::npos) << Joined(after);
 }
 
 TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
@@ -102,7 +109,7 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     EXPECT_NE(all.find("a   b   c"), std::string::npos) << all;
     EXPECT_NE(all.find("Moves 20"), std::string::npos) << all;
     auto keys = view.PlainLines();
-    EXPECT_NE(keys[keys.size() - 2].find("a cell (c4) + Enter taps"), std::string::npos) << all;
+    EXPECT_NE(keys[keys.size() - 2].find("c4 + Enter taps"), std::string::npos) << all;
     view.Feed("d4");
     keys = view.PlainLines();
     EXPECT_NE(keys[keys.size() - 2].find("> d4"), std::string::npos);

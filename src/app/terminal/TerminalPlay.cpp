@@ -9,6 +9,7 @@
 #include "match3/play/LevelSession.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Input.h"
 #include "platform/vendor/AdNetworkSim.h"
@@ -156,9 +157,18 @@ bool TerminalPlay::Ready() const {
     return scene && m_session.Started() && !m_videoPlaying && scene->IsIdle() && !scene->Core().GameFinished();
 }
 
+bool TerminalPlay::GuideNoteShowing() {
+    // The move counter's note is the guide's overlay with its arrow shown.
+    const plat::GameObject* overlay = plat::GameObject::Find("GuideOverlay(Clone)");
+    const plat::Transform* arrow = overlay && overlay->activeInHierarchy() ? overlay->transform()->Find("arrow") : nullptr;
+    return arrow != nullptr && arrow->gameObject()->activeInHierarchy();
+}
+
 int TerminalPlay::GuidedCell() const {
     GameScene* scene = m_session.scene();
-    if (!scene || !scene->ports.guide || scene->ports.guide->levelGuideComplete() || scene->propMode) return -1;
+    if (!scene || !scene->ports.guide || scene->ports.guide->levelGuideComplete() || scene->propMode ||
+        GuideNoteShowing())
+        return -1;
     return GameScene::kGuideCell < scene->Core().GetBoard().CellCount() ? GameScene::kGuideCell : -1;
 }
 
@@ -322,7 +332,7 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
     const bool adShown = plat::AdNetworkSim::Showing().has_value();
     const bool armed = scene->propMode && scene->currentPropButton;
     const bool banner = m_session.presenter() && m_session.presenter()->awardBanner;
-    room -= (guided >= 0) + armed + adShown + banner + !m_message.empty();
+    room -= (guided >= 0 || GuideNoteShowing()) + armed + adShown + banner + !m_message.empty();
     auto take = [&room](int lines) {
         if (room < lines) return false;
         room -= lines;
@@ -462,9 +472,11 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
         pen.Put("Bonus boosters!", kStar, true);
         pen.Line();
     }
-    if (guided >= 0) {
-        pen.Put("Guide: tap " + CellName(guided, w) + " (marked > <): it bursts its group.", TerminalGrid::kAutoColour,
-                true);
+    const bool note = GuideNoteShowing();
+    if (guided >= 0 || note) {
+        pen.Put(note ? std::string("Guide: press Enter or click to go on.")
+                     : "Guide: tap " + CellName(guided, w) + " (marked > <): it bursts its group.",
+                TerminalGrid::kAutoColour, true);
         pen.Line();
     }
     if (armed) {

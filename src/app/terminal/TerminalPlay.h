@@ -71,6 +71,8 @@ public:
     const std::string& message() const { return m_message; }
     // The cell the first-play guide points at while it shows, or -1.
     int GuidedCell() const;
+    // The guide's note on the move counter shows (a press anywhere ends it).
+    static bool GuideNoteShowing();
 
 private:
     void Command(std::string line);

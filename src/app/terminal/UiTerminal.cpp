@@ -4,6 +4,7 @@
 #include "app/terminal/TerminalPlay.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
@@ -142,7 +143,8 @@ int MainAction(const std::vector<UiTerminalView::Control>& controls) {
 } // namespace
 
 UiTerminalView::UiTerminalView(int columns, int rows, bool colour)
-    : m_cols(columns), m_rows(rows), m_colour(colour), m_boardView(std::make_unique<BoardView>()) {}
+    : m_cols(columns), m_rows(rows), m_colour(colour), m_lastAdEnd(plat::AdNetworkSim::LastEnd()),
+      m_urlsSeen(plat::Application::OpenedUrls().size()), m_boardView(std::make_unique<BoardView>()) {}
 
 UiTerminalView::~UiTerminalView() = default;
 
@@ -178,7 +180,19 @@ void UiTerminalView::Layout() {
         if (auto* image = p.object->GetComponent<plat::Image>();
             image && image->enabled() && !(overBoard && InGuide(p.object))) {
             if (auto colour = ImageColour(*image)) {
-                if (image->color().a < 0.9f) {
+                int f0 = c0, f1 = c1;
+                // A horizontal bar is as wide as its value (none at 0); other fills show whole.
+                if (image->type() == plat::Image::Type::Filled &&
+                    image->fillMethod() == plat::Image::FillMethod::Horizontal) {
+                    const int filled = static_cast<int>(std::lround((c1 - c0) * image->fillAmount()));
+                    if (image->fillOrigin() == static_cast<int>(plat::Image::OriginHorizontal::Right))
+                        f0 = c1 - filled;
+                    else
+                        f1 = c0 + filled;
+                }
+                if (f1 <= f0) {
+                    // nothing of the bar shows
+                } else if (image->color().a < 0.9f) {
                     // A see-through layer (a guide's or a popup's dimming): what is beneath still shows, on the
                     // layer's colour and in a colour that reads on it.
                     for (int r = std::max(0, r0); r < std::min(rows, r1); ++r)
@@ -188,7 +202,7 @@ void UiTerminalView::Layout() {
                             cell.fg = ReadableOn(*colour);
                         }
                 } else {
-                    m_grid.Fill(r0, c0, c1 - c0, r1 - r0, *colour);
+                    m_grid.Fill(r0, f0, f1 - f0, r1 - r0, *colour);
                 }
             }
         }
@@ -301,6 +315,11 @@ void UiTerminalView::Layout() {
         m_grid.Write(rows / 2 + 1, std::max(0, (m_cols - static_cast<int>(note.size())) / 2), note);
         m_controls.clear();
     }
+    // An address the game opened would show in the phone's browser; here the status says which one.
+    if (const auto& urls = plat::Application::OpenedUrls(); urls.size() != m_urlsSeen) {
+        if (urls.size() > m_urlsSeen) m_message = "Opens " + urls.back() + " (no browser here)";
+        m_urlsSeen = urls.size();
+    }
     if (const std::string& end = plat::AdNetworkSim::LastEnd(); end != m_lastAdEnd) {
         m_lastAdEnd = end;
         if (end == "closed early") m_message = "The ad was closed before its end: no reward.";
@@ -329,10 +348,12 @@ std::string UiTerminalView::KeysLine() {
             const int guided = play->GuidedCell();
             if (guided >= 0) {
                 const int w = CurrentSession()->scene()->Core().GetBoard().Width();
-                keys = std::string("tap ") + static_cast<char>('a' + guided % w) + std::to_string(guided / w + 1) +
-                       " (type it + Enter, or click it)  " + keys;
+                const std::string cell = static_cast<char>('a' + guided % w) + std::to_string(guided / w + 1);
+                keys = "tap " + cell + ": type " + cell + " + Enter or click it  Tab move";
+            } else if (TerminalPlay::GuideNoteShowing()) {
+                keys = "Enter or a click goes on  Tab move";
             } else {
-                keys += "  a cell (c4) + Enter taps, s r m b props";
+                keys = "Tab move  Enter press  c4 + Enter taps  s r m b props";
             }
         }
         keys += play ? "  Ctrl-C quits" : "  q quits";

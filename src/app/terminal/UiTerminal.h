@@ -85,6 +85,7 @@ private:
     std::string m_line; // a cell being typed
     std::string m_message;
     std::string m_lastAdEnd; // how the last simulated ad ended, as last seen
+    size_t m_urlsSeen = 0;   // the web addresses the game opened, as last seen
     Box m_board;
     std::unique_ptr<BoardView> m_boardView;
 };
