@@ -27,7 +27,8 @@ game::PlayStep Step(game::PlayStep::Kind kind, std::string text = {}, double sec
     game::PlayStep step;
     step.kind = kind;
     step.text = std::move(text);
-    step.seconds = seconds;
+    // A tap lets the board come to rest.
+    step.seconds = kind == game::PlayStep::Kind::Tap ? -1.0 : seconds;
     return step;
 }
 
