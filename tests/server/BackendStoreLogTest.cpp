@@ -69,10 +69,12 @@ TEST(BackendStoreLogTest, ManyLoginsLeaveTheLogShortAndLittleForTheCloseToFold) 
     const auto logBytes = std::filesystem::file_size(path + "-wal", error);
     ASSERT_FALSE(error) << "the store runs with its write-ahead log";
     EXPECT_LT(logBytes, 64u << 20) << "the log is folded in and its file cut back while the server runs";
-    // What the close must still copy: at most the stretch a commit lets grow before it folds the log in itself.
+    // What the close must still copy: no more than the bounded log holds. A fold copies only up to the oldest
+    // snapshot a reader still holds, so on a busy machine the last folds can stop short of the commit threshold;
+    // unfolded, the same logins leave hundreds of thousands of frames.
     const LogIndex index = ReadLogIndex(path + "-shm");
     ASSERT_GE(index.frames, index.copied);
-    EXPECT_LE(index.frames - index.copied, 3'000u);
+    EXPECT_LE(index.frames - index.copied, (64u << 20) / 4096u);
     store.reset();
     EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "the close folds the rest in and removes the log";
     EXPECT_EQ(BackendStore::Open(path)->IntegrityCheck(), "ok");
