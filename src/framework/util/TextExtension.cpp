@@ -1,29 +1,12 @@
 #include "framework/util/TextExtension.h"
 
+#include "framework/util/ShortNumber.h"
 #include "platform/sys/Culture.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace game {
-
-namespace {
-
-// The short form of `s`, whose decimal point is ".".
-std::string ShortForm(const std::string& s) {
-    const auto point = s.find('.');
-    const std::string head = point == std::string::npos ? s : s.substr(0, point);
-    const size_t length = head.size();
-    if (length < 4) return TextExtension::NumberTrimTemp(TextExtension::CombineFloatTemp(s, 2));
-    auto split = [&head](size_t digits) {
-        return head.substr(0, head.size() - digits) + "." + head.substr(head.size() - digits);
-    };
-    if (length <= 6) return TextExtension::NumberTrimTemp(TextExtension::CombineFloatTemp(split(3), 2)) + "K";
-    if (length <= 9) return TextExtension::NumberTrimTemp(TextExtension::CombineFloatTemp(split(6), 2)) + "M";
-    return ShortForm(split(9)) + "B";
-}
-
-} // namespace
 
 std::string TextExtension::NumberToUnit(double value) {
     return NumberToUnit(plat::FormatG(value, plat::Culture::Current()));
@@ -39,7 +22,8 @@ std::string TextExtension::NumberToUnit(std::string_view text, int /*unused*/) {
     std::string s(text);
     std::replace(s.begin(), s.end(), splitOther, splitNormal);
     s = GetRealNum(s);
-    return ShortForm(s);
+    // Two decimals, cut: 1234 is "1.23K".
+    return ShortNumberText(s, 2);
 }
 
 std::string TextExtension::GetRealNum(std::string_view text) {

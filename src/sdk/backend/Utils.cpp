@@ -1,5 +1,6 @@
 #include "sdk/backend/Utils.h"
 
+#include "framework/util/ShortNumber.h"
 #include "platform/codec/Codec.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random.h"
@@ -55,10 +56,6 @@ constexpr std::string_view kAltPoint = ",";
 constexpr std::string_view kZero = "0";
 constexpr std::string_view kExponent = "E";
 constexpr std::string_view kPlus = "+";
-constexpr std::string_view kRemoved = " ";
-constexpr std::string_view kThousands = "K";
-constexpr std::string_view kMillions = "M";
-constexpr std::string_view kBillions = "B";
 
 bool Contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
@@ -92,32 +89,6 @@ std::string GetRealNum(std::string_view num) {
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
     out += fraction;
     for (int i = static_cast<int>(fraction.size()); i < exponent; ++i) out += kZero;
-    return out;
-}
-
-std::string_view SeparatorOf(std::string_view value) {
-    return Contains(value, kAltPoint) ? kAltPoint : kPoint;
-}
-
-std::string CombineFloatTemp(std::string_view value, size_t lenth) {
-    const std::string_view sep = SeparatorOf(value);
-    const size_t at = value.find(sep);
-    if (at == std::string_view::npos || at + sep.size() >= value.size()) return std::string(value);
-    std::string out(value.substr(0, at + sep.size()));
-    out += value.substr(at + sep.size(), lenth);
-    return out;
-}
-
-std::string NumberTrimTemp(std::string s) {
-    const std::string sep(SeparatorOf(s));
-    while (Contains(s, sep) && !s.empty() && (s.back() == '0' || s.ends_with(sep))) s.pop_back();
-    return ReplaceAll(std::move(s), kRemoved, "");
-}
-
-std::string WithPointBeforeLast(std::string_view digits, size_t count) {
-    std::string out(digits.substr(0, digits.size() - count));
-    out += kPoint;
-    out += digits.substr(digits.size() - count);
     return out;
 }
 
@@ -255,21 +226,12 @@ std::string Utils::NumberToUnit(float value) {
     return NumberToUnit(FloatText(value));
 }
 
+// Two decimals, cut, and a decimal comma written back as it came ("1234,5" -> "1,23K").
 std::string Utils::NumberToUnit(std::string_view value) {
     std::string s = GetRealNum(value);
     const bool alternative = Contains(s, kAltPoint);
     if (alternative) s = ReplaceAll(std::move(s), kAltPoint, kPoint);
-    const std::string digits = s.substr(0, s.find(kPoint));
-    const size_t n = digits.size();
-    std::string result;
-    if (n <= 3)
-        result = NumberTrimTemp(CombineFloatTemp(s, 2));
-    else if (n <= 6)
-        result = NumberTrimTemp(CombineFloatTemp(WithPointBeforeLast(digits, 3), 2)) + std::string(kThousands);
-    else if (n <= 9)
-        result = NumberTrimTemp(CombineFloatTemp(WithPointBeforeLast(digits, 6), 2)) + std::string(kMillions);
-    else
-        result = NumberToUnit(WithPointBeforeLast(digits, 9)) + std::string(kBillions);
+    std::string result = game::ShortNumberText(s, 2);
     if (alternative) result = ReplaceAll(std::move(result), kPoint, kAltPoint);
     return result;
 }
