@@ -1,6 +1,7 @@
 #pragma once
-// The reward types and payout services that the framework's formats and account checks name. The value service
-// and the withdrawal models own the full enumerations; they extend these values, never renumber them.
+// The reward types and payout services that the framework's formats and account checks name. RewardType is the
+// game's one reward type enumeration (the value service names it as Oriel::RewardType); the withdrawal models
+// extend the payout services, never renumber them.
 
 namespace game {
 

@@ -10,6 +10,8 @@
 // (base units times the player's exchange rate). Rewards are compared by identity (RewardPtr), never by value:
 // a module recognises a reward it handed out only when it gets the same record back.
 
+#include "framework/RewardTypes.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,8 +98,8 @@ struct ServerConfig {
 
 // ---- 2. Rewards and balances -----------------------------------------------------------------------------------
 
-// The reward type numbers the game uses.
-enum class RewardType : int { Coin = 0, Prop = 2, Cash = 8, Amzon = 9, Walmart = 10 };
+// The reward type numbers the game uses: the framework's one enumeration, named here for the value service.
+using RewardType = game::RewardType;
 
 struct RewardInfo {
     int type = 0;
