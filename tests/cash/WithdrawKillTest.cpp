@@ -6,9 +6,9 @@
 #include "CashTestSupport.h"
 
 #include "cash/WithdrawSettings.h"
+#include "support/KillRound.h"
 #include "support/TestSupport.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,36 +112,14 @@ TEST_F(WithdrawKill, NoAcknowledgedStepIsLostOrAppliedTwiceWhenTheProcessIsKille
     Counters known;
     int acked[2] = {0, 0};
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            RunChild(path, fds[1]);
-        }
-        ::close(fds[1]);
         // Wait for a few acknowledgements (or none), then kill at a random moment.
-        const int wanted = random.Range(0, 3);
-        int got[2] = {0, 0};
-        auto take = [&](char c) { ++got[c == kAd ? 0 : 1]; };
-        for (int n = 0; n < wanted; ++n) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0) break;
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1) break;
-            take(c);
-        }
-        ::usleep(static_cast<useconds_t>(random.Range(0, 1500)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const auto wanted = static_cast<size_t>(random.Range(0, 3));
+        const auto delay = static_cast<useconds_t>(random.Range(0, 1500));
+        const auto killed =
+            testing_support::ForkAcknowledgeKill([&path](int ackFd) { RunChild(path, ackFd); }, wanted, 5000, delay);
         // Acknowledgements written before the kill still count.
-        char buffer[256];
-        ssize_t r;
-        while ((r = ::read(fds[0], buffer, sizeof buffer)) > 0)
-            for (ssize_t i = 0; i < r; ++i) take(buffer[i]);
-        ::close(fds[0]);
+        int got[2] = {0, 0};
+        for (const char c : killed.acks) ++got[c == kAd ? 0 : 1];
 
         Counters now;
         std::string why;

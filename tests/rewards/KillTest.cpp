@@ -9,12 +9,13 @@
 #include "rewards/PersistentStorage.h"
 
 #include "platform/sys/Log.h"
+#include "support/KillRound.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -61,43 +62,15 @@ TEST(RewardsKillTest, AKilledProcessKeepsEveryAcknowledgedCreditAndUse) {
     long long uses = 0;
     int inFlightStored = 0; // rounds killed after a credit was stored but before its acknowledgement
     for (int round = 0; round < 200; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            BookUntilKilled(fds[1]);
-        }
-        close(fds[1]);
-
         // Let the child acknowledge a random number of steps, then kill it a random moment later.
-        const int wanted = rng.Range(0, 6);
-        long long ackedCredits = 0;
-        long long ackedUses = 0;
-        int acks = 0;
-        bool ended = false;
-        while (acks < wanted) {
-            pollfd p{fds[0], POLLIN, 0};
-            ASSERT_EQ(poll(&p, 1, 10000), 1) << "the child stopped acknowledging in round " << round;
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1) {
-                ended = true;
-                break;
-            }
-            ++acks;
-            (c == 'c' ? ackedCredits : ackedUses) += 1;
-        }
-        ASSERT_FALSE(ended) << "the child ended by itself in round " << round;
-        usleep(static_cast<useconds_t>(rng.Range(0, 1000)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        char buf[256];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
-            for (ssize_t i = 0; i < n; ++i) (buf[i] == 'c' ? ackedCredits : ackedUses) += 1;
-        }
-        close(fds[0]);
+        const auto wanted = static_cast<size_t>(rng.Range(0, 6));
+        const auto delay = static_cast<useconds_t>(rng.Range(0, 1000));
+        const auto killed =
+            testing_support::ForkAcknowledgeKill([](int ackFd) { BookUntilKilled(ackFd); }, wanted, 10000, delay);
+        ASSERT_FALSE(killed.timedOut) << "the child stopped acknowledging in round " << round;
+        ASSERT_FALSE(killed.ended) << "the child ended by itself in round " << round;
+        const auto ackedCredits = static_cast<long long>(std::count(killed.acks.begin(), killed.acks.end(), 'c'));
+        const auto ackedUses = static_cast<long long>(killed.acks.size()) - ackedCredits;
 
         log.Clear();
         double cash = 0;

@@ -7,11 +7,11 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
 #include "server/BackendHarness.h"
+#include "support/KillRound.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,42 +79,16 @@ void OpenOrExit(BackendHarness& client, const std::string& dbPath) {
     _exit(0);
 }
 
-// Forks `body`, waits for `wanted` acknowledgements of `recordBytes` each (bounded in time), kills the child with
-// SIGKILL and answers every acknowledgement it sent before it died. False (with a test failure) when the child
-// ended by itself.
+// Runs `body` in a forked child until `wanted` acknowledgements of `recordBytes` each came (each wait bounded),
+// kills it with SIGKILL and answers every acknowledgement it sent before it died. False (with a test failure) when
+// the child ended by itself.
 bool RunAndKill(void (*body)(const std::string&, int, int), const std::string& dbPath, int round, size_t recordBytes,
                 long wanted, std::string& acks) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    EXPECT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        body(dbPath, round, fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    acks.clear();
-    char buf[512];
-    pollfd p{fds[0], POLLIN, 0};
-    while (acks.size() < wanted * recordBytes && poll(&p, 1, 5000) > 0) {
-        const ssize_t got = read(fds[0], buf, std::min(sizeof buf, wanted * recordBytes - acks.size()));
-        if (got <= 0) break;
-        acks.append(buf, static_cast<size_t>(got));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    for (;;) { // what is still in the pipe
-        pollfd left{fds[0], POLLIN, 0};
-        if (poll(&left, 1, 0) <= 0) break;
-        const ssize_t got = read(fds[0], buf, sizeof buf);
-        if (got <= 0) break;
-        acks.append(buf, static_cast<size_t>(got));
-    }
-    close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status " << status;
-    return WIFSIGNALED(status);
+    auto killed = testing_support::ForkAcknowledgeKill([&](int ackFd) { body(dbPath, round, ackFd); },
+                                                       static_cast<size_t>(wanted) * recordBytes, 5000);
+    acks = std::move(killed.acks);
+    EXPECT_TRUE(killed.killed) << "round " << round << ": the child ended by itself, status " << killed.status;
+    return killed.killed;
 }
 
 // The database of a round of kills, in a folder of its own.

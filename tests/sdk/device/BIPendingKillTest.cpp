@@ -7,11 +7,11 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Random.h"
 #include "sdk/device/BIPendingFile.h"
+#include "support/KillRound.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,32 +66,14 @@ TEST(BIPendingKillTest, AKilledSaveLeavesAReadableFileWithEveryAcknowledgedRow) 
     plat::SeededSource rng(1230);
     long long saved = -1; // the newest row known to be in the file
     for (int round = 0; round < 500; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            SaveUntilKilled(path, fds[1]);
-        }
-        close(fds[1]);
-        const int wanted = rng.Range(0, 4);
-        long long acked = 0;
-        for (int acks = 0; acks < wanted; ++acks) {
-            pollfd p{fds[0], POLLIN, 0};
-            ASSERT_EQ(poll(&p, 1, 10000), 1) << "the child stopped acknowledging in round " << round;
-            char c = 0;
-            ASSERT_EQ(read(fds[0], &c, 1), 1) << "the child ended by itself in round " << round;
-            ++acked;
-        }
-        usleep(static_cast<useconds_t>(rng.Range(0, 800)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child exited with " << WEXITSTATUS(status);
-        char buf[256];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) acked += n;
-        close(fds[0]);
+        const auto wanted = static_cast<size_t>(rng.Range(0, 4));
+        const auto delay = static_cast<useconds_t>(rng.Range(0, 800));
+        const auto killed = testing_support::ForkAcknowledgeKill([&path](int ackFd) { SaveUntilKilled(path, ackFd); },
+                                                                 wanted, 10000, delay);
+        ASSERT_FALSE(killed.timedOut) << "the child stopped acknowledging in round " << round;
+        ASSERT_FALSE(killed.ended) << "the child ended by itself in round " << round;
+        ASSERT_TRUE(killed.killed) << "round " << round << ": the child exited with " << WEXITSTATUS(killed.status);
+        const auto acked = static_cast<long long>(killed.acks.size());
 
         const auto entries = ReadBack(path);
         ASSERT_TRUE(entries.has_value()) << "round " << round << ": the file does not read";
