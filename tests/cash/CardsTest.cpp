@@ -27,10 +27,7 @@ class CardsTest : public CashViewBench {
 protected:
     void SetUp() override {
         CashViewBench::SetUp();
-        TimeUtil::SetServerTime(kNow);
-        VelmothManager::instance = nullptr;
-        level = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
-        level->lastSelectedLevel = 3;
+        level = StartLevelAt(kNow, 3);
     }
     void TearDown() override {
         VelmothManager::instance = nullptr;

@@ -16,11 +16,13 @@
 #include "framework/PanelManager.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceTestSupport.h"
+#include "framework/TimeUtil.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "framework/ports/fakes/FakeAnalytics.h"
 #include "framework/ports/fakes/FakeCountryExchange.h"
 #include "framework/ports/fakes/FakeUiSound.h"
 #include "framework/ports/fakes/FakeToast.h"
+#include "match3/data/VelmothManager.h"
 #include "cash/TWCurrencyConfig.h"
 
 #include "platform/engine/Screen.h"
@@ -69,12 +71,7 @@ protected:
         PlayTest::SetUp();
         plat::Screen::SetResolution(1080, 1920);
         assets->Boot();
-        auto* root = plat::CreateUIObject("Canvas");
-        root->AddComponent<plat::Canvas>();
-        auto* scaler = root->AddComponent<plat::CanvasScaler>();
-        scaler->SetUiScaleMode(plat::ScaleMode::ScaleWithScreenSize);
-        scaler->SetReferenceResolution(plat::Vector2{1080.0f, 1920.0f});
-        root->AddComponent<plat::GraphicRaycaster>();
+        testing_support::CreateGameCanvas();
         PanelManager::Reset();
         PanelManager::instance().Init();
         services = std::make_shared<FakeWithdrawServices>();
@@ -123,6 +120,15 @@ protected:
         plat::Log::Reset();
     }
     static void OnQuit(const EventObjects&) { ++quits; }
+    // The server's clock at `now` (seconds since 1970) and a fresh level object whose last selected level is
+    // `lastSelectedLevel`, as the main view finds them after a level.
+    static VelmothManager* StartLevelAt(double now, int lastSelectedLevel) {
+        TimeUtil::SetServerTime(now);
+        VelmothManager::instance = nullptr;
+        auto* level = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
+        level->lastSelectedLevel = lastSelectedLevel;
+        return level;
+    }
 
     BasePanel* Panel(const std::string& name) {
         BasePanel* panel = PanelManager::instance().GetPanel(name);

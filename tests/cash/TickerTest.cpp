@@ -20,10 +20,7 @@ class TickerTest : public CashViewBench {
 protected:
     void SetUp() override {
         CashViewBench::SetUp();
-        TimeUtil::SetServerTime(kNow);
-        VelmothManager::instance = nullptr;
-        level = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
-        level->lastSelectedLevel = 5;
+        level = StartLevelAt(kNow, 5);
         BroadcastView::Reset();
         fetches = 0;
         BroadcastView::fetchModule = [this]() -> std::optional<std::string> {

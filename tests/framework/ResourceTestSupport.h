@@ -9,11 +9,26 @@
 #include "platform/assets/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace testing_support {
+
+// The root canvas the game's screens are laid out on: 1080x1920 reference, scaled with the screen, raycast.
+inline plat::GameObject* CreateGameCanvas() {
+    auto* root = plat::CreateUIObject("Canvas");
+    root->AddComponent<plat::Canvas>();
+    auto* scaler = root->AddComponent<plat::CanvasScaler>();
+    scaler->SetUiScaleMode(plat::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(plat::Vector2{1080.0f, 1920.0f});
+    root->AddComponent<plat::GraphicRaycaster>();
+    return root;
+}
 
 class PackedGameAssets {
 public:

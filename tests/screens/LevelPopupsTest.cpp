@@ -78,17 +78,6 @@ protected:
         EventNameDef::ResetFlags();
         ScreenBench::TearDown();
     }
-    game::PrefabBinder* BinderOf(const std::string& panel) {
-        auto* p = game::PanelManager::instance().GetPanel(panel);
-        return p ? p->gameObject()->GetComponent<game::PrefabBinder>() : nullptr;
-    }
-    void Press(const std::string& panel, const std::string& name) {
-        auto* binder = BinderOf(panel);
-        ASSERT_NE(binder, nullptr) << panel;
-        auto* button = binder->GetObj<plat::Button>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->Press();
-    }
     bool Shown(const std::string& panel, const std::string& name) {
         auto* binder = BinderOf(panel);
         plat::GameObject* obj = binder ? game::screens::BoundObject(*binder, name) : nullptr;

@@ -21,17 +21,6 @@ namespace {
 
 class PopupsTest : public screens_test::ScreenBench {
 protected:
-    game::PrefabBinder* BinderOf(const std::string& panel) {
-        auto* p = game::PanelManager::instance().GetPanel(panel);
-        return p ? p->gameObject()->GetComponent<game::PrefabBinder>() : nullptr;
-    }
-    void Press(const std::string& panel, const std::string& name) {
-        auto* binder = BinderOf(panel);
-        ASSERT_NE(binder, nullptr) << panel;
-        auto* button = binder->GetObj<plat::Button>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->Press();
-    }
     void TearDown() override {
         game::CashScreens::Reset();
         Tarnwick::TWConfig::Reset();

@@ -4,6 +4,7 @@
 
 #include "framework/EventDispatcher.h"
 #include "framework/PanelManager.h"
+#include "framework/PrefabBinder.h"
 #include "framework/ResourceTestSupport.h"
 #include "framework/adapt/AdaptManager.h"
 #include "framework/ports/AnalyticsPort.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -37,12 +39,7 @@ protected:
         plat::Prefs::Install(plat::Prefs::InMemory());
         plat::Screen::SetResolution(1080, 1920);
         assets.Boot();
-        auto* root = plat::CreateUIObject("Canvas");
-        root->AddComponent<plat::Canvas>();
-        auto* scaler = root->AddComponent<plat::CanvasScaler>();
-        scaler->SetUiScaleMode(plat::ScaleMode::ScaleWithScreenSize);
-        scaler->SetReferenceResolution(plat::Vector2{1080.0f, 1920.0f});
-        root->AddComponent<plat::GraphicRaycaster>();
+        auto* root = testing_support::CreateGameCanvas();
         root->AddComponent<game::AdaptManager>();
         game::PanelManager::Reset();
         game::PanelManager::instance().Init();
@@ -74,6 +71,19 @@ protected:
         return panel != nullptr && panel->gameObject() != nullptr && !panel->gameObject()->IsDestroyRequested();
     }
     plat::Engine& engine() { return plat::Engine::Current(); }
+    // The binder of an open panel's template; nullptr when the panel is not open.
+    game::PrefabBinder* BinderOf(const std::string& panel) {
+        auto* p = game::PanelManager::instance().GetPanel(panel);
+        return p ? p->gameObject()->GetComponent<game::PrefabBinder>() : nullptr;
+    }
+    // Presses the button bound as `name` in an open panel (a test failure when either is missing).
+    void Press(const std::string& panel, const std::string& name) {
+        auto* binder = BinderOf(panel);
+        ASSERT_NE(binder, nullptr) << panel;
+        auto* button = binder->GetObj<plat::Button>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->Press();
+    }
 
     testing_support::PackedGameAssets assets{TAPBLAST_SOURCE_DIR "/assets"};
     std::shared_ptr<game::FakeAnalytics> analytics;
