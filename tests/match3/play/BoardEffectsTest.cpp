@@ -1,12 +1,15 @@
 // What the level shows beyond its pieces, on the level screen with the shipped templates, on the virtual clock:
 // falls that ease in and land with a bounce, the combination animations, the colour-bomb lines, the props made
-// from their templates with the basket's collected pieces, and the goal icons that fly to their counters.
+// from their templates with the basket's collected pieces, the goal icons that fly to their counters, the stars of
+// the progress bar as they are reached, and the bursts of destroyed pieces playing their particles.
 
 #include "match3/play/BoardObjects.h"
 #include "match3/play/CloverBombLine.h"
+#include "match3/play/GamePools.h"
 #include "match3/play/GoalItem.h"
 #include "match3/play/PlayTestSupport.h"
 #include "match3/play/TileEntity.h"
+#include "match3/play/TileParticles.h"
 #include "match3/scene/PropObject.h"
 
 #include "platform/engine/Animator.h"
@@ -263,6 +266,64 @@ TEST_F(BoardEffectsTest, GoalIconsFlyToTheirCounterWhichShowsItsAchievement) {
     EXPECT_TRUE(animator->IsInState("Achieved"));
     auto* shine = counter->transform()->Find("shineParticles")->gameObject()->GetComponent<plat::ParticleSystem>();
     EXPECT_EQ(shine->playCount(), 1);
+}
+
+TEST_F(BoardEffectsTest, AReachedStarShowsOnTheBarAndPlaysItsActivationOnce) {
+    auto row = datatest::Row(1, 1);
+    row["goals"] = "0,40";
+    row["starTarget"] = "0,1,1000000"; // star 1 from the start, star 2 with the first score, star 3 never
+    LoadTable({row}, {FixedLayout(1, {"YYGBO", "GBOPY", "BOGYP", "OPYGB", "PYGBO"})});
+    ASSERT_TRUE(Open(1));
+    GameUi& ui = *session->ui();
+    auto state = [&](int k) {
+        plat::GameObject* star = ui.starImage(k);
+        auto* animator = star ? star->GetComponent<plat::Animator>() : nullptr;
+        return animator ? animator->GetCurrentStateName() : std::string("none");
+    };
+    ASSERT_NE(ui.starImage(1), nullptr);
+    EXPECT_TRUE(ui.starImage(1)->activeSelf()) << "a threshold of 0 is reached before the first tap";
+    EXPECT_EQ(state(1), "Activate");
+    EXPECT_FALSE(ui.starImage(2)->activeSelf());
+    EXPECT_NE(state(2), "Activate");
+    ASSERT_TRUE(Tap(0));
+    EXPECT_TRUE(ui.starImage(2)->activeSelf());
+    EXPECT_EQ(state(2), "Activate");
+    EXPECT_FALSE(ui.starImage(3)->activeSelf());
+    EXPECT_NE(state(3), "Activate");
+    // Once per level: a later score sets no second trigger on a star already reached.
+    for (int k = 1; k <= 2; ++k) ui.starImage(k)->GetComponent<plat::Animator>()->ResetTrigger("activate");
+    ui.SetScore(500);
+    for (int k = 1; k <= 2; ++k) EXPECT_FALSE(ui.starImage(k)->GetComponent<plat::Animator>()->GetBool("activate"));
+}
+
+TEST_F(BoardEffectsTest, EveryBurstOfTheGamesPoolsPlaysItsTileParticlesWhenPlaced) {
+    ASSERT_TRUE(OpenLayout(FixedLayout(1, {"YYGBO", "GBOPY", "BOGYP", "OPYGB", "PYGBO"})));
+    GamePools* pools = session->objects()->pools();
+    ASSERT_NE(pools, nullptr);
+    // Every particle template of the game's pool holder carries the component, naming the system it plays.
+    int particlePools = 0;
+    for (const std::string& name : GamePools::PoolNames()) {
+        if (name.find("ParticlesPool") == std::string::npos) continue;
+        ++particlePools;
+        ObjectPool* pool = pools->Pool(name);
+        ASSERT_NE(pool, nullptr) << name;
+        plat::GameObject* burst = pool->GetObject();
+        auto* fragments = burst->GetComponent<TileParticles>();
+        ASSERT_NE(fragments, nullptr) << name;
+        EXPECT_NE(fragments->fragmentParticles.Get(), nullptr) << name;
+        pool->ReturnObject(burst);
+    }
+    EXPECT_EQ(particlePools, 17);
+    // A tapped pair of Block1 pieces: two bursts from the colour's pool, each playing its fragments.
+    TapOnly(0);
+    ObjectPool* yellow = pools->Pool("block1ParticlesPool");
+    ASSERT_EQ(yellow->activeCount(), 2);
+    for (int i = 0; i < yellow->transform()->childCount(); ++i) {
+        plat::GameObject* burst = yellow->transform()->GetChild(i)->gameObject();
+        if (!burst->activeSelf()) continue;
+        EXPECT_EQ(burst->GetComponent<TileParticles>()->fragmentParticles->playCount(), 1);
+    }
+    ASSERT_TRUE(Settle());
 }
 
 } // namespace
