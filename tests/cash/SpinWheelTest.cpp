@@ -5,8 +5,12 @@
 #include "CashViewTestSupport.h"
 
 #include "cash/views/SpinWheelSettlement.h"
+#include "match3/play/GoalItem.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 #include <iostream>
@@ -229,6 +233,47 @@ TEST_F(SpinWheelTest, SkipLandsEveryStarAtOnceInOrder) {
     EXPECT_FALSE(Interactable(kPanel, "Btn_Spin"));
     engine->RunFor(1.0);
     EXPECT_TRUE(Interactable(kPanel, "Btn_Spin"));
+}
+
+TEST_F(SpinWheelTest, TheCollectedGoalsStandAsCountersThatFlyToTheWheelAndGo) {
+    services->cashUser = false;
+    WinLevel(0);
+    BasePanel* panel = Panel(kPanel);
+    ASSERT_NE(panel, nullptr);
+    plat::Transform* row = panel->transform()->Find("content/CollectBlocksUI");
+    ASSERT_NE(row, nullptr);
+    auto counters = [&] {
+        std::vector<GoalItem*> out;
+        for (int i = 0; i < row->childCount(); ++i)
+            if (auto* item = row->GetChild(i)->gameObject()->GetComponent<GoalItem>()) out.push_back(item);
+        return out;
+    };
+    // The counters are laid out and sent off in the same step, when the reward is counted.
+    ASSERT_TRUE(RunUntil([&] { return !counters().empty(); }));
+    ASSERT_EQ(counters().size(), 1u);
+    GoalItem* counter = counters().front();
+    const plat::Ref<GoalItem> ref(counter);
+    EXPECT_EQ(counter->transform()->Find("amountText")->gameObject()->GetComponent<plat::Text>()->text(), "9");
+    EXPECT_FLOAT_EQ(counter->transform()->localScale().x, 1.0f);
+    const plat::Vector3 start = counter->transform()->position();
+    engine->RunFor(0.45);
+    EXPECT_FLOAT_EQ(counter->transform()->localScale().x, 1.0f) << "it waits half a second";
+    EXPECT_NEAR(counter->transform()->position().x, start.x, 1e-3);
+    engine->RunFor(0.8);
+    // Shrunk to half by 1.2 s, the icon fading and the counter on its way to the origin.
+    EXPECT_NEAR(counter->transform()->localScale().x, 0.5f, 1e-4);
+    EXPECT_NEAR(counter->transform()->localScale().y, 0.5f, 1e-4);
+    EXPECT_NEAR(counter->transform()->localScale().z, 1.0f, 1e-4);
+    const float alpha = counter->icon()->color().a;
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 0.5f);
+    engine->RunFor(0.22);
+    ASSERT_TRUE(ref) << "still there as it arrives";
+    EXPECT_NEAR(counter->transform()->position().x, 0.0f, 0.5f);
+    EXPECT_NEAR(counter->transform()->position().y, 0.0f, 0.5f);
+    EXPECT_NEAR(counter->icon()->color().a, 0.0f, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return !ref; }));
+    EXPECT_TRUE(counters().empty());
 }
 
 TEST_F(SpinWheelTest, TheWeightedDrawGivesTheFirstRowOneExtraChanceAndNeverAZeroWeightRow) {

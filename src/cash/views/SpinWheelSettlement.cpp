@@ -248,7 +248,10 @@ void SpinWheelSettlement::CountReward(double from, double to, float delay, std::
 void SpinWheelSettlement::CulReward() {
     if (plat::GameObject* row = BoundObject(*m_binder, "CollectBlocksUI")) {
         GameUi* goals = row->GetComponent<GameUi>();
-        if (goals == nullptr) goals = row->AddComponent<GameUi>();
+        if (goals == nullptr) {
+            goals = row->AddComponent<GameUi>();
+            goals->BindGoalGroup(row);
+        }
         goals->isReward = isReward;
         goals->LayOutGoals(collectBlocksList);
     }

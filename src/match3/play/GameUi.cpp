@@ -3,6 +3,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/PrefabBinder.h"
 #include "match3/data/GameUtil.h"
+#include "match3/data/SoundManager.h"
 #include "match3/play/GoalItem.h"
 
 #include "platform/engine/Animator.h"
@@ -80,7 +81,10 @@ void GoalUiElement::UpdateGoal(BlockType t) {
     currentAmount += 1;
     if (currentAmount >= targetAmount) {
         currentAmount = targetAmount;
-        if (!isCompleted) SetCompletedTick(true);
+        if (!isCompleted) {
+            SetCompletedTick(true);
+            if (auto* sounds = SoundManager::instance.Get()) sounds->PlaySound("ReachedGoal", false);
+        }
     }
     amountText = std::to_string(targetAmount - currentAmount);
 }
@@ -187,6 +191,12 @@ void GameUi::Bind(const PrefabBinder& binder) {
     m_scoreGoalHeadline = binder.GetGameObject("scoreGoalHeadline");
     // At start both headlines are hidden; SetGoals shows the goal one.
     if (m_scoreGoalHeadline) m_scoreGoalHeadline->SetActive(false);
+    RebuildGoalItems();
+}
+
+void GameUi::BindGoalGroup(plat::GameObject* group) {
+    m_bound = true;
+    m_goalUi = group;
     RebuildGoalItems();
 }
 

@@ -109,6 +109,9 @@ public:
     // "scoreGoalHeadline"; a missing name is left out; levels have no score goal, so that headline stays hidden) and
     // draws the model into them.
     void Bind(const PrefabBinder& binder);
+    // Binds only the node that the goal counters stand under (a row of counters without the rest of the display,
+    // as the spin-wheel settlement shows the collected goals); the counters are made there from now on.
+    void BindGoalGroup(plat::GameObject* group);
     // Writes the model into the bound controls (nothing when unbound).
     void Redraw();
     // The progress bar's star k (1 to 3) on screen, or null.
