@@ -7,6 +7,7 @@
 #include "match3/play/AwardBoostersFx.h"
 #include "match3/play/BoardObjects.h"
 #include "match3/play/CloverBombLine.h"
+#include "match3/play/ScoreText.h"
 #include "match3/play/TileEntity.h"
 #include "match3/play/TileParticles.h"
 #include "match3/scene/PropObject.h"
@@ -107,6 +108,7 @@ void InstallBoardComponents() {
                         self->spriteRenderer.emplace_back(own);
             });
         });
+    plat::ComponentRegistry::Register<ScoreText>("ScoreText", {});
     plat::ComponentRegistry::Register<Shovel>("Shovel", {});
     plat::ComponentRegistry::Register<Rake>("Rake", {});
     plat::ComponentRegistry::Register<LawnMower>("LawnMower", {});

@@ -1,12 +1,15 @@
 // The in-level display's counters and progress bar on their own.
 
 #include "match3/play/GameUi.h"
+#include "match3/play/ScoreText.h"
 
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,27 @@ TEST_F(GameUiTest, TheProgressBarFillsInWholePercentsAndActivatesStarsOnce) {
     ProgressBar some;
     some.Fill(-5, 0, 300);
     EXPECT_EQ(some.hasStarSettle, (std::array<bool, 3>{true, true, false}));
+}
+
+TEST_F(GameUiTest, AFloatingScoreLabelRisesFromItsAnchorAndFadesInHalfItsRise) {
+    auto* object = plat::GameObject::Create("ScoreText");
+    auto* rect = object->AddComponent<plat::RectTransform>();
+    rect->SetAnchoredPosition({10.0f, 20.0f});
+    auto* text = object->AddComponent<plat::Text>();
+    text->SetText("+120");
+    auto* label = object->AddComponent<ScoreText>();
+    label->StartAnimation();
+    engine.RunFor(ScoreText::kFadeSeconds + 0.02);
+    EXPECT_NEAR(text->color().a, 0.0f, 1e-4);
+    EXPECT_GT(rect->anchoredPosition().y, 20.0f);
+    EXPECT_LT(rect->anchoredPosition().y, 170.0f);
+    engine.RunFor(ScoreText::kRiseSeconds);
+    EXPECT_NEAR(rect->anchoredPosition().y, 170.0f, 1e-3);
+    EXPECT_NEAR(rect->anchoredPosition().x, 10.0f, 1e-4);
+    // Started again, it rises from where it stands now.
+    label->StartAnimation();
+    engine.RunFor(ScoreText::kRiseSeconds + 0.02);
+    EXPECT_NEAR(rect->anchoredPosition().y, 320.0f, 1e-3);
 }
 
 } // namespace
