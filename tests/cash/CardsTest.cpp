@@ -112,6 +112,21 @@ TEST_F(CardsTest, ThePerTierCardWithEveryTierCompletedShowsNoState) {
     EXPECT_NE(Panel(WithdrawView::kPanelName), nullptr);
 }
 
+// A credit announces itself with a status refresh (the Facebook reward, the ad rewards, a cash-out): the card's
+// progress text shows the new balance at once, not the one it was made with.
+TEST_F(CardsTest, ThePerTierCardFollowsTheBalanceOnAStatusRefresh) {
+    GameData::withdrawConfig.newWithdrawSwitch = 0;
+    GameData::withdrawConfig.withdrawList = {Tier(100, 0, 5, 4)};
+    services->balance = 1.04;
+    auto* card = Make<WithdrawState>(WithdrawState::kResId);
+    ASSERT_NE(card, nullptr);
+    card->Init();
+    EXPECT_EQ(CardText(card, "Text_Inprogress"), "$1.04/$100");
+    services->balance = 101.04;
+    EventDispatcher::instance().DispatchEvent(EventNameDef::REFRESH_WITHDRAWSTATUS);
+    EXPECT_EQ(CardText(card, "Text_Inprogress"), "$101.04/$100");
+}
+
 CashToday Period(double amount) {
     CashToday p;
     p.ticks = plat::DateTime::FromUnixSeconds(kNow - 7200).ticks;

@@ -105,6 +105,9 @@ void WithdrawState::OnDestroy() {
 }
 
 void WithdrawState::InitStatus(const EventObjects&) {
+    // Every credit announces itself with a status refresh: the progress text follows the balance at once instead
+    // of showing the balance the card was made with.
+    curCash = CashServices().CashBalance();
     const WithdrawInfo* task = nullptr;
     const WithdrawInfo* progress = nullptr;
     for (const WithdrawInfo& tier : GameData::withdrawConfig.withdrawList) {
