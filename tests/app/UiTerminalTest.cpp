@@ -121,9 +121,61 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     boot->engine().RunFor(10.0); // the base amount counts up and the stars land before the spin is offered
     ASSERT_TRUE(FocusOn(view, "SPIN"));
     view.Feed("\r");
+    // The key line names the sector the wheel stops on, then what it paid; the note stays onto the main view.
+    bool stopped = false;
+    for (int i = 0; i < 100 && !stopped; ++i) {
+        boot->engine().RunFor(0.1);
+        keys = view.PlainLines();
+        stopped = keys[keys.size() - 2].find("The wheel stops on ") != std::string::npos;
+    }
+    EXPECT_TRUE(stopped) << Joined(keys);
     boot->engine().RunFor(20.0);
-    all = Joined(view.PlainLines());
+    keys = view.PlainLines();
+    all = Joined(keys);
     EXPECT_NE(all.find("Level 2"), std::string::npos) << all; // back on the main view
+    const std::string& note = keys[keys.size() - 2];
+    EXPECT_NE(note.find("The wheel stops on "), std::string::npos) << all;
+    EXPECT_NE(note.find("X: you win $"), std::string::npos) << all;
+}
+
+// The level's menu holds sound, music and quit: they show once the menu toggle opens it, and go with its close.
+TEST_F(UiTerminalTest, TheLevelMenuShowsItsItemsOnlyWhileOpen) {
+    game::UiTerminalView view(120, 40, false);
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    view.Feed("\r");
+    boot->engine().RunFor(1.5);
+    ASSERT_NE(game::GameView::Current(), nullptr);
+    std::string all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("Menu: off"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Quit"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Sound: "), std::string::npos) << all;
+    ASSERT_TRUE(FocusOn(view, "Menu: off"));
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("Quit"), std::string::npos) << all;
+    EXPECT_NE(all.find("Sound: on"), std::string::npos) << all;
+    EXPECT_NE(all.find("Music: on"), std::string::npos) << all;
+    ASSERT_TRUE(FocusOn(view, "Menu: on"));
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    all = Joined(view.PlainLines());
+    EXPECT_EQ(all.find("Quit"), std::string::npos) << all;
+}
+
+// The withdraw screen's contact button would open the phone's mail composer: the key line names the address.
+TEST_F(UiTerminalTest, ContactUsNamesTheSupportAddress) {
+    game::UiTerminalView view(120, 40, false);
+    ASSERT_TRUE(FocusOn(view, "$0.00/$"));
+    view.Feed("\r");
+    boot->engine().RunFor(1.0);
+    ASSERT_NE(game::PanelManager::instance().GetPanel("WithdrawView"), nullptr) << Joined(view.PlainLines());
+    ASSERT_TRUE(FocusOn(view, "Contact us")) << Joined(view.PlainLines());
+    view.Feed("\r");
+    boot->engine().Tick();
+    const auto lines = view.PlainLines();
+    EXPECT_NE(lines[lines.size() - 2].find("Writes to support@tapblast.invalid"), std::string::npos) << Joined(lines);
 }
 
 TEST_F(UiTerminalTest, AResizedTerminalIsDrawnAgainAtItsNewSize) {

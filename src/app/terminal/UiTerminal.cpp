@@ -2,8 +2,14 @@
 
 #include "app/terminal/CursesTerminal.h"
 #include "app/terminal/TerminalPlay.h"
+#include "cash/ports/WithdrawServicesPort.h"
+#include "cash/views/SpinWheelSettlement.h"
+#include "cash/views/WithdrawView.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "framework/PanelManager.h"
+#include "framework/util/Util.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
@@ -140,6 +146,26 @@ int MainAction(const std::vector<UiTerminalView::Control>& controls) {
     return 0;
 }
 
+// An item of the in-level menu (sound, music, quit) while the menu is not open: the menu slides them in on a
+// phone; here they are left out until the menu toggle opens it.
+bool InClosedMenu(const plat::GameObject* obj) {
+    GameView* view = GameView::Current();
+    const plat::Animator* menu = view ? view->MenuAnim.Get() : nullptr;
+    if (menu == nullptr || menu->IsInState("Open")) return false;
+    const plat::Transform* menuNode = menu->gameObject()->transform();
+    for (const plat::Transform* t = obj->transform(); t != nullptr && t != menuNode; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        if (t->parent() == menuNode && (name == "Button_Quit" || name == "Toggle_Voice" || name == "Toggle_music"))
+            return true;
+    }
+    return false;
+}
+
+// A contact button of the withdraw screen: it opens the phone's mail composer, which this terminal lacks.
+bool IsContactButton(const plat::GameObject* obj) {
+    return obj != nullptr && (obj->name() == "Button_contact" || obj->name() == "Button_InstructionsContactUs");
+}
+
 } // namespace
 
 UiTerminalView::UiTerminalView(int columns, int rows, bool colour)
@@ -173,6 +199,7 @@ void UiTerminalView::Layout() {
     LevelSession* session = CurrentSession();
     int boardOrder = -1; // the canvas order of the screen the board is on
     for (const UiPiece& p : pieces) {
+        if (InClosedMenu(p.object)) continue;
         const int c0 = toCol(p.rect.x), c1 = std::max(c0 + 1, toCol(p.rect.x + p.rect.width));
         const int r0 = toRow(p.rect.y + p.rect.height), r1 = std::min(rows, std::max(r0 + 1, toRow(p.rect.y)));
         const bool overBoard = m_board.row >= 0 && r0 < m_board.row + m_board.height && r1 > m_board.row &&
@@ -320,6 +347,7 @@ void UiTerminalView::Layout() {
         if (urls.size() > m_urlsSeen) m_message = "Opens " + urls.back() + " (no browser here)";
         m_urlsSeen = urls.size();
     }
+    NameWheelResult();
     if (const std::string& end = plat::AdNetworkSim::LastEnd(); end != m_lastAdEnd) {
         m_lastAdEnd = end;
         if (end == "closed early") m_message = "The ad was closed before its end: no reward.";
@@ -373,8 +401,34 @@ std::vector<std::string> UiTerminalView::PlainLines() {
     return m_grid.PlainLines();
 }
 
+void UiTerminalView::NameWheelResult() {
+    auto* wheel = dynamic_cast<SpinWheelSettlement*>(PanelManager::instance().GetPanel(SpinWheelSettlement::m_viewName));
+    if (wheel == nullptr) {
+        m_wheelNamed = nullptr;
+        m_wheelStage = 0;
+        return;
+    }
+    // Once the wheel has stopped (its highlight shows) the sector under the pointer is named; once paid, the win.
+    const auto* effect = wheel->transform()->Find("RewardEffect");
+    const bool stopped = wheel->spinIndex >= 0 && effect != nullptr && effect->gameObject()->activeSelf();
+    const int stage = wheel->paidAmount > 0.0 ? 2 : stopped ? 1 : 0;
+    if (stage == 0 || (m_wheelNamed == wheel && m_wheelStage >= stage)) return;
+    m_wheelNamed = wheel;
+    m_wheelStage = stage;
+    const bool cash = CashServices().IsCashUser();
+    const std::string won = stage == 2 ? Util::CurrencyFormat(cash, wheel->paidAmount, 2) : "";
+    if (wheel->spinIndex < 0) {
+        m_message = "No spin: the base amount of " + won + " is paid.";
+        return;
+    }
+    const auto i = static_cast<size_t>(wheel->spinIndex);
+    const std::string sector = (i < wheel->doubleInfos.size() ? std::to_string(wheel->doubleInfos[i]) : "?") + "X";
+    m_message = "The wheel stops on " + sector + (stage == 2 ? ": you win " + won + "." : ".");
+}
+
 void UiTerminalView::Press(const Control& c) {
     m_message.clear();
+    if (IsContactButton(c.object)) m_message = "Writes to " + WithdrawView::supportMailAddress + " (no mail program here)";
     plat::EventSystem::current().Tap(plat::Vector2{c.x, c.y});
 }
 

@@ -73,6 +73,8 @@ private:
     void Move(int step);
     void Submit();
     std::string KeysLine();
+    // Says where the won level's wheel stopped and what it paid.
+    void NameWheelResult();
     // The input field of the focused control, or null.
     plat::InputField* FocusedField();
 
@@ -86,6 +88,8 @@ private:
     std::string m_message;
     std::string m_lastAdEnd; // how the last simulated ad ended, as last seen
     size_t m_urlsSeen = 0;   // the web addresses the game opened, as last seen
+    const void* m_wheelNamed = nullptr; // the wheel whose result was named, and how far (1 stopped, 2 paid)
+    int m_wheelStage = 0;
     Box m_board;
     std::unique_ptr<BoardView> m_boardView;
 };
