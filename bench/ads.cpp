@@ -63,7 +63,7 @@ void BM_ChooseAmongThirtyUnits(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         auto unit = std::make_shared<Tarnwick::MaxRewardVideoAd>();
         unit->Init(Config("bench-video-" + std::to_string(i)));
-        Tarnwick::Ad::Append(std::shared_ptr<Tarnwick::iRewarVideoAd>(unit));
+        Tarnwick::Ad::Append(std::shared_ptr<Tarnwick::iRewardVideoAd>(unit));
         units.push_back(unit);
     }
     world.engine->RunFor(1);

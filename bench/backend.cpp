@@ -193,7 +193,7 @@ void BM_Client_DecryptAndParse2K(benchmark::State& state) {
     SetUpConfig();
     const std::string sealed = PayloadCipher::EntryData(Reply2K(), "", PayloadCipher::EntryType::AES);
     for (auto _ : state) {
-        const std::string plain = PayloadCipher::DecrypData(sealed, "", PayloadCipher::EntryType::AES);
+        const std::string plain = PayloadCipher::DecryptData(sealed, "", PayloadCipher::EntryType::AES);
         StrategyResponseBean reply;
         benchmark::DoNotOptimize(ParseRecord(plain, reply));
     }

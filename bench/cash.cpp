@@ -89,7 +89,7 @@ void RunHooks(benchmark::State& state) {
     sync_count::Watch();
     const long allBefore = sync_count::All(), mainBefore = sync_count::OnWatchedThread();
     for (auto _ : state) {
-        WithdrawMgr::CheckWithdrawItemStatue();
+        WithdrawMgr::CheckWithdrawItemStatus();
         WithdrawMgr::SetAllPassLevelSubPeople();
         WithdrawMgr::AddLevel();
         WithdrawMgr::PassLevelCheckCashTodayStatus();

@@ -20,7 +20,7 @@ void BM_DispatchToHandlers(benchmark::State& state) {
     game::EventDispatcher::Reset();
     auto& bus = game::EventDispatcher::instance();
     std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
-    for (auto& c : counters) bus.Regist("REFRESH_BALANCE", &c, &Counter::OnEvent);
+    for (auto& c : counters) bus.Register("REFRESH_BALANCE", &c, &Counter::OnEvent);
     const game::EventObjects payload{1};
     for (auto _ : state) bus.DispatchEvent("REFRESH_BALANCE", payload);
     benchmark::DoNotOptimize(counters.front().hits);
@@ -57,12 +57,12 @@ void BM_RegisterUnregisterChurn(benchmark::State& state) {
     auto& bus = game::EventDispatcher::instance();
     std::vector<Counter> background(20);
     for (size_t i = 0; i < background.size(); ++i)
-        bus.Regist("EVENT_" + std::to_string(i), &background[i], &Counter::OnEvent);
+        bus.Register("EVENT_" + std::to_string(i), &background[i], &Counter::OnEvent);
     std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
     const std::string name = "PASS_LEVEL";
     for (auto _ : state) {
-        for (auto& c : counters) bus.Regist(name, &c, &Counter::OnEvent);
-        for (auto& c : counters) bus.UnRegist(name, &c, &Counter::OnEvent);
+        for (auto& c : counters) bus.Register(name, &c, &Counter::OnEvent);
+        for (auto& c : counters) bus.Unregister(name, &c, &Counter::OnEvent);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
     game::EventDispatcher::Reset();

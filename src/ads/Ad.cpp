@@ -6,7 +6,7 @@
 #include "ads/MaxBannerAd.h"
 #include "ads/MaxInterstitialAd.h"
 #include "ads/MaxRewardVideoAd.h"
-#include "ads/NMInterstitiaAd.h"
+#include "ads/NMInterstitialAd.h"
 #include "ads/NMVideoAd.h"
 #include "ads/netmarvel/SdkMgr.h"
 #include "framework/MainThreadDispatcher.h"
@@ -22,9 +22,9 @@
 
 namespace Tarnwick {
 
-std::vector<std::shared_ptr<iRewarVideoAd>> Ad::m_rewarVideoAds;
+std::vector<std::shared_ptr<iRewardVideoAd>> Ad::m_rewardVideoAds;
 std::vector<std::shared_ptr<iInterstitialAd>> Ad::m_interstitialAds;
-std::shared_ptr<iRewarVideoAd> Ad::_rewardVideoAd;
+std::shared_ptr<iRewardVideoAd> Ad::_rewardVideoAd;
 std::shared_ptr<iInterstitialAd> Ad::_interstitialAd;
 std::shared_ptr<iInterstitialAd> Ad::_openAd;
 std::shared_ptr<iBannerAds> Ad::_bannerAd;
@@ -153,7 +153,7 @@ void Ad::AddMaxDefaultUnits() {
     auto video = std::make_shared<MaxRewardVideoAd>();
     _rewardVideoAd = video;
     video->Init(config);
-    m_rewarVideoAds.push_back(video);
+    m_rewardVideoAds.push_back(video);
     auto banner = std::make_shared<MaxBannerAd>();
     _bannerAd = banner;
     banner->Init(config);
@@ -185,7 +185,7 @@ void Ad::OnMediationFetched(bool success, const StrategyNet::StrategyList& list)
                                                           [] { OnInitialized(); });
                     break;
                 }
-                if (ContainsIgnoreCase(config.networkNameStr(), "NetMarvel")) initMetMarvelUnit(config);
+                if (ContainsIgnoreCase(config.networkNameStr(), "NetMarvel")) initNetMarvelUnit(config);
             }
         }
     }
@@ -207,7 +207,7 @@ void Ad::OnInitialized() {
         auto video = std::make_shared<BigoRewardVideoAd>();
         _rewardVideoAd = video;
         video->Init(config);
-        m_rewarVideoAds.push_back(video);
+        m_rewardVideoAds.push_back(video);
         auto ins = std::make_shared<BigoInterstitialAd>();
         _interstitialAd = ins;
         ins->Init(config);
@@ -218,13 +218,13 @@ void Ad::OnInitialized() {
     });
 }
 
-void Ad::initMetMarvelUnit(ThrottleConfig config) {
+void Ad::initNetMarvelUnit(ThrottleConfig config) {
     plat::Log::Info(std::string(kTag) + "init NetMarvel units");
     config.isDefault = true;
     auto video = std::make_shared<NMVideoAd>();
     video->Init(config);
-    m_rewarVideoAds.push_back(video);
-    auto ins = std::make_shared<NMInterstitiaAd>();
+    m_rewardVideoAds.push_back(video);
+    auto ins = std::make_shared<NMInterstitialAd>();
     ins->Init(config);
     m_interstitialAds.push_back(ins);
 }
@@ -260,7 +260,7 @@ void Ad::InitThrottle(const std::string& config) {
         if (!c.videoID.empty()) {
             auto video = std::make_shared<MaxRewardVideoAd>();
             video->Init(c);
-            m_rewarVideoAds.push_back(video);
+            m_rewardVideoAds.push_back(video);
         }
     }
 }
@@ -287,8 +287,8 @@ std::shared_ptr<Unit> Ad::Pick(const List& list, const std::string& scene, const
     return list[best];
 }
 
-std::shared_ptr<iRewarVideoAd> Ad::GetRewardVideoAd(const std::string& scene) {
-    return Pick<iRewarVideoAd>(m_rewarVideoAds, scene, "获得视频控制单元 ");
+std::shared_ptr<iRewardVideoAd> Ad::GetRewardVideoAd(const std::string& scene) {
+    return Pick<iRewardVideoAd>(m_rewardVideoAds, scene, "获得视频控制单元 ");
 }
 
 std::shared_ptr<iInterstitialAd> Ad::GetInterstitialAd(const std::string& scene) {
@@ -378,7 +378,7 @@ iInterstitialAd* Ad::Interstitial() {
     return _interstitialAd.get();
 }
 
-iRewarVideoAd* Ad::RewardVideo() {
+iRewardVideoAd* Ad::RewardVideo() {
     if (!_rewardVideoAd) plat::Log::Error("Ad 未初始化，RewardVideo = null");
     return _rewardVideoAd.get();
 }
@@ -400,7 +400,7 @@ bool Ad::CheckBackFromAndroidActivity() {
 }
 
 void Ad::CheckBigoDisplayStatus(bool isPaused) {
-    for (const auto& unit : m_rewarVideoAds) {
+    for (const auto& unit : m_rewardVideoAds) {
         if (unit->GetNetworkName() == "bigo_native") {
             unit->OnAppPause(isPaused);
             break;
@@ -420,7 +420,7 @@ void Ad::ShowMaxMediationDebugger() {
 }
 
 void Ad::OnApplicationPause(bool paused) {
-    if (!m_rewarVideoAds.empty()) CheckBigoDisplayStatus(paused);
+    if (!m_rewardVideoAds.empty()) CheckBigoDisplayStatus(paused);
 }
 
 bool Ad::UsesAdSkin() {
@@ -430,7 +430,7 @@ bool Ad::UsesAdSkin() {
 // ---- 4. Tests -----------------------------------------------------------------------------------------------
 
 void Ad::Reset() {
-    m_rewarVideoAds.clear();
+    m_rewardVideoAds.clear();
     m_interstitialAds.clear();
     _rewardVideoAd.reset();
     _interstitialAd.reset();

@@ -45,7 +45,7 @@ public:
     // Bigo Ads has started (any thread): its units are made on the main thread.
     static void OnInitialized();
     // The NetMarvel pair of units over `config`.
-    static void initMetMarvelUnit(ThrottleConfig config);
+    static void initNetMarvelUnit(ThrottleConfig config);
     // The throttled MAX units from the strategy's text, or when it is empty from the game service's "ADThrottle".
     static void StartThrottle(const std::optional<std::string>& config);
     static void InitThrottle(const std::string& config);
@@ -53,7 +53,7 @@ public:
     void OnMediationFetched(bool success, const StrategyNet::StrategyList& list);
 
     // ---- 2. Selection and shows
-    static std::shared_ptr<iRewarVideoAd> GetRewardVideoAd(const std::string& scene);
+    static std::shared_ptr<iRewardVideoAd> GetRewardVideoAd(const std::string& scene);
     static std::shared_ptr<iInterstitialAd> GetInterstitialAd(const std::string& scene);
     // A rewarded ad: exactly one of didReward or didFail.
     static void ShowVideo(const std::string& sceneType, std::function<void()> didReward,
@@ -72,7 +72,7 @@ public:
 
     // The current unit of each kind; nullptr (and an error log) when there is none.
     static iInterstitialAd* Interstitial();
-    static iRewarVideoAd* RewardVideo();
+    static iRewardVideoAd* RewardVideo();
     static iInterstitialAd* OpenAd();
     static iBannerAds* Banner();
     static bool isInitialized() { return _isInitialized; }
@@ -102,20 +102,20 @@ public:
     static double PreviousAdsLTV();
     static void SetPreviousAdsLTV(double v);
     static double tRoasCache();
-    static void SettRoasCache(double v);
+    static void SetRoasCache(double v);
     // A Bigo Ads or NetMarvel ad still showing at resume counts as closed (the SDK setting).
     static bool UsesAdSkin();
 
     // ---- 4. Tests
-    static const std::vector<std::shared_ptr<iRewarVideoAd>>& rewardVideoAds() { return m_rewarVideoAds; }
+    static const std::vector<std::shared_ptr<iRewardVideoAd>>& rewardVideoAds() { return m_rewardVideoAds; }
     static const std::vector<std::shared_ptr<iInterstitialAd>>& interstitialAds() { return m_interstitialAds; }
     static const std::vector<ThrottleConfig>& throttleConfigs() { return m_throttleConfigs; }
     static Ad* instance() { return _instance; }
     const std::vector<ThrottleConfig>& mediations() const { return m_mediations; }
     // Appends a unit to a list as the start-up answers do (tests and benchmarks).
-    static void Append(std::shared_ptr<iRewarVideoAd> unit) { m_rewarVideoAds.push_back(std::move(unit)); }
+    static void Append(std::shared_ptr<iRewardVideoAd> unit) { m_rewardVideoAds.push_back(std::move(unit)); }
     static void Append(std::shared_ptr<iInterstitialAd> unit) { m_interstitialAds.push_back(std::move(unit)); }
-    static void SetCurrent(std::shared_ptr<iRewarVideoAd> video, std::shared_ptr<iInterstitialAd> ins) {
+    static void SetCurrent(std::shared_ptr<iRewardVideoAd> video, std::shared_ptr<iInterstitialAd> ins) {
         _rewardVideoAd = std::move(video);
         _interstitialAd = std::move(ins);
     }
@@ -135,9 +135,9 @@ private:
     static ThrottleConfig DefaultConfig();
     static void ResetRevenueState();
 
-    static std::vector<std::shared_ptr<iRewarVideoAd>> m_rewarVideoAds;
+    static std::vector<std::shared_ptr<iRewardVideoAd>> m_rewardVideoAds;
     static std::vector<std::shared_ptr<iInterstitialAd>> m_interstitialAds;
-    static std::shared_ptr<iRewarVideoAd> _rewardVideoAd;
+    static std::shared_ptr<iRewardVideoAd> _rewardVideoAd;
     static std::shared_ptr<iInterstitialAd> _interstitialAd;
     static std::shared_ptr<iInterstitialAd> _openAd;
     static std::shared_ptr<iBannerAds> _bannerAd;

@@ -154,7 +154,7 @@ void Ad::CheckTaiChiTcpaAdRevenueEvent(double currentRevenue) {
 
 void Ad::CheckTaichiTroasFirebaseAdRevenueEvent(double currentRevenue) {
     if (!FirebaseReady()) return;
-    SettRoasCache(tRoasCache() + currentRevenue);
+    SetRoasCache(tRoasCache() + currentRevenue);
     const double v = tRoasCache();
     if (v < kTroasMin) return; // keeps accumulating
     // Up to 1.0 the sum is reported; an accumulated sum above it is dropped unreported. Either way it starts again.
@@ -164,7 +164,7 @@ void Ad::CheckTaichiTroasFirebaseAdRevenueEvent(double currentRevenue) {
         Report()->Track("Total_Ads_Revenue_001", {{"result", DecimalText(v)}});
         plat::Log::Info("TaiChi_ROAS:Total_Ads_Revenue_001_" + DecimalText(v));
     }
-    SettRoasCache(0.0);
+    SetRoasCache(0.0);
 }
 
 void Ad::TrackKwaiValueToAF(double currentRevenue) {
@@ -214,7 +214,7 @@ double Ad::tRoasCache() {
     return ReadDecimal(kTroasCache);
 }
 
-void Ad::SettRoasCache(double v) {
+void Ad::SetRoasCache(double v) {
     WriteDecimal(kTroasCache, v);
 }
 

@@ -71,7 +71,7 @@ void AdRewardView::OnShow(plat::GameObject* obj) {
     binder->SetBtnClick("Button_close", [self] {
         if (self) self->OnCloseBtn();
     });
-    animator = plat::Ref<plat::Animator>(binder->GetAniamtor("animator"));
+    animator = plat::Ref<plat::Animator>(binder->GetAnimator("animator"));
     isreward = IsCashUser();
     binder->SetGameObjectActive("Image_cash", isreward);
     binder->SetGameObjectActive("Image_coin", !isreward);

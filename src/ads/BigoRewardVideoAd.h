@@ -1,5 +1,5 @@
 #pragma once
-// BigoRewardVideoAd: one Bigo Ads rewarded slot (ThrottleConfig.videoID) behind iRewarVideoAd.
+// BigoRewardVideoAd: one Bigo Ads rewarded slot (ThrottleConfig.videoID) behind iRewardVideoAd.
 
 #include "ads/BigoUnit.h"
 
@@ -8,7 +8,7 @@
 
 namespace Tarnwick {
 
-class BigoRewardVideoAd final : public BigoUnit, public iRewarVideoAd {
+class BigoRewardVideoAd final : public BigoUnit, public iRewardVideoAd {
 public:
     BigoRewardVideoAd() : BigoUnit(plat::BigoAdKind::Rewarded) {}
     void Show(const std::string& sceneType, ADDelegate::DidReward didReward, ADDelegate::DidFail didFail,

@@ -1,5 +1,5 @@
 #pragma once
-// MaxRewardVideoAd: one AppLovin MAX rewarded unit id (ThrottleConfig.videoID) behind iRewarVideoAd.
+// MaxRewardVideoAd: one AppLovin MAX rewarded unit id (ThrottleConfig.videoID) behind iRewardVideoAd.
 
 #include "ads/MaxFullscreenUnit.h"
 
@@ -8,7 +8,7 @@
 
 namespace Tarnwick {
 
-class MaxRewardVideoAd final : public MaxFullscreenUnit, public iRewarVideoAd {
+class MaxRewardVideoAd final : public MaxFullscreenUnit, public iRewardVideoAd {
 public:
     MaxRewardVideoAd() : MaxFullscreenUnit(true) {}
     void Show(const std::string& sceneType, ADDelegate::DidReward didReward, ADDelegate::DidFail didFail,

@@ -76,7 +76,7 @@ void NMUnit::NetLoad(uint64_t load) {
     if (m_rewarded)
         nmAd = std::make_shared<netmarvel::NetMarvelRewardVideoAd>(m_adInfo.unitID, m_listener);
     else
-        nmAd = std::make_shared<netmarvel::NetMarvelInterstitiaAd>(m_adInfo.unitID, m_listener);
+        nmAd = std::make_shared<netmarvel::NetMarvelInterstitialAd>(m_adInfo.unitID, m_listener);
     nmAd->Load();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// NMVideoAd: one NetMarvel rewarded placement (ThrottleConfig.videoID), through the NetMarvel bridge, behind iRewarVideoAd.
+// NMVideoAd: one NetMarvel rewarded placement (ThrottleConfig.videoID), through the NetMarvel bridge, behind
+// iRewardVideoAd.
 
 #include "ads/NMUnit.h"
 
@@ -8,7 +9,7 @@
 
 namespace Tarnwick {
 
-class NMVideoAd final : public NMUnit, public iRewarVideoAd {
+class NMVideoAd final : public NMUnit, public iRewardVideoAd {
 public:
     NMVideoAd() : NMUnit(true) {}
     void Show(const std::string& sceneType, ADDelegate::DidReward didReward, ADDelegate::DidFail didFail,

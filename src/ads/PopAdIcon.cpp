@@ -67,11 +67,11 @@ bool PopAdIcon::Conditions() {
 
 void PopAdIcon::Init() {
     StartPopIcon();
-    EventDispatcher::instance().Regist(EventNameDef::PASS_LEVEL, MyEventHandler(&PopAdIcon::PassLevel));
+    EventDispatcher::instance().Register(EventNameDef::PASS_LEVEL, MyEventHandler(&PopAdIcon::PassLevel));
 }
 
 void PopAdIcon::Reset() {
-    EventDispatcher::instance().UnRegist(EventNameDef::PASS_LEVEL, MyEventHandler(&PopAdIcon::PassLevel));
+    EventDispatcher::instance().Unregister(EventNameDef::PASS_LEVEL, MyEventHandler(&PopAdIcon::PassLevel));
     parent = {};
     createIcon = 0;
     isStart = false;

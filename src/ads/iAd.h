@@ -1,5 +1,5 @@
 #pragma once
-// The contract between the mediation (Ad) and the network wrappers: the unit interfaces iAd, iRewarVideoAd,
+// The contract between the mediation (Ad) and the network wrappers: the unit interfaces iAd, iRewardVideoAd,
 // iInterstitialAd and iBannerAds, the show callbacks (ADDelegate) and the per-unit state record TWAdInfo. The
 // mediation only ever calls units through these interfaces. Main thread only: every callback reaches its caller
 // on the main thread, possibly before Show returns.
@@ -55,7 +55,7 @@ public:
     virtual void OnAppPause(bool isPause) = 0;
 };
 
-class iRewarVideoAd : public virtual iAd {
+class iRewardVideoAd : public virtual iAd {
 public:
     virtual void Show(const std::string& sceneType, ADDelegate::DidReward didReward, ADDelegate::DidFail didFail,
                       ADDelegate::DidHide didHide) = 0;

@@ -10,8 +10,8 @@
 
 namespace game {
 
-void WithdrawHooksAdapter::CheckWithdrawItemStatue() {
-    WithdrawMgr::CheckWithdrawItemStatue();
+void WithdrawHooksAdapter::CheckWithdrawItemStatus() {
+    WithdrawMgr::CheckWithdrawItemStatus();
 }
 
 void WithdrawHooksAdapter::SetAllPassLevelSubPeople() {

@@ -10,7 +10,7 @@ namespace game {
 // The four hooks of a won level, in the order the level end calls them, forwarded to WithdrawMgr.
 class WithdrawHooksAdapter final : public WithdrawHooksPort {
 public:
-    void CheckWithdrawItemStatue() override;
+    void CheckWithdrawItemStatus() override;
     void SetAllPassLevelSubPeople() override;
     void AddLevel() override;
     void PassLevelCheckCashTodayStatus() override;

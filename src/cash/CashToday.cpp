@@ -10,7 +10,7 @@ using modulejson::Mapper;
 
 // The module records' own field mappings (the game data holder's).
 void MapFields(Mapper& m, WithdrawNextDayCfg& r);
-void MapFields(Mapper& m, ExtraRewardMutiple& r);
+void MapFields(Mapper& m, ExtraRewardMultiple& r);
 
 namespace {
 
@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kMaxStoredText = 8u << 20;
 
 void MapPeriod(Mapper& m, CashToday& r, int32_t& taskType) {
+    // "extraRewardMutiple" keeps the spelling of the periods already stored.
     m("complete", r.complete)("ticks", r.ticks)("cashoutTime", r.cashoutTime)("doubleAmount", r.doubleAmount)(
         "noDoubleAmount", r.noDoubleAmount)("taskType", taskType)("passLevel", r.passLevel)(
         "targetPassLevel", r.targetPassLevel)("showAd", r.showAd)("targetShowAd", r.targetShowAd)("people", r.people)(
@@ -25,7 +26,7 @@ void MapPeriod(Mapper& m, CashToday& r, int32_t& taskType) {
         "extraRewardTargetLevel", r.extraRewardTargetLevel)("extraRewardTaskComplete", r.extraRewardTaskComplete)(
         "hasShowExtraRewardTaskComplete", r.hasShowExtraRewardTaskComplete)("queueBeginTime", r.queueBeginTime)(
         "completeBeginTime", r.completeBeginTime)("completeAdCount", r.completeAdCount)(
-        "completeAdCountMax", r.completeAdCountMax)("cfg", r.cfg)("extraRewardMutiple", r.extraRewardMutiple);
+        "completeAdCountMax", r.completeAdCountMax)("cfg", r.cfg)("extraRewardMutiple", r.extraRewardMultiple);
 }
 
 nlohmann::ordered_json CfgJson(const WithdrawNextDayCfg& c) {
@@ -66,12 +67,12 @@ std::string WriteCashTodayList(const std::vector<CashToday>& list) {
         j["completeAdCount"] = r.completeAdCount;
         j["completeAdCountMax"] = r.completeAdCountMax;
         j["cfg"] = CfgJson(r.cfg);
-        if (r.extraRewardMutiple) {
+        if (r.extraRewardMultiple) {
             nlohmann::ordered_json e;
-            e["type"] = r.extraRewardMutiple->type;
-            e["level"] = r.extraRewardMutiple->level;
-            e["value"] = r.extraRewardMutiple->value;
-            j["extraRewardMutiple"] = e;
+            e["type"] = r.extraRewardMultiple->type;
+            e["level"] = r.extraRewardMultiple->level;
+            e["value"] = r.extraRewardMultiple->value;
+            j["extraRewardMutiple"] = e; // the stored spelling
         } else {
             j["extraRewardMutiple"] = nullptr;
         }

@@ -34,7 +34,7 @@ struct CashToday {
     int32_t completeAdCount = 0;             // ads watched in the payment-problem state
     int32_t completeAdCountMax = 0;
     WithdrawNextDayCfg cfg;                  // the tier of the period's value
-    std::optional<ExtraRewardMutiple> extraRewardMutiple;
+    std::optional<ExtraRewardMultiple> extraRewardMultiple;
 
     // Starts the queue: people drawn from the tier, the queue time now, the history red point on. The caller
     // stores the list.

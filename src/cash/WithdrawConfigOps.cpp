@@ -43,7 +43,7 @@ plat::RandomSource& WithdrawRandom() {
     return plat::Random::Shared().Stream("withdraw");
 }
 
-int RamdomRange(const std::string& rangeText, const char* what, plat::RandomSource& random) {
+int RandomRange(const std::string& rangeText, const char* what, plat::RandomSource& random) {
     const auto pieces = Split(rangeText, ',');
     std::optional<int> lo = pieces.size() >= 2 ? ReadInt(pieces[0]) : std::nullopt;
     std::optional<int> hi = pieces.size() >= 2 ? ReadInt(pieces[1]) : std::nullopt;
@@ -166,7 +166,7 @@ std::optional<WithdrawNextDayCfg> GetNormalNewWithdrawCfg(const WithdrawConfig& 
     return FindNewWithdrawCfg(config.normalNewWithdrawList, amount, PlayerExchangeRate());
 }
 
-std::optional<ExtraRewardMutiple> GetExtraRewardMutiple(const WithdrawConfig& config) {
+std::optional<ExtraRewardMultiple> GetExtraRewardMultiple(const WithdrawConfig& config) {
     if (config.multipleWithdrawSwitch == 1) {
         if (config.multipleWithdrawConfig.empty()) {
             plat::Log::Error("Withdraw: multipleWithdrawConfig is empty; no multiplier");
@@ -174,19 +174,19 @@ std::optional<ExtraRewardMutiple> GetExtraRewardMutiple(const WithdrawConfig& co
         }
         return config.multipleWithdrawConfig.front();
     }
-    const auto& list = config.newExtraRewardMutipleList;
+    const auto& list = config.newExtraRewardMultipleList;
     if (list.empty()) {
         plat::Log::Error("Withdraw: newExtraRewardMutipleList is empty; no multiplier");
         return std::nullopt;
     }
     auto& prefs = plat::Prefs::Current();
     int index = 0;
-    if (prefs.HasKey(WithdrawSettings::kExtraRewardMutipleListIndex)) {
-        index = prefs.GetInt(WithdrawSettings::kExtraRewardMutipleListIndex, -1) + 1;
+    if (prefs.HasKey(WithdrawSettings::kExtraRewardMultipleListIndex)) {
+        index = prefs.GetInt(WithdrawSettings::kExtraRewardMultipleListIndex, -1) + 1;
         // A stored position outside the list (a shorter list, a damaged value) starts again at the first entry.
         if (index < 0 || static_cast<size_t>(index) >= list.size()) index = 0;
     }
-    prefs.SetInt(WithdrawSettings::kExtraRewardMutipleListIndex, index);
+    prefs.SetInt(WithdrawSettings::kExtraRewardMultipleListIndex, index);
     return list[static_cast<size_t>(index)];
 }
 

@@ -27,10 +27,16 @@ plat::RandomSource& WithdrawRandom();
 
 // A uniform integer in the range text "min,max", both ends included (min when equal). 0 and a log line when the
 // text is no range; a range written backwards is read in order.
-int RamdomRange(const std::string& rangeText, const char* what, plat::RandomSource& random = WithdrawRandom());
-inline int RamdomLevelCount(const WithdrawNextDayCfg& cfg) { return RamdomRange(cfg.level, "level"); }
-inline int RamdomAdCount(const WithdrawNextDayCfg& cfg) { return RamdomRange(cfg.adCount, "adCount"); }
-inline int RamdomPeopleCount(const WithdrawNextDayCfg& cfg) { return RamdomRange(cfg.people, "people"); }
+int RandomRange(const std::string& rangeText, const char* what, plat::RandomSource& random = WithdrawRandom());
+inline int RandomLevelCount(const WithdrawNextDayCfg& cfg) {
+    return RandomRange(cfg.level, "level");
+}
+inline int RandomAdCount(const WithdrawNextDayCfg& cfg) {
+    return RandomRange(cfg.adCount, "adCount");
+}
+inline int RandomPeopleCount(const WithdrawNextDayCfg& cfg) {
+    return RandomRange(cfg.people, "people");
+}
 
 // The segments of a "t,a,b|t,a,b" text in the order written; a piece with fewer than three integers is logged and
 // left out.
@@ -60,9 +66,9 @@ std::optional<WithdrawNextDayCfg> GetNormalNewWithdrawCfg(const WithdrawConfig& 
 float PlayerExchangeRate();
 
 // The next multiplier for a new period: the first of `multipleWithdrawConfig` in the short-period mode, else the
-// entries of `newExtraRewardMutipleList` in turn, the position kept under "ExtraRewardMutipleListIndex". nullopt
+// entries of `newExtraRewardMultipleList` in turn, the position kept under "ExtraRewardMutipleListIndex". nullopt
 // (logged) when the list it needs is empty.
-std::optional<ExtraRewardMutiple> GetExtraRewardMutiple(const WithdrawConfig& config);
+std::optional<ExtraRewardMultiple> GetExtraRewardMultiple(const WithdrawConfig& config);
 
 // The task a cash-out sets, drawn with the weights of `taskAdSwitch` (Ads, Levels): the position, counted from 1,
 // of the weight that takes a draw from 1 to the sum below zero; 1 when none does. A weight that is not an integer,

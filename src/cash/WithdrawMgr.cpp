@@ -106,7 +106,7 @@ bool ClockUnsynced(const char* what) {
 } // namespace
 
 void CashToday::SetQueueBegin() {
-    people = RamdomPeopleCount(cfg);
+    people = RandomPeopleCount(cfg);
     queueBeginTime = WithdrawMgr::NowUnixSeconds();
     WithdrawMgr::SetShowRedPoint(true);
 }
@@ -288,7 +288,7 @@ WithdrawStatus WithdrawMgr::GetWithdrawStatus(const WithdrawInfo& info) {
     return info.level < c ? WithdrawStatus::Queue : WithdrawStatus::Task;
 }
 
-void WithdrawMgr::CheckWithdrawItemStatue() {
+void WithdrawMgr::CheckWithdrawItemStatus() {
     if (ClockUnsynced("the tiers' deadlines and queues are not checked")) return;
     const int counter = LevelCounter();
     const plat::DateTime now = TimeUtil::GetRealDateTime();
@@ -400,8 +400,8 @@ bool WithdrawMgr::CanCashOut(const CashToday& period) {
 
 double WithdrawMgr::GetCashTodayValue(const CashToday& period) {
     double m = 1.0;
-    if (period.extraRewardMutiple && period.extraRewardTaskComplete)
-        m = static_cast<double>(period.extraRewardMutiple->value);
+    if (period.extraRewardMultiple && period.extraRewardTaskComplete)
+        m = static_cast<double>(period.extraRewardMultiple->value);
     return period.doubleAmount * m + period.noDoubleAmount;
 }
 
@@ -460,7 +460,7 @@ void WithdrawMgr::AddCash(double cash) {
         if (newest == nullptr || p.ticks > newest->ticks) newest = &p;
     CashToday* period = nullptr;
     if (newest != nullptr && now <= PeriodEnd(*newest)) {
-        if (newest->extraRewardMutiple && !newest->extraRewardTaskComplete)
+        if (newest->extraRewardMultiple && !newest->extraRewardTaskComplete)
             newest->doubleAmount += cash;
         else
             newest->noDoubleAmount += cash;
@@ -485,11 +485,11 @@ void WithdrawMgr::AddCash(double cash) {
             p.cashoutTime = cooldown;
             withMultiplier = Config().newWithdrawextraRewardSwitch != 0 && Config().firstSwitch == 0;
         }
-        std::optional<ExtraRewardMutiple> multiplier;
-        if (withMultiplier) multiplier = GetExtraRewardMutiple(Config());
+        std::optional<ExtraRewardMultiple> multiplier;
+        if (withMultiplier) multiplier = GetExtraRewardMultiple(Config());
         if (multiplier) {
             p.doubleAmount = cash;
-            p.extraRewardMutiple = multiplier;
+            p.extraRewardMultiple = multiplier;
             p.extraRewardTargetLevel = AddClamped(multiplier->level, LevelCounter());
         } else {
             p.noDoubleAmount = cash;
@@ -570,12 +570,12 @@ void WithdrawMgr::PassLevelCheckCashTodayStatus() {
     if (Config().newWithdrawextraRewardSwitch != 0) {
         const int L = LevelCounter();
         for (auto& p : list) {
-            if (p.queueBeginTime != 0.0 || p.extraRewardTaskComplete || !p.extraRewardMutiple || CanCashOut(p))
+            if (p.queueBeginTime != 0.0 || p.extraRewardTaskComplete || !p.extraRewardMultiple || CanCashOut(p))
                 continue;
             if (Config().multipleWithdrawSwitch != 1) {
                 p.extraRewardTaskComplete = p.extraRewardTargetLevel < L;
                 if (p.extraRewardTaskComplete) {
-                    const float factor = p.extraRewardMutiple->value - 1.0f;
+                    const float factor = p.extraRewardMultiple->value - 1.0f;
                     if (!Services().IncreaseCash(p.doubleAmount * static_cast<double>(factor)))
                         plat::Log::Error("Withdraw: the multiplier credit was not booked");
                 }
@@ -585,15 +585,15 @@ void WithdrawMgr::PassLevelCheckCashTodayStatus() {
                     plat::Log::Error("Withdraw: multipleWithdrawConfig is empty; the multiplier stays");
                     continue;
                 }
-                const float factor = p.extraRewardMutiple->value - 1.0f;
+                const float factor = p.extraRewardMultiple->value - 1.0f;
                 const double bonus = p.doubleAmount * static_cast<double>(factor);
                 if (!Services().IncreaseCash(bonus)) plat::Log::Error("Withdraw: the multiplier credit was not booked");
                 p.doubleAmount += bonus;
-                const ExtraRewardMutiple* next = nullptr;
+                const ExtraRewardMultiple* next = nullptr;
                 for (const auto& e : chain)
-                    if (e.type == p.extraRewardMutiple->type + 1) next = &e;
+                    if (e.type == p.extraRewardMultiple->type + 1) next = &e;
                 if (next == nullptr) next = &chain.back();
-                p.extraRewardMutiple = *next;
+                p.extraRewardMultiple = *next;
                 p.extraRewardTargetLevel = AddClamped(next->level, L);
             }
         }
@@ -655,10 +655,10 @@ void WithdrawMgr::SetTask(CashToday& period) {
     period.taskType = static_cast<CashTodayTaskType>(type);
     if (period.taskType == CashTodayTaskType::Levels) {
         period.passLevel = 0;
-        period.targetPassLevel = RamdomLevelCount(period.cfg);
+        period.targetPassLevel = RandomLevelCount(period.cfg);
     } else if (period.taskType == CashTodayTaskType::Ads) {
         period.showAd = 0;
-        period.targetShowAd = RamdomAdCount(period.cfg);
+        period.targetShowAd = RandomAdCount(period.cfg);
     }
     UpdateCashTodayInfo(period);
 }
@@ -739,7 +739,7 @@ void WithdrawMgr::ScheduleTick(float seconds, int generation) {
             ScheduleTick(seconds, generation); // ticks on; with no resync in a run, it keeps doing nothing
             return;
         }
-        CheckWithdrawItemStatue();
+        CheckWithdrawItemStatus();
         for (const auto& info : Config().withdrawList)
             if (!GetComplete(info) && GetQueueBeginTime(info) != 0.0 && GetPeople(info) <= 0) SetComplete(info, true);
         CheckCashTodayStatus();

@@ -57,7 +57,7 @@ public:
 
     // Starts the queue of every begun tier whose task level has been passed; resets (and refunds) a tier whose
     // task deadline has passed before that. First hook of a won level; also at start-up and screen opening.
-    static void CheckWithdrawItemStatue();
+    static void CheckWithdrawItemStatus();
     // Every queued tier loses ceil(forward x people ahead) people. Second hook of a won level.
     static void SetAllPassLevelSubPeople();
     // Adds n to the level reduction of every uncompleted queued tier.
@@ -161,7 +161,7 @@ public:
     // The server clock: date-time ticks (whole seconds) and Unix seconds.
     static int64_t NowTicks();
     static double NowUnixSeconds();
-    // Runs CheckWithdrawItemStatue and CheckCashTodayStatus every `seconds` of game time through the delayed-call
+    // Runs CheckWithdrawItemStatus and CheckCashTodayStatus every `seconds` of game time through the delayed-call
     // manager, so that deadlines and queues move on while nothing else happens (and the headless engine's
     // fast-forward sees the next step). Replaces a running tick.
     static void StartTick(float seconds = 1.0f);

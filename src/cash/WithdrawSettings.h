@@ -8,7 +8,8 @@ struct WithdrawSettings {
     static constexpr const char* kAccountSuffix = "Account";                  // payout way name + "Account"
     static constexpr const char* kCashTodayWithdrawType = "CashTodayWithdrawType";
     static constexpr const char* kShowRedPoint = "showRedPoint";
-    static constexpr const char* kExtraRewardMutipleListIndex = "ExtraRewardMutipleListIndex";
+    // The stored key keeps the spelling saved preferences already have.
+    static constexpr const char* kExtraRewardMultipleListIndex = "ExtraRewardMutipleListIndex";
 
     // ---- Per-tier model: key name + "<amount>-<type>-<withDrawTypes>" ----
     static constexpr const char* kBeginTime = "WITHDRAW_BEGIN_TIME";

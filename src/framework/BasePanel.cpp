@@ -27,13 +27,13 @@ void BasePanel::SetSortingOrder(int value) {
 
 void BasePanel::Show() {
     OnShow(panelObj.Get());
-    RegistEvent();
+    RegisterEvent();
 }
 
 void BasePanel::Hide() {
     plat::Destroy(panelObj);
     OnHide();
-    UnRegistEvent();
+    UnregisterEvent();
 }
 
 void BasePanel::ApplySafeArea() {

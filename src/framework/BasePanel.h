@@ -27,15 +27,15 @@ public:
     // Hooks, empty here: OnShow with the panel's object, OnHide, then event registration and its undoing.
     virtual void OnShow(plat::GameObject* obj) { (void)obj; }
     virtual void OnHide() {}
-    virtual void RegistEvent() {}
-    virtual void UnRegistEvent() {}
+    virtual void RegisterEvent() {}
+    virtual void UnregisterEvent() {}
 
     // Takes the name and object; adds an overriding canvas with a raycaster when the object has no canvas.
     void Initialize(const std::string& name, plat::GameObject* obj);
     void SetSortingOrder(int value);
-    // OnShow, then RegistEvent.
+    // OnShow, then RegisterEvent.
     void Show();
-    // Asks for the object's destruction (at the end of the frame), then OnHide, then UnRegistEvent, so both
+    // Asks for the object's destruction (at the end of the frame), then OnHide, then UnregisterEvent, so both
     // hooks still reach the panel's controls.
     void Hide();
     // Sets the panel object's anchors to the screen's safe area, as fractions of the screen.

@@ -42,7 +42,7 @@ void EventDispatcher::Reset() {
     instance().listeners.clear();
 }
 
-void EventDispatcher::Regist(const std::string& evt, const MyEventHandler& handler) {
+void EventDispatcher::Register(const std::string& evt, const MyEventHandler& handler) {
     TB_ASSERT_MAIN_THREAD();
     if (!handler) return;
     auto it = listeners.find(evt);
@@ -55,7 +55,7 @@ void EventDispatcher::Regist(const std::string& evt, const MyEventHandler& handl
     it->second = std::move(next);
 }
 
-void EventDispatcher::UnRegist(const std::string& evt, const MyEventHandler& handler) {
+void EventDispatcher::Unregister(const std::string& evt, const MyEventHandler& handler) {
     TB_ASSERT_MAIN_THREAD();
     if (!handler) return;
     auto it = listeners.find(evt);

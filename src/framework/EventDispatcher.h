@@ -34,7 +34,7 @@ concept TargetHandle = std::copy_constructible<R> && requires(const R& r) {
 };
 
 // A bound method: a target and a method. Two handlers built from the same target and the same method are equal,
-// so UnRegist can rebuild the one that was registered. A scene object or component target (a plat::Object) is
+// so Unregister can rebuild the one that was registered. A scene object or component target (a plat::Object) is
 // always held by plat::Ref, whether the handler is built from a pointer or a Ref, and the handler is skipped once
 // the target is gone; a plain object is held by pointer and must unregister before it goes.
 class MyEventHandler {
@@ -42,7 +42,7 @@ public:
     using Static = void (*)(const EventObjects&);
     template <class T> using Method = void (T::*)(const EventObjects&);
 
-    // The null handler (Regist and UnRegist ignore it).
+    // The null handler (Register and Unregister ignore it).
     MyEventHandler() = default;
     // A static method or free function.
     MyEventHandler(Static function);
@@ -154,9 +154,9 @@ public:
     static void Reset();
 
     // Appends `handler` to the list of `evt`, also when an equal one is already in it (it then runs twice).
-    void Regist(const std::string& evt, const MyEventHandler& handler);
+    void Register(const std::string& evt, const MyEventHandler& handler);
     // Removes the last handler equal to `handler`; the entry goes when its list becomes empty.
-    void UnRegist(const std::string& evt, const MyEventHandler& handler);
+    void Unregister(const std::string& evt, const MyEventHandler& handler);
     // Calls every handler of `evt` in registration order with `objs`. The list is the one the entry held when the
     // dispatch started, so handlers that register or unregister change only later dispatches. A handler that
     // throws is logged and the others still run; nothing reaches the caller.
@@ -165,11 +165,11 @@ public:
     void ClearEvents(const std::string& key);
 
     // Shorthands that build the handler in place.
-    template <class T> void Regist(const std::string& evt, T* target, MyEventHandler::Method<T> method) {
-        Regist(evt, MyEventHandler(target, method));
+    template <class T> void Register(const std::string& evt, T* target, MyEventHandler::Method<T> method) {
+        Register(evt, MyEventHandler(target, method));
     }
-    template <class T> void UnRegist(const std::string& evt, T* target, MyEventHandler::Method<T> method) {
-        UnRegist(evt, MyEventHandler(target, method));
+    template <class T> void Unregister(const std::string& evt, T* target, MyEventHandler::Method<T> method) {
+        Unregister(evt, MyEventHandler(target, method));
     }
 
     // Number of handlers registered under `evt` (0 when it has no entry).

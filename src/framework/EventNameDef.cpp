@@ -17,7 +17,7 @@ const char* EventNameDef::DispatchWaitingStep() {
     };
     const Step order[] = {
         {&isWaitForAwardBoosters, AWARDBOOSTERS},
-        {&isWaitForSpinSettleMentView, SPINSETTLEMENT},
+        {&isWaitForSpinSettlementView, SPINSETTLEMENT},
         {&isWaitForLoseView, LOSEVIEW},
     };
     for (const auto& step : order) {
@@ -31,7 +31,7 @@ const char* EventNameDef::DispatchWaitingStep() {
 
 void EventNameDef::ResetFlags() {
     isStarSettlementShowing = false;
-    isWaitForSpinSettleMentView = false;
+    isWaitForSpinSettlementView = false;
     isWaitForAwardBoosters = false;
     isWaitForLoseView = false;
     StartGameWithBooster = false;

@@ -49,13 +49,13 @@ struct EventNameDef {
 
     // ---- End of level and the star settlement ----
     static inline bool isStarSettlementShowing = false;
-    static inline bool isWaitForSpinSettleMentView = false;
+    static inline bool isWaitForSpinSettlementView = false;
     static inline bool isWaitForAwardBoosters = false;
     static inline bool isWaitForLoseView = false;
     static inline bool StartGameWithBooster = false;
 
     // The step the level scene left waiting while the settlement showed: the first set flag in the order
-    // isWaitForAwardBoosters, isWaitForSpinSettleMentView, isWaitForLoseView has its event ("AWARDBOOSTERS",
+    // isWaitForAwardBoosters, isWaitForSpinSettlementView, isWaitForLoseView has its event ("AWARDBOOSTERS",
     // "SPINSETTLEMENT", "LOSEVIEW") dispatched with an empty payload, and only that flag is cleared once the
     // dispatch has returned. Answers the event dispatched, or nullptr when no flag was set.
     static const char* DispatchWaitingStep();

@@ -111,7 +111,7 @@ void Install() {
     plat::ComponentRegistry::Register<UGUIAnimation>(
         "UGUIAnimation", [](UGUIAnimation& a, const Json& p, TemplateContext&) {
             jr::Get(p, "FPS", a.FPS);
-            jr::Get(p, "Foward", a.Foward);
+            jr::Get(p, "Foward", a.Forward); // the templates' spelling of the key
             jr::Get(p, "AutoPlay", a.AutoPlay);
             jr::Get(p, "Loop", a.Loop);
             jr::Get(p, "Snap", a.Snap);

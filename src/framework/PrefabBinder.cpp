@@ -32,7 +32,7 @@ plat::Transform* PrefabBinder::GetTransform(const std::string& name) const {
     return dynamic_cast<plat::Transform*>(GetObj(name));
 }
 
-plat::Animator* PrefabBinder::GetAniamtor(const std::string& name) const {
+plat::Animator* PrefabBinder::GetAnimator(const std::string& name) const {
     return dynamic_cast<plat::Animator*>(GetObj(name));
 }
 

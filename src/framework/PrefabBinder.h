@@ -44,7 +44,7 @@ public:
     // These never log: the bound object when it is of that kind (a rect transform counts as a transform).
     plat::GameObject* GetGameObject(const std::string& name) const;
     plat::Transform* GetTransform(const std::string& name) const;
-    plat::Animator* GetAniamtor(const std::string& name) const;
+    plat::Animator* GetAnimator(const std::string& name) const;
     plat::InputField* GetInputField(const std::string& name) const;
 
     // The setters: each needs the name bound to an object of its kind; an unbound name logs one error line and

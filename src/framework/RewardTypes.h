@@ -9,7 +9,7 @@ enum class RewardType : int {
     Coin = 0,
     Prop = 2,
     Cash = 8,
-    Amzon = 9,
+    Amazon = 9,
     Walmart = 10,
 };
 

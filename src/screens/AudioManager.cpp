@@ -103,8 +103,8 @@ void AudioManager::Init() {
         m_mixer = plat::AudioMixerState(plat::AudioMixer("", {}), ExposedParameters());
     }
     m_audioCfg.Init();
-    ChangeBgmSwtch(GetBgmSwtch());
-    ChangeSoundSwtch(GetSoundSwtch());
+    ChangeBgmSwitch(GetBgmSwitch());
+    ChangeSoundSwitch(GetSoundSwitch());
 }
 
 plat::AudioSource* AudioManager::Source(const std::string& audioName) const {
@@ -167,29 +167,29 @@ void AudioManager::DestroySource(const std::string& audioName) {
     if (audioName == m_curBgmName) m_curBgmName.clear();
 }
 
-bool AudioManager::GetBgmSwtch() const {
+bool AudioManager::GetBgmSwitch() const {
     return plat::Prefs::Current().GetInt(kBgmSwitchKey, 1) == 1;
 }
 
-bool AudioManager::GetSoundSwtch() const {
+bool AudioManager::GetSoundSwitch() const {
     return plat::Prefs::Current().GetInt(kSoundSwitchKey, 1) == 1;
 }
 
-void AudioManager::SetBgmSwtch(bool isOpen) {
+void AudioManager::SetBgmSwitch(bool isOpen) {
     plat::Prefs::Current().SetInt(kBgmSwitchKey, isOpen ? 1 : 0);
-    ChangeBgmSwtch(GetBgmSwtch());
+    ChangeBgmSwitch(GetBgmSwitch());
 }
 
-void AudioManager::SetSoundSwtch(bool isOpen) {
+void AudioManager::SetSoundSwitch(bool isOpen) {
     plat::Prefs::Current().SetInt(kSoundSwitchKey, isOpen ? 1 : 0);
-    ChangeSoundSwtch(GetSoundSwtch());
+    ChangeSoundSwitch(GetSoundSwitch());
 }
 
-void AudioManager::ChangeBgmSwtch(bool isOpen) {
+void AudioManager::ChangeBgmSwitch(bool isOpen) {
     for (const char* p : kBgmParams) SetFloat(p, isOpen ? kOnDb : kOffDb);
 }
 
-void AudioManager::ChangeSoundSwtch(bool isOpen) {
+void AudioManager::ChangeSoundSwitch(bool isOpen) {
     for (const char* p : kSoundParams) SetFloat(p, isOpen ? kOnDb : kOffDb);
 }
 

@@ -95,12 +95,12 @@ public:
     void DestroyBgm(const std::string& audioName) { DestroySource(audioName); }
     void DestroySound(const std::string& audioName) { DestroySource(audioName); }
 
-    bool GetBgmSwtch() const;
-    bool GetSoundSwtch() const;
-    void SetBgmSwtch(bool isOpen);
-    void SetSoundSwtch(bool isOpen);
-    void ChangeBgmSwtch(bool isOpen);
-    void ChangeSoundSwtch(bool isOpen);
+    bool GetBgmSwitch() const;
+    bool GetSoundSwitch() const;
+    void SetBgmSwitch(bool isOpen);
+    void SetSoundSwitch(bool isOpen);
+    void ChangeBgmSwitch(bool isOpen);
+    void ChangeSoundSwitch(bool isOpen);
 
     void SetFloat(const std::string& groupsName, float volume);
     // 0 for a parameter the mixer does not expose.

@@ -61,7 +61,7 @@ void FacebookConnectView::TriggerClose() {
     if (m_closing) return;
     m_closing = true;
     PrefabBinder* binder = screens::Binder(*this);
-    plat::Animator* ani = binder ? binder->GetAniamtor("ani") : nullptr;
+    plat::Animator* ani = binder ? binder->GetAnimator("ani") : nullptr;
     if (ani != nullptr) {
         ani->SetTrigger("close");
     } else {

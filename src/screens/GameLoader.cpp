@@ -58,8 +58,8 @@ void GameLoader::Start() {
     plat::Screen::SetSleepTimeout(plat::SleepTimeout::NeverSleep);
     plat::Application::SetTargetFrameRate(60);
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
-    bus.Regist(EventNameDef::MAX_VIDEO_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
+    bus.Register(EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
+    bus.Register(EventNameDef::MAX_VIDEO_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
     m_registered = true;
 }
 
@@ -71,8 +71,8 @@ void GameLoader::Unregister() {
     if (!m_registered) return;
     m_registered = false;
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
-    bus.UnRegist(EventNameDef::MAX_VIDEO_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
+    bus.Unregister(EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
+    bus.Unregister(EventNameDef::MAX_VIDEO_AD_LOAD_SUCCESS, this, &GameLoader::LoadAdSuccess);
 }
 
 plat::Routine GameLoader::LoadResources() {
@@ -137,7 +137,7 @@ void GameLoader::OnInitialize() {
     auto* manager = gameObject()->AddComponent<VelmothManager>();
     if (manager != nullptr) manager->lastSelectedLevel = plat::Prefs::Current().GetInt(kNextLevelKey, 1);
     if (auto* cash = CashScreens::Get()) {
-        cash->CheckWithdrawItemStatue();
+        cash->CheckWithdrawItemStatus();
         cash->CheckCashTodayStatus();
         cash->AddNotification();
     }

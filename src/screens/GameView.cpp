@@ -106,7 +106,7 @@ void GameView::OnShow(plat::GameObject*) {
     AudioManager& audio = AudioManager::instance();
     plat::Ref<GameView> self(this);
     if (binder != nullptr) {
-        MenuAnim = binder->GetObj("MenuAnim") ? binder->GetAniamtor("MenuAnim") : nullptr;
+        MenuAnim = binder->GetObj("MenuAnim") ? binder->GetAnimator("MenuAnim") : nullptr;
         if (binder->GetObj("Toggle_stop")) {
             binder->SetToggle("Toggle_stop", [self](bool on) {
                 if (self) self->OnTogStopClick(on);
@@ -118,11 +118,11 @@ void GameView::OnShow(plat::GameObject*) {
         if (auto* voice = binder->SetToggle("Toggle_Voice", [self](bool on) {
                 if (self) self->OnTogVoiceClick(on);
             }))
-            voice->SetIsOnWithoutNotify(audio.GetSoundSwtch());
+            voice->SetIsOnWithoutNotify(audio.GetSoundSwitch());
         if (auto* music = binder->SetToggle("Toggle_music", [self](bool on) {
                 if (self) self->OnTogMusicClick(on);
             }))
-            music->SetIsOnWithoutNotify(audio.GetBgmSwtch());
+            music->SetIsOnWithoutNotify(audio.GetBgmSwitch());
         mask = binder->GetObj("Mask") ? screens::BoundObject(*binder, "Mask") : nullptr;
         menuUI = binder->GetObj("menu") ? screens::BoundObject(*binder, "menu") : nullptr;
         if (auto* web = WebScreens::Get()) {
@@ -197,7 +197,7 @@ void GameView::OnHide() {
     guideObj = nullptr;
     // The star settlement belongs to the level: no step waits for it any more, and it goes with the level.
     EventNameDef::isWaitForAwardBoosters = false;
-    EventNameDef::isWaitForSpinSettleMentView = false;
+    EventNameDef::isWaitForSpinSettlementView = false;
     EventNameDef::isWaitForLoseView = false;
     if (PanelManager::instance().GetPanel(StarSettlementView::kPanelName))
         PanelManager::instance().HidePanel(StarSettlementView::kPanelName);
@@ -210,28 +210,28 @@ void GameView::OnHide() {
     AudioManager::instance().StopBgm("gamebgm");
 }
 
-void GameView::RegistEvent() {
+void GameView::RegisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::START_GAME, this, &GameView::OnStartGame);
-    bus.Regist(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
-    bus.Regist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
-    bus.Regist(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
-    bus.Regist(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
-    bus.Regist(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
-    bus.Regist(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
-    bus.Regist(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
+    bus.Register(EventNameDef::START_GAME, this, &GameView::OnStartGame);
+    bus.Register(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
+    bus.Register(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
+    bus.Register(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
+    bus.Register(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
+    bus.Register(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
+    bus.Register(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
+    bus.Register(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
 }
 
-void GameView::UnRegistEvent() {
+void GameView::UnregisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::START_GAME, this, &GameView::OnStartGame);
-    bus.UnRegist(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
-    bus.UnRegist(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
-    bus.UnRegist(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
-    bus.UnRegist(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
-    bus.UnRegist(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
-    bus.UnRegist(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
-    bus.UnRegist(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
+    bus.Unregister(EventNameDef::START_GAME, this, &GameView::OnStartGame);
+    bus.Unregister(EventNameDef::WIN_GAME, this, &GameView::OnWinGame);
+    bus.Unregister(EventNameDef::QUIT_GAME, this, &GameView::OnQuitGame);
+    bus.Unregister(EventNameDef::RESTART_GAME, this, &GameView::OnRestartGame);
+    bus.Unregister(EventNameDef::ADD_LIMIT_GAME, this, &GameView::AddGameStep);
+    bus.Unregister(EventNameDef::GAME_VIEW_SHOW_CLICK_MASK, this, &GameView::OnShowMask);
+    bus.Unregister(EventNameDef::GAME_VIEW_SHOW_MENU, this, &GameView::OnShowMenu);
+    bus.Unregister(EventNameDef::GAME_VIEW_POPUP_VIEW, this, &GameView::OnPopupView);
     // The scene's three end-of-level handlers go with the session (OnHide closed it).
 }
 
@@ -248,12 +248,12 @@ void GameView::OnBtnQuitClick() {
 
 void GameView::OnTogVoiceClick(bool on) {
     if (PropGuide::GameViewPropGuideActive) return;
-    AudioManager::instance().SetSoundSwtch(on);
+    AudioManager::instance().SetSoundSwitch(on);
 }
 
 void GameView::OnTogMusicClick(bool on) {
     if (PropGuide::GameViewPropGuideActive) return;
-    AudioManager::instance().SetBgmSwtch(on);
+    AudioManager::instance().SetBgmSwitch(on);
 }
 
 void GameView::OnStartGame(const EventObjects&) {

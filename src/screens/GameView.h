@@ -38,8 +38,8 @@ public:
 
     void OnShow(plat::GameObject* obj) override;
     void OnHide() override;
-    void RegistEvent() override;
-    void UnRegistEvent() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
 
     // Menu (nothing while a prop guide is active in the level).
     void OnTogStopClick(bool on);

@@ -149,20 +149,20 @@ void MainView::OnHide() {
     Tarnwick::SDK::ModuleCancel(kAdRewardModule, std::nullopt);
 }
 
-void MainView::RegistEvent() {
+void MainView::RegisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::ENTER_GAME, this, &MainView::OnEnterGame);
-    bus.Regist(EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &MainView::OnAdRewardValue);
-    bus.Regist(EventNameDef::REFRESH_BALANCE, this, &MainView::RefreshBalance);
-    bus.Regist(EventNameDef::FB_LOGIN_SUCCESS, this, &MainView::OnFBLogin);
+    bus.Register(EventNameDef::ENTER_GAME, this, &MainView::OnEnterGame);
+    bus.Register(EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &MainView::OnAdRewardValue);
+    bus.Register(EventNameDef::REFRESH_BALANCE, this, &MainView::RefreshBalance);
+    bus.Register(EventNameDef::FB_LOGIN_SUCCESS, this, &MainView::OnFBLogin);
 }
 
-void MainView::UnRegistEvent() {
+void MainView::UnregisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::ENTER_GAME, this, &MainView::OnEnterGame);
-    bus.UnRegist(EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &MainView::OnAdRewardValue);
-    bus.UnRegist(EventNameDef::REFRESH_BALANCE, this, &MainView::RefreshBalance);
-    bus.UnRegist(EventNameDef::FB_LOGIN_SUCCESS, this, &MainView::OnFBLogin);
+    bus.Unregister(EventNameDef::ENTER_GAME, this, &MainView::OnEnterGame);
+    bus.Unregister(EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &MainView::OnAdRewardValue);
+    bus.Unregister(EventNameDef::REFRESH_BALANCE, this, &MainView::RefreshBalance);
+    bus.Unregister(EventNameDef::FB_LOGIN_SUCCESS, this, &MainView::OnFBLogin);
 }
 
 void MainView::DrawBalance() {

@@ -32,8 +32,8 @@ public:
 
     void OnShow(plat::GameObject* obj) override;
     void OnHide() override;
-    void RegistEvent() override;
-    void UnRegistEvent() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
 
     // Buttons.
     void OnPlayBtn();

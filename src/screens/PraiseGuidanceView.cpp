@@ -44,7 +44,7 @@ bool PraiseGuidanceView::TakePress() {
     if (onBtn) return false;
     onBtn = true;
     PrefabBinder* binder = screens::Binder(*this);
-    plat::Animator* animator = binder ? binder->GetAniamtor("animator") : nullptr;
+    plat::Animator* animator = binder ? binder->GetAnimator("animator") : nullptr;
     if (animator != nullptr) {
         animator->SetTrigger("close");
     } else {

@@ -26,7 +26,7 @@ void SettingView::OnShow(plat::GameObject*) {
     AudioManager& audio = AudioManager::instance();
     PrefabBinder* binder = screens::Binder(*this);
     if (binder == nullptr) return;
-    plat::Ref<plat::Animator> animator(binder->GetAniamtor("anim"));
+    plat::Ref<plat::Animator> animator(binder->GetAnimator("anim"));
     binder->SetBtnClick("Button_terms", [] { plat::Application::OpenURL(ScreenSettings::Instance().termsUrl); });
     binder->SetBtnClick("Button_privacy", [] { plat::Application::OpenURL(ScreenSettings::Instance().privacyUrl); });
     binder->SetBtnClick("Button_maxMediation", [] {
@@ -43,10 +43,10 @@ void SettingView::OnShow(plat::GameObject*) {
             self->CloseView(); // a template without its animation closes at once
         }
     });
-    if (auto* sound = binder->SetToggle("Toggle_sound", [](bool on) { AudioManager::instance().SetSoundSwtch(on); }))
-        sound->SetIsOnWithoutNotify(audio.GetSoundSwtch());
-    if (auto* music = binder->SetToggle("Toggle_music", [](bool on) { AudioManager::instance().SetBgmSwtch(on); }))
-        music->SetIsOnWithoutNotify(audio.GetBgmSwtch());
+    if (auto* sound = binder->SetToggle("Toggle_sound", [](bool on) { AudioManager::instance().SetSoundSwitch(on); }))
+        sound->SetIsOnWithoutNotify(audio.GetSoundSwitch());
+    if (auto* music = binder->SetToggle("Toggle_music", [](bool on) { AudioManager::instance().SetBgmSwitch(on); }))
+        music->SetIsOnWithoutNotify(audio.GetBgmSwitch());
     if (auto* relay = binder->GetObj<AnimationEventTrigger>("animTrigger")) {
         relay->aniEvent = [self](const std::string&) {
             if (self) self->CloseView();

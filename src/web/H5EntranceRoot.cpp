@@ -38,11 +38,11 @@ void H5EntranceBase::Start() {
             }
         }
     }
-    EventDispatcher::instance().Regist(kEvtWaterfallWebViewShow, this, &H5EntranceBase::CheckShowEvent);
+    EventDispatcher::instance().Register(kEvtWaterfallWebViewShow, this, &H5EntranceBase::CheckShowEvent);
 }
 
 void H5EntranceBase::OnDestroy() {
-    EventDispatcher::instance().UnRegist(kEvtWaterfallWebViewShow, this, &H5EntranceBase::CheckShowEvent);
+    EventDispatcher::instance().Unregister(kEvtWaterfallWebViewShow, this, &H5EntranceBase::CheckShowEvent);
 }
 
 void H5EntranceBase::OnEvent(const std::vector<std::any>&) { CheckShow(); }

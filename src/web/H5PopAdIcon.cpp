@@ -43,13 +43,13 @@ void Schedule() {
 
 void H5PopAdIcon::Init() {
     StartPopIcon();
-    EventDispatcher::instance().Regist(kEvtPassLevel, MyEventHandler(&H5PopAdIcon::PassLevel));
-    EventDispatcher::instance().Regist(kEvtWaterfallWebViewShow, MyEventHandler(&H5PopAdIcon::UpdatePop));
+    EventDispatcher::instance().Register(kEvtPassLevel, MyEventHandler(&H5PopAdIcon::PassLevel));
+    EventDispatcher::instance().Register(kEvtWaterfallWebViewShow, MyEventHandler(&H5PopAdIcon::UpdatePop));
 }
 
 void H5PopAdIcon::Reset() {
-    EventDispatcher::instance().UnRegist(kEvtPassLevel, MyEventHandler(&H5PopAdIcon::PassLevel));
-    EventDispatcher::instance().UnRegist(kEvtWaterfallWebViewShow, MyEventHandler(&H5PopAdIcon::UpdatePop));
+    EventDispatcher::instance().Unregister(kEvtPassLevel, MyEventHandler(&H5PopAdIcon::PassLevel));
+    EventDispatcher::instance().Unregister(kEvtWaterfallWebViewShow, MyEventHandler(&H5PopAdIcon::UpdatePop));
     parent = {};
     createIcon = 0;
     isStart = false;
@@ -120,11 +120,11 @@ void H5PopAdIcon::Start() {
     RandomPos();
     InitUI();
     UpdatePopSprite({});
-    EventDispatcher::instance().Regist(kEvtUpdatePopSprite, this, &H5PopAdIcon::UpdatePopSprite);
+    EventDispatcher::instance().Register(kEvtUpdatePopSprite, this, &H5PopAdIcon::UpdatePopSprite);
 }
 
 void H5PopAdIcon::OnDestroy() {
-    EventDispatcher::instance().UnRegist(kEvtUpdatePopSprite, this, &H5PopAdIcon::UpdatePopSprite);
+    EventDispatcher::instance().Unregister(kEvtUpdatePopSprite, this, &H5PopAdIcon::UpdatePopSprite);
 }
 
 void H5PopAdIcon::RandomPos() {

@@ -167,7 +167,7 @@ void WaterfallWebView::OnPageFinished(plat::WebView*, int, const std::string&) {
     EventDispatcher::instance().DispatchEvent(kEvtWaterfallWebViewShow);
     m_opend = true;
     GameTrackUtil::GameTrack(kEvtH5AdOpen, "ad_id", m_adScene, "type", m_h5UrlConfig.adType);
-    m_rewardTriggle = static_cast<float>(m_h5UrlConfig.rewardTime);
+    m_rewardTrigger = static_cast<float>(m_h5UrlConfig.rewardTime);
     WriteCountdown();
     if (m_timer) {
         plat::Ref<WaterfallWebView> self(this);
@@ -182,13 +182,13 @@ void WaterfallWebView::OnPageFinished(plat::WebView*, int, const std::string&) {
 }
 
 void WaterfallWebView::WriteCountdown() {
-    if (auto* t = m_tipsText.Get()) t->SetText(Term(kTermBrowseCountdown, m_duration, m_rewardTriggle));
+    if (auto* t = m_tipsText.Get()) t->SetText(Term(kTermBrowseCountdown, m_duration, m_rewardTrigger));
 }
 
 void WaterfallWebView::OnTimeStep() {
     ++m_duration;
     WriteCountdown();
-    if (m_rewardTriggle <= static_cast<float>(m_duration)) {
+    if (m_rewardTrigger <= static_cast<float>(m_duration)) {
         if (auto* btn = m_closeBtn.Get()) btn->gameObject()->SetActive(true);
         if (auto* t = m_tipsText.Get()) t->SetText(plat::Localization::Translate(kTermTapToClose));
     }
@@ -209,7 +209,7 @@ void WaterfallWebView::OnCloseBtnClicked() {
     // Moved out first: the callbacks may open another page.
     auto didReward = std::move(m_didReward);
     auto didFail = std::move(m_didFail);
-    if (m_opend && static_cast<float>(m_duration) >= m_rewardTriggle) {
+    if (m_opend && static_cast<float>(m_duration) >= m_rewardTrigger) {
         if (didReward) didReward();
     } else if (didFail) {
         didFail();

@@ -66,7 +66,7 @@ private:
     std::shared_ptr<Tarnwick::Timer> m_timer;
     plat::Ref<plat::WebView> m_webView;
     int m_duration = 0;
-    float m_rewardTriggle = 0.0f;
+    float m_rewardTrigger = 0.0f;
     bool m_opend = false;
     bool m_closed = false;
     bool m_fromPreloader = false;

@@ -302,7 +302,7 @@ void WebAdapterView::WriteTips() {
     if (m_displayType == DisplayType::Stander) return;
     const char* term = m_displayType == DisplayType::Reward ? kTermBrowseCountdown : kTermSkinCountdown;
     try {
-        t->SetText(fmt::format(fmt::runtime(plat::Localization::Translate(term)), m_duration, m_rewardTriggle));
+        t->SetText(fmt::format(fmt::runtime(plat::Localization::Translate(term)), m_duration, m_rewardTrigger));
     } catch (const std::exception&) {
         t->SetText(plat::Localization::Translate(term));
     }
@@ -313,14 +313,14 @@ void WebAdapterView::OnPageFinished() {
     m_opend = true;
     Tarnwick::Events::OnAdShow(true);
     GameTrackUtil::GameTrack(kEvtH5AdOpen, "ad_id", m_adScene);
-    if (m_displayType == DisplayType::Reward) m_rewardTriggle = static_cast<float>(WebModule::RewardDuration());
-    if (m_displayType == DisplayType::Interstitial) m_rewardTriggle = static_cast<float>(WebModule::InsDuration());
+    if (m_displayType == DisplayType::Reward) m_rewardTrigger = static_cast<float>(WebModule::RewardDuration());
+    if (m_displayType == DisplayType::Interstitial) m_rewardTrigger = static_cast<float>(WebModule::InsDuration());
     WriteTips();
     if (auto* bar = m_progressBar.Get()) {
         if (auto* rect = bar->GetComponent<plat::RectTransform>()) {
             const plat::Vector2 from = rect->sizeDelta();
             plat::Ref<plat::RectTransform> target(rect);
-            plat::Tween::Value(plat::Ref<plat::Object>(rect), 0.0f, 1.0f, std::max(m_rewardTriggle, 0.01f),
+            plat::Tween::Value(plat::Ref<plat::Object>(rect), 0.0f, 1.0f, std::max(m_rewardTrigger, 0.01f),
                                [target, from](float v) {
                                    if (auto* r = target.Get())
                                        r->SetSizeDelta({from.x + (700.0f - from.x) * v, from.y + (76.0f - from.y) * v});
@@ -343,7 +343,7 @@ void WebAdapterView::OnPageFinished() {
 void WebAdapterView::OnTick() {
     ++m_duration;
     WriteTips();
-    if (static_cast<float>(m_duration) >= m_rewardTriggle)
+    if (static_cast<float>(m_duration) >= m_rewardTrigger)
         if (auto* t = m_tipsText.Get()) t->SetText(plat::Localization::Translate(kTermTapToClose));
 }
 
@@ -366,7 +366,7 @@ void WebAdapterView::OnTimeout() {
 void WebAdapterView::OnCloseBtnClicked() {
     if (m_ended) return;
     m_ended = true;
-    if (m_opend && static_cast<float>(m_duration) >= m_rewardTriggle) Report(ViewStatus::BusinessCompleted);
+    if (m_opend && static_cast<float>(m_duration) >= m_rewardTrigger) Report(ViewStatus::BusinessCompleted);
     GameTrackUtil::GameTrack(kEvtH5AdView, "result", std::to_string(m_duration), "ad_id", m_adScene);
     EndView();
 }

@@ -100,7 +100,7 @@ private:
     std::shared_ptr<Tarnwick::Timer> m_timer;
     int m_duration = 0;
     plat::Ref<plat::WebView> m_webView;
-    float m_rewardTriggle = 0.0f;
+    float m_rewardTrigger = 0.0f;
     std::string m_adScene;
     bool m_opend = false;
     bool m_ended = false;

@@ -13,7 +13,7 @@ using adtest::AdHarness;
 namespace {
 
 // A unit whose value and show outcome a test sets.
-class FakeRewarded final : public iRewarVideoAd {
+class FakeRewarded final : public iRewardVideoAd {
 public:
     FakeRewarded(std::string id, double value) : value(value) { info.unitID = std::move(id); }
     void Init(const ThrottleConfig&) override {}
@@ -102,14 +102,14 @@ TEST_F(AdMediationTest, ChoiceByValueKeepsTheEarlierUnitOnATie) {
         std::vector<std::shared_ptr<FakeRewarded>> units;
         for (size_t i = 0; i < c.values.size(); ++i) {
             units.push_back(std::make_shared<FakeRewarded>("u" + std::to_string(i), c.values[i]));
-            Ad::Append(std::shared_ptr<iRewarVideoAd>(units.back()));
+            Ad::Append(std::shared_ptr<iRewardVideoAd>(units.back()));
         }
         auto chosen = Ad::GetRewardVideoAd("scene");
         EXPECT_EQ(chosen.get(), units[c.chosen].get()) << ::testing::PrintToString(c.values);
     }
     Ad::Reset();
     auto only = std::make_shared<FakeRewarded>("only", 0);
-    Ad::Append(std::shared_ptr<iRewarVideoAd>(only));
+    Ad::Append(std::shared_ptr<iRewardVideoAd>(only));
     EXPECT_EQ(Ad::GetRewardVideoAd("scene").get(), only.get());
     EXPECT_EQ(only->asked, 0);
 }
@@ -136,7 +136,7 @@ TEST_F(AdMediationTest, AFailedRewardedShowFallsBackToAnInterstitial) {
         Ad::Reset();
         auto video = std::make_shared<FakeRewarded>("v", 0.01);
         video->outcome = c.rewarded;
-        Ad::Append(std::shared_ptr<iRewarVideoAd>(video));
+        Ad::Append(std::shared_ptr<iRewardVideoAd>(video));
         std::shared_ptr<FakeInterstitial> ins;
         if (c.interstitial) {
             ins = std::make_shared<FakeInterstitial>("i", 0.01);
@@ -166,7 +166,7 @@ TEST_F(AdMediationTest, ShowsWithoutUnitsFailAtOnceAndTheOneCallbackFormAnswersO
     results.clear();
     auto video = std::make_shared<FakeRewarded>("v", 0.01);
     auto ins = std::make_shared<FakeInterstitial>("i", 0.01);
-    Ad::Append(std::shared_ptr<iRewarVideoAd>(video));
+    Ad::Append(std::shared_ptr<iRewardVideoAd>(video));
     Ad::Append(std::shared_ptr<iInterstitialAd>(ins));
     Ad::Show(Ad::Format::RewardedVideo, "p", [&](Ad::Result r) { results.push_back(r); });
     Ad::Show(Ad::Format::Interstitial, "p", [&](Ad::Result r) { results.push_back(r); });
@@ -279,9 +279,9 @@ TEST_F(AdMediationTest, PauseNoticesReachTheFirstBigoUnits) {
     auto bigo2 = std::make_shared<FakeRewarded>("b2", 0.01);
     auto bigoIns = std::make_shared<FakeInterstitial>("bi", 0.01);
     bigo1->network = bigo2->network = bigoIns->network = "bigo_native";
-    Ad::Append(std::shared_ptr<iRewarVideoAd>(max));
-    Ad::Append(std::shared_ptr<iRewarVideoAd>(bigo1));
-    Ad::Append(std::shared_ptr<iRewarVideoAd>(bigo2));
+    Ad::Append(std::shared_ptr<iRewardVideoAd>(max));
+    Ad::Append(std::shared_ptr<iRewardVideoAd>(bigo1));
+    Ad::Append(std::shared_ptr<iRewardVideoAd>(bigo2));
     Ad::Append(std::shared_ptr<iInterstitialAd>(bigoIns));
     Ad::CheckBigoDisplayStatus(false);
     EXPECT_TRUE(max->pauses.empty());

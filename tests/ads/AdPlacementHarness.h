@@ -29,9 +29,9 @@ protected:
         game::WithdrawMgr::Reset();
         game::TimeUtil::SetServerTime(1773144000.0);
         auto& bus = game::EventDispatcher::instance();
-        bus.Regist(game::EventNameDef::REFRESH_WITHDRAWSTATUS, this, &AdPlacementHarness::CountWithdraw);
-        bus.Regist(game::EventNameDef::REFRESH_BALANCE, this, &AdPlacementHarness::CountBalance);
-        bus.Regist(game::EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &AdPlacementHarness::CountNextAmount);
+        bus.Register(game::EventNameDef::REFRESH_WITHDRAWSTATUS, this, &AdPlacementHarness::CountWithdraw);
+        bus.Register(game::EventNameDef::REFRESH_BALANCE, this, &AdPlacementHarness::CountBalance);
+        bus.Register(game::EventNameDef::REFRESH_MainviewAdRewardBtnValue, this, &AdPlacementHarness::CountNextAmount);
         game::AdManager::Reset();
         game::AdManager::Init();
     }

@@ -9,7 +9,7 @@
 #include "ads/BigoRewardVideoAd.h"
 #include "ads/MaxInterstitialAd.h"
 #include "ads/MaxRewardVideoAd.h"
-#include "ads/NMInterstitiaAd.h"
+#include "ads/NMInterstitialAd.h"
 #include "ads/NMVideoAd.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Time.h"
@@ -36,7 +36,7 @@ plat::AdNetworkSim& Sim(Net n) {
     return plat::MaxSdk::Shared().network();
 }
 
-std::shared_ptr<iRewarVideoAd> MakeRewarded(Net n) {
+std::shared_ptr<iRewardVideoAd> MakeRewarded(Net n) {
     switch (n) {
     case Net::Max: return std::make_shared<MaxRewardVideoAd>();
     case Net::Bigo: return std::make_shared<BigoRewardVideoAd>();
@@ -49,7 +49,8 @@ std::shared_ptr<iInterstitialAd> MakeInterstitial(Net n) {
     switch (n) {
     case Net::Max: return std::make_shared<MaxInterstitialAd>();
     case Net::Bigo: return std::make_shared<BigoInterstitialAd>();
-    case Net::NM: return std::make_shared<NMInterstitiaAd>();
+    case Net::NM:
+        return std::make_shared<NMInterstitialAd>();
     }
     return nullptr;
 }

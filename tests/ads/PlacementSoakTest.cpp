@@ -52,8 +52,8 @@ TEST_F(PlacementSoak, FiveThousandPlacementCallsAnswerOnceAndPayEachTappedIconAt
     pop.count = "3,7";
     StartMax(Noisy(Max()), false);
     lastCash = Cash();
-    game::EventDispatcher::instance().Regist(game::EventNameDef::REFRESH_BALANCE, static_cast<PlacementSoak*>(this),
-                                             &PlacementSoak::CountBalance);
+    game::EventDispatcher::instance().Register(game::EventNameDef::REFRESH_BALANCE, static_cast<PlacementSoak*>(this),
+                                               &PlacementSoak::CountBalance);
     PopAdIcon::Init();
 
     game::AdManagerFacade port;

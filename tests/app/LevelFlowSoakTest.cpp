@@ -36,7 +36,7 @@ using app_test::RandomAds;
 // Counts the cash bookings in place of the boot's cash screens (the soak is about the flow, not the balances).
 class CountingCash final : public game::CashScreensPort {
 public:
-    void CheckWithdrawItemStatue() override {}
+    void CheckWithdrawItemStatus() override {}
     void CheckCashTodayStatus() override {}
     void AddNotification() override {}
     void AddCash(double) override { ++bookings; }

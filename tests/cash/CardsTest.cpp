@@ -205,7 +205,7 @@ TEST_F(CardsTest, TheMultiplierFliesAlongTheCardsCurveIntoTheAmount) {
     CashToday collecting = Period(0.5);
     collecting.ticks = plat::DateTime::FromUnixSeconds(kNow - 600).ticks; // the window is open for 50 more minutes
     collecting.doubleAmount = 1.0;
-    collecting.extraRewardMutiple = ExtraRewardMutiple{1, 3, 2.0f};
+    collecting.extraRewardMultiple = ExtraRewardMultiple{1, 3, 2.0f};
     collecting.extraRewardTargetLevel = 3;
     collecting.extraRewardTaskComplete = true;
     WithdrawMgr::SetCashDayData({collecting});

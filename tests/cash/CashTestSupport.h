@@ -72,7 +72,7 @@ protected:
     // The won level's four hooks after the counter moved on.
     void WinLevel() {
         manager->lastSelectedLevel += 1;
-        WithdrawMgr::CheckWithdrawItemStatue();
+        WithdrawMgr::CheckWithdrawItemStatus();
         WithdrawMgr::SetAllPassLevelSubPeople();
         WithdrawMgr::AddLevel();
         WithdrawMgr::PassLevelCheckCashTodayStatus();

@@ -97,7 +97,7 @@ protected:
         WithdrawAccountChoseView::withDrawType = WithDrawTypes::CashApp; // the chooser's way lives for the process
         CashViews::Install();
         quits = 0;
-        EventDispatcher::instance().Regist(EventNameDef::QUIT_GAME, MyEventHandler(&CashViewBench::OnQuit));
+        EventDispatcher::instance().Register(EventNameDef::QUIT_GAME, MyEventHandler(&CashViewBench::OnQuit));
     }
     void TearDown() override {
         CashViews::Reset();

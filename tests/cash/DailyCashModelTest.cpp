@@ -183,7 +183,7 @@ TEST_F(DailyCashModel, AnAdsTaskStartsTheQueueWhenItsCountIsReached) {
     ASSERT_EQ(periods()[0].taskType, CashTodayTaskType::Ads);
     EXPECT_EQ(periods()[0].targetShowAd, 3);
     g_refreshes = 0;
-    EventDispatcher::instance().Regist(EventNameDef::REFRESH_WITHDRAWSTATUS, MyEventHandler(&CountRefresh));
+    EventDispatcher::instance().Register(EventNameDef::REFRESH_WITHDRAWSTATUS, MyEventHandler(&CountRefresh));
     WinLevel(); // a won level does not count for an Ads task
     EXPECT_EQ(periods()[0].passLevel, -1);
     for (int i = 0; i < 2; ++i) WithdrawMgr::AddAd();
@@ -226,20 +226,20 @@ TEST_F(DailyCashModel, TheCashOutComparesWholeCentsAndNeverGoesBelowZero) {
 TEST_F(DailyCashModel, OnlyTheFirstPeriodGetsAMultiplierWithTheFirstSwitch) {
     config().newWithdrawextraRewardSwitch = 1;
     config().firstSwitch = 1;
-    config().newExtraRewardMutipleList = {{0, 3, 2.0f}};
+    config().newExtraRewardMultipleList = {{0, 3, 2.0f}};
     WithdrawMgr::AddCash(1);
-    ASSERT_TRUE(periods()[0].extraRewardMutiple.has_value());
+    ASSERT_TRUE(periods()[0].extraRewardMultiple.has_value());
     EXPECT_DOUBLE_EQ(periods()[0].doubleAmount, 1.0);
     Advance(86401);
     WithdrawMgr::AddCash(2);
     ASSERT_EQ(periods().size(), 2u);
-    EXPECT_FALSE(periods()[1].extraRewardMutiple.has_value());
+    EXPECT_FALSE(periods()[1].extraRewardMultiple.has_value());
     EXPECT_DOUBLE_EQ(periods()[1].noDoubleAmount, 2.0);
 }
 
 TEST_F(DailyCashModel, AMultiplierTaskCompletesOnceItsTargetLevelIsWon) {
     config().newWithdrawextraRewardSwitch = 1;
-    config().newExtraRewardMutipleList = {{0, 3, 2.0f}};
+    config().newExtraRewardMultipleList = {{0, 3, 2.0f}};
     manager->lastSelectedLevel = 10;
     WithdrawMgr::AddCash(1.25);
     ASSERT_EQ(periods()[0].extraRewardTargetLevel, 13);
@@ -268,7 +268,7 @@ TEST_F(DailyCashModel, TheShortPeriodChainMultipliesAgainAndStaysOnItsLastEntry)
     for (int i = 0; i < 4; ++i) {
         WinLevel();
         WinLevel();
-        types.push_back(periods()[0].extraRewardMutiple->type);
+        types.push_back(periods()[0].extraRewardMultiple->type);
         amounts.push_back(periods()[0].doubleAmount);
     }
     EXPECT_EQ(types, (std::vector<int>{2, 3, 3, 3}));

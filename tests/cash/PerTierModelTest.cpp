@@ -51,7 +51,7 @@ TEST_F(PerTierModel, ATierGoesThroughEveryStateUntilItIsPaid) {
     WithdrawMgr::SetComplete(info, true);
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Completed);
     Advance(1e7);
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Completed);
 }
 
@@ -85,11 +85,11 @@ TEST_F(PerTierModel, AFailedTaskRefundsItsAmountAndResetsTheTier) {
     ASSERT_TRUE(WithdrawMgr::CashOut(info));
     EXPECT_EQ(services->balance, 40.0);
     Advance(3599);
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Task);
     // The app is closed past the deadline; the next start-up resets the tier and gives the amount back.
     Advance(2);
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Inprogress);
     EXPECT_EQ(services->balance, 50.0);
     EXPECT_EQ(services->credits, (std::vector<double>{-10.0, 10.0}));
@@ -105,11 +105,11 @@ TEST_F(PerTierModel, ARefundThatIsNotBookedKeepsTheTierForTheNextCheck) {
     Advance(61);
     services->failCredits = true;
     testing_support::LogCapture log;
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Task);
     EXPECT_TRUE(log.Contains("refund"));
     services->failCredits = false;
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Inprogress);
     EXPECT_EQ(services->balance, 50.0);
 }
@@ -165,7 +165,7 @@ TEST_F(PerTierModel, TheStoredDeadlineIsAQuotedDateAndABrokenOneCountsAsPassed) 
     ASSERT_TRUE(WithdrawMgr::GetWithdrawTaskEndTime(info).has_value());
     plat::Prefs::Current().SetString("WITHDRAW_TASK_END_TIME10-1-1", "garbage");
     testing_support::LogCapture log;
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     EXPECT_TRUE(log.Contains("does not read"));
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(info), WithdrawStatus::Inprogress);
     EXPECT_EQ(services->balance, 50.0);

@@ -58,7 +58,7 @@ TEST_F(UnsyncedClock, TheModelsWaitForASyncedRunAndThenActOnTheStateAsItWas) {
              ASSERT_TRUE(WithdrawMgr::CashOut(t.tier()));
              EXPECT_EQ(t.svc().balance, 40.0);
          },
-         [](UnsyncedClock&) { WithdrawMgr::CheckWithdrawItemStatue(); },
+         [](UnsyncedClock&) { WithdrawMgr::CheckWithdrawItemStatus(); },
          [](UnsyncedClock& t) { return !WithdrawMgr::GetWithdrawType(t.tier()) && t.svc().balance == 50.0; }},
         {"a cash-out starts a task with a deadline",
          false,

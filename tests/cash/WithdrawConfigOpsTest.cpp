@@ -65,7 +65,7 @@ TEST_F(WithdrawConfigOps, RangesAreDrawnWithBothEndsIncludedAndBadTextsGiveZero)
     testing_support::LogCapture log;
     for (const auto& c : cases) {
         plat::ScriptedSource random(c.script);
-        EXPECT_EQ(RamdomRange(c.text, "level", random), c.expected) << c.text;
+        EXPECT_EQ(RandomRange(c.text, "level", random), c.expected) << c.text;
     }
     EXPECT_TRUE(log.Contains("is not \"min,max\""));
 }
@@ -105,27 +105,27 @@ TEST_F(WithdrawConfigOps, ASegmentWithoutWidthRemovesNoOneAndIsNeverDividedBy) {
 }
 
 TEST_F(WithdrawConfigOps, MultipliersAreHandedOutInTurnAcrossRestarts) {
-    config().newExtraRewardMutipleList = {{0, 3, 2.0f}, {1, 4, 1.5f}, {2, 5, 1.2f}};
+    config().newExtraRewardMultipleList = {{0, 3, 2.0f}, {1, 4, 1.5f}, {2, 5, 1.2f}};
     std::vector<int> types;
-    for (int i = 0; i < 4; ++i) types.push_back(GetExtraRewardMutiple(config())->type);
+    for (int i = 0; i < 4; ++i) types.push_back(GetExtraRewardMultiple(config())->type);
     Restart();
-    types.push_back(GetExtraRewardMutiple(config())->type);
+    types.push_back(GetExtraRewardMultiple(config())->type);
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 0, 1}));
-    EXPECT_EQ(plat::Prefs::Current().GetInt(WithdrawSettings::kExtraRewardMutipleListIndex, -1), 1);
+    EXPECT_EQ(plat::Prefs::Current().GetInt(WithdrawSettings::kExtraRewardMultipleListIndex, -1), 1);
 
     // A stored position beyond a shorter list starts again at the first entry.
-    plat::Prefs::Current().SetInt(WithdrawSettings::kExtraRewardMutipleListIndex, 40);
-    EXPECT_EQ(GetExtraRewardMutiple(config())->type, 0);
+    plat::Prefs::Current().SetInt(WithdrawSettings::kExtraRewardMultipleListIndex, 40);
+    EXPECT_EQ(GetExtraRewardMultiple(config())->type, 0);
 }
 
 TEST_F(WithdrawConfigOps, TheShortPeriodModeAlwaysGivesTheFirstChainEntryAndLeavesThePosition) {
     config().multipleWithdrawSwitch = 1;
     config().multipleWithdrawConfig = {{1, 2, 1.5f}, {2, 3, 2.0f}};
-    config().newExtraRewardMutipleList = {{0, 3, 2.0f}};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetExtraRewardMutiple(config())->type, 1);
-    EXPECT_FALSE(plat::Prefs::Current().HasKey(WithdrawSettings::kExtraRewardMutipleListIndex));
+    config().newExtraRewardMultipleList = {{0, 3, 2.0f}};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetExtraRewardMultiple(config())->type, 1);
+    EXPECT_FALSE(plat::Prefs::Current().HasKey(WithdrawSettings::kExtraRewardMultipleListIndex));
     config().multipleWithdrawConfig.clear();
-    EXPECT_FALSE(GetExtraRewardMutiple(config()).has_value());
+    EXPECT_FALSE(GetExtraRewardMultiple(config()).has_value());
 }
 
 TEST_F(WithdrawConfigOps, TheTaskTypeFollowsTheWeights) {

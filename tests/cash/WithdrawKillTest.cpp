@@ -71,7 +71,7 @@ bool ReadCounters(const std::string& path, Counters& out, std::string& why) {
             WithdrawMgr::AddAd();
         } else {
             kind = kLevel;
-            WithdrawMgr::CheckWithdrawItemStatue();
+            WithdrawMgr::CheckWithdrawItemStatus();
             WithdrawMgr::SetAllPassLevelSubPeople();
             WithdrawMgr::AddLevel();
             WithdrawMgr::PassLevelCheckCashTodayStatus();

@@ -55,7 +55,7 @@ protected:
         level->lastSelectedLevel = 3;
         for (const char* e : {EventNameDef::GUIDER_WITHDRAW_BACK, EventNameDef::REFRESH_CashTodayWithdrawItemTYPE,
                               EventNameDef::REFRESH_WITHDRAWITEMS})
-            EventDispatcher::instance().Regist(e, MyEventHandler(&WithdrawScreenTest::Count));
+            EventDispatcher::instance().Register(e, MyEventHandler(&WithdrawScreenTest::Count));
         counted.clear();
     }
     void TearDown() override {

@@ -16,7 +16,9 @@ using playtest::FixedLayout;
 // Forwards to the real hooks and counts the calls.
 class CountingHooks final : public WithdrawHooksPort {
 public:
-    void CheckWithdrawItemStatue() override { Run("CheckWithdrawItemStatue", [](auto* h) { h->CheckWithdrawItemStatue(); }); }
+    void CheckWithdrawItemStatus() override {
+        Run("CheckWithdrawItemStatus", [](auto* h) { h->CheckWithdrawItemStatus(); });
+    }
     void SetAllPassLevelSubPeople() override {
         Run("SetAllPassLevelSubPeople", [](auto* h) { h->SetAllPassLevelSubPeople(); });
     }
@@ -92,7 +94,7 @@ TEST_F(WonLevelHooksTest, AWonLevelRunsTheFourHooksOnceAndMovesBothModelsOn) {
     ASSERT_TRUE(Tap(0));
     ASSERT_TRUE(scene().IsWon());
 
-    EXPECT_EQ(counting.calls, (std::vector<std::string>{"CheckWithdrawItemStatue", "SetAllPassLevelSubPeople",
+    EXPECT_EQ(counting.calls, (std::vector<std::string>{"CheckWithdrawItemStatus", "SetAllPassLevelSubPeople",
                                                         "AddLevel", "PassLevelCheckCashTodayStatus"}));
     // The tier's task level is passed: its queue began and the same level took ceil(0.1 x 100).
     EXPECT_EQ(WithdrawMgr::GetWithdrawStatus(tier), WithdrawStatus::Queue);

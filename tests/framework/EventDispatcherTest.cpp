@@ -72,34 +72,34 @@ TEST_F(EventBus, HandlersCompareByTargetAndMethod) {
     for (const auto& c : cases) EXPECT_EQ(c.left == c.right, c.equal) << c.what;
 }
 
-// A handler registered twice runs twice per dispatch; one UnRegist removes one of the two; removing the last one
+// A handler registered twice runs twice per dispatch; one Unregister removes one of the two; removing the last one
 // drops the entry, after which a dispatch does nothing.
 TEST_F(EventBus, DuplicatesRunTwiceAndTheLastRemovalDropsTheEntry) {
     Listener a("a");
-    bus.Regist("E", &a, &Listener::OnEvent);
-    bus.Regist("E", &a, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "a"}));
 
     trace.clear();
-    bus.UnRegist("E", &a, &Listener::OnEvent);
+    bus.Unregister("E", &a, &Listener::OnEvent);
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"a"}));
 
     trace.clear();
-    bus.UnRegist("E", &a, &Listener::OnEvent);
+    bus.Unregister("E", &a, &Listener::OnEvent);
     EXPECT_FALSE(bus.HasEntry("E"));
     bus.DispatchEvent("E");
     EXPECT_TRUE(trace.empty());
 }
 
-// UnRegist takes the last occurrence, so the order of the remaining handlers is kept.
-TEST_F(EventBus, UnRegistRemovesTheLastEqualHandler) {
+// Unregister takes the last occurrence, so the order of the remaining handlers is kept.
+TEST_F(EventBus, UnregisterRemovesTheLastEqualHandler) {
     Listener a("a"), b("b");
-    bus.Regist("E", &a, &Listener::OnEvent);
-    bus.Regist("E", &b, &Listener::OnEvent);
-    bus.Regist("E", &a, &Listener::OnEvent);
-    bus.UnRegist("E", &a, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
+    bus.Register("E", &b, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
+    bus.Unregister("E", &a, &Listener::OnEvent);
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
 }
@@ -107,12 +107,12 @@ TEST_F(EventBus, UnRegistRemovesTheLastEqualHandler) {
 // Null handlers, unknown events and handlers that are not registered change nothing.
 TEST_F(EventBus, NullUnknownAndForeignHandlersAreIgnored) {
     Listener a("a"), b("b");
-    bus.Regist("E", MyEventHandler());
+    bus.Register("E", MyEventHandler());
     EXPECT_FALSE(bus.HasEntry("E"));
-    bus.Regist("E", &a, &Listener::OnEvent);
-    bus.UnRegist("E", MyEventHandler());
-    bus.UnRegist("E", &b, &Listener::OnEvent);
-    bus.UnRegist("Unknown", &a, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
+    bus.Unregister("E", MyEventHandler());
+    bus.Unregister("E", &b, &Listener::OnEvent);
+    bus.Unregister("Unknown", &a, &Listener::OnEvent);
     bus.DispatchEvent("Unknown");
     bus.ClearEvents("Unknown");
     EXPECT_EQ(bus.HandlerCount("E"), 1u);
@@ -124,9 +124,9 @@ TEST_F(EventBus, NullUnknownAndForeignHandlersAreIgnored) {
 // the error, and the next dispatch calls all three again.
 TEST_F(EventBus, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Listener a("a"), b("b"), c("c");
-    bus.Regist("E", &a, &Listener::OnEvent);
-    bus.Regist("E", &b, &Listener::Throw);
-    bus.Regist("E", &c, &Listener::OnEvent);
+    bus.Register("E", &a, &Listener::OnEvent);
+    bus.Register("E", &b, &Listener::Throw);
+    bus.Register("E", &c, &Listener::OnEvent);
     LogCapture log;
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "b.throw", "c"}));
@@ -146,7 +146,7 @@ TEST_F(EventBus, ANonStandardThrowIsCaught) {
     struct Odd {
         void Throw(const EventObjects&) { throw 42; }
     } odd;
-    bus.Regist("E", &odd, &Odd::Throw);
+    bus.Register("E", &odd, &Odd::Throw);
     LogCapture log;
     EXPECT_NO_THROW(bus.DispatchEvent("E"));
     EXPECT_TRUE(log.Contains("DispatchEvent Error, Event:E, Error:unknown exception"));
@@ -160,16 +160,16 @@ TEST_F(EventBus, ChangesDuringADispatchApplyToLaterDispatches) {
         Listener* late;
         void OnEvent(const EventObjects&) {
             g_trace->push_back("editor");
-            bus->UnRegist("E", third, &Listener::OnEvent);
-            bus->Regist("E", late, &Listener::OnEvent);
+            bus->Unregister("E", third, &Listener::OnEvent);
+            bus->Register("E", late, &Listener::OnEvent);
         }
     };
     Listener third("third"), late("late");
     Editor editor{&bus, &third, &late};
     Listener first("first");
-    bus.Regist("E", &first, &Listener::OnEvent);
-    bus.Regist("E", &editor, &Editor::OnEvent);
-    bus.Regist("E", &third, &Listener::OnEvent);
+    bus.Register("E", &first, &Listener::OnEvent);
+    bus.Register("E", &editor, &Editor::OnEvent);
+    bus.Register("E", &third, &Listener::OnEvent);
 
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "editor", "third"}));
@@ -188,8 +188,8 @@ TEST_F(EventBus, ClearingTheEntryMidDispatchKeepsTheRunningList) {
         }
     } clearer;
     Listener after("after");
-    bus.Regist("E", &clearer, &Clearer::OnEvent);
-    bus.Regist("E", &after, &Listener::OnEvent);
+    bus.Register("E", &clearer, &Clearer::OnEvent);
+    bus.Register("E", &after, &Listener::OnEvent);
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"clear", "after"}));
     EXPECT_FALSE(bus.HasEntry("E"));
@@ -204,10 +204,10 @@ TEST_F(EventBus, NestedDispatchCompletesBeforeTheNextHandler) {
         }
     } relay;
     Listener inner1("inner1"), inner2("inner2"), next("next");
-    bus.Regist("Outer", &relay, &Relay::OnEvent);
-    bus.Regist("Outer", &next, &Listener::OnEvent);
-    bus.Regist("Inner", &inner1, &Listener::OnEvent);
-    bus.Regist("Inner", &inner2, &Listener::OnEvent);
+    bus.Register("Outer", &relay, &Relay::OnEvent);
+    bus.Register("Outer", &next, &Listener::OnEvent);
+    bus.Register("Inner", &inner1, &Listener::OnEvent);
+    bus.Register("Inner", &inner2, &Listener::OnEvent);
     bus.DispatchEvent("Outer");
     EXPECT_EQ(trace, (std::vector<std::string>{"relay", "inner1", "inner2", "next"}));
 }
@@ -222,8 +222,8 @@ TEST_F(EventBus, HandlersReceiveThePayload) {
             EXPECT_EQ(std::any_cast<std::string>(objs[1]), "url");
         }
     } r1, r2;
-    bus.Regist(EventNameDef::WEB_VIEW_PAGE_FINISHED, &r1, &Reader::OnEvent);
-    bus.Regist(EventNameDef::WEB_VIEW_PAGE_FINISHED, &r2, &Reader::OnEvent);
+    bus.Register(EventNameDef::WEB_VIEW_PAGE_FINISHED, &r1, &Reader::OnEvent);
+    bus.Register(EventNameDef::WEB_VIEW_PAGE_FINISHED, &r2, &Reader::OnEvent);
     bus.DispatchEvent(EventNameDef::WEB_VIEW_PAGE_FINISHED, {200, std::string("url")});
     EXPECT_EQ(r1.seen, std::vector<int>{200});
     EXPECT_EQ(r2.seen, std::vector<int>{200});
@@ -239,9 +239,9 @@ template <class T> struct TestHandle {
 TEST_F(EventBus, HandlersOfGoneTargetsAreSkipped) {
     Listener target("held");
     TestHandle<Listener> handle{std::make_shared<Listener*>(&target)};
-    bus.Regist("E", MyEventHandler(handle, &Listener::OnEvent));
+    bus.Register("E", MyEventHandler(handle, &Listener::OnEvent));
     Listener other("other");
-    bus.Regist("E", &other, &Listener::OnEvent);
+    bus.Register("E", &other, &Listener::OnEvent);
 
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"held", "other"}));
@@ -253,7 +253,7 @@ TEST_F(EventBus, HandlersOfGoneTargetsAreSkipped) {
 
     // Bound through a live handle or a raw pointer to the same object, the two handlers are equal.
     TestHandle<Listener> again{std::make_shared<Listener*>(&other)};
-    bus.UnRegist("E", MyEventHandler(again, &Listener::OnEvent));
+    bus.Unregister("E", MyEventHandler(again, &Listener::OnEvent));
     EXPECT_EQ(bus.HandlerCount("E"), 1u);
 }
 
@@ -265,22 +265,22 @@ TEST_F(EventBus, SceneObjectTargetsAreHeldByRef) {
     };
     auto widget = std::make_unique<Widget>();
     const plat::Ref<Widget> ref(widget.get());
-    bus.Regist("E", widget.get(), &Widget::OnEvent);
+    bus.Register("E", widget.get(), &Widget::OnEvent);
     EXPECT_TRUE(MyEventHandler(ref, &Widget::OnEvent) == MyEventHandler(widget.get(), &Widget::OnEvent));
     bus.DispatchEvent("E");
     widget.reset();
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"widget"}));
     // The handler of the gone object can still be removed through its Ref.
-    bus.UnRegist("E", MyEventHandler(ref, &Widget::OnEvent));
+    bus.Unregister("E", MyEventHandler(ref, &Widget::OnEvent));
     EXPECT_FALSE(bus.HasEntry("E"));
 }
 
 // Static methods register, dispatch and unregister like bound ones.
 TEST_F(EventBus, StaticHandlersWork) {
-    bus.Regist("E", MyEventHandler(&StaticHandler));
+    bus.Register("E", MyEventHandler(&StaticHandler));
     bus.DispatchEvent("E");
-    bus.UnRegist("E", MyEventHandler(&StaticHandler));
+    bus.Unregister("E", MyEventHandler(&StaticHandler));
     bus.DispatchEvent("E");
     EXPECT_EQ(trace, (std::vector<std::string>{"static"}));
 }
@@ -288,8 +288,8 @@ TEST_F(EventBus, StaticHandlersWork) {
 // The event of one prop type reaches only that prop's button.
 TEST_F(EventBus, PropNumberEventsReachOnlyTheirProp) {
     Listener shovel("Shovel"), rake("Rake");
-    bus.Regist(EventNameDef::RefreshPropNum("Shovel"), &shovel, &Listener::OnEvent);
-    bus.Regist(EventNameDef::RefreshPropNum("Rake"), &rake, &Listener::OnEvent);
+    bus.Register(EventNameDef::RefreshPropNum("Shovel"), &shovel, &Listener::OnEvent);
+    bus.Register(EventNameDef::RefreshPropNum("Rake"), &rake, &Listener::OnEvent);
     EXPECT_EQ(EventNameDef::RefreshPropNum("Shovel"), "REFRESH_PROPNUM"
                                                       "Shovel");
     bus.DispatchEvent("REFRESH_PROPNUMShovel");
@@ -308,9 +308,9 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
         void OpenWinPopup(const EventObjects&) { g_trace->push_back("win"); }
         void OpenNoMovesOrTimePopup(const EventObjects&) { g_trace->push_back("lose"); }
     } scene;
-    bus.Regist(EventNameDef::AWARDBOOSTERS, &scene, &Scene::AwardBoosters);
-    bus.Regist(EventNameDef::SPINSETTLEMENT, &scene, &Scene::OpenWinPopup);
-    bus.Regist(EventNameDef::LOSEVIEW, &scene, &Scene::OpenNoMovesOrTimePopup);
+    bus.Register(EventNameDef::AWARDBOOSTERS, &scene, &Scene::AwardBoosters);
+    bus.Register(EventNameDef::SPINSETTLEMENT, &scene, &Scene::OpenWinPopup);
+    bus.Register(EventNameDef::LOSEVIEW, &scene, &Scene::OpenNoMovesOrTimePopup);
 
     struct Case {
         bool award, spin, lose;
@@ -326,7 +326,7 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
     for (const auto& c : cases) {
         trace.clear();
         EventNameDef::isWaitForAwardBoosters = c.award;
-        EventNameDef::isWaitForSpinSettleMentView = c.spin;
+        EventNameDef::isWaitForSpinSettlementView = c.spin;
         EventNameDef::isWaitForLoseView = c.lose;
         const char* dispatched = EventNameDef::DispatchWaitingStep();
         EXPECT_STREQ(dispatched, c.expectedEvent);
@@ -334,7 +334,7 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
         // Only the dispatched step's flag is cleared.
         const std::string name = c.expectedEvent ? c.expectedEvent : "";
         EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, c.award && name != "AWARDBOOSTERS");
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettleMentView, c.spin && name != "SPINSETTLEMENT");
+        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.spin && name != "SPINSETTLEMENT");
         EXPECT_EQ(EventNameDef::isWaitForLoseView, c.lose && name != "LOSEVIEW");
     }
     EXPECT_TRUE(scene.flagDuringDispatch) << "the flag is cleared after the dispatch returns";

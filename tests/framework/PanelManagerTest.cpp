@@ -25,12 +25,12 @@ public:
     void OnShow(plat::GameObject* obj) override {
         Hooks().push_back(panelName + ".OnShow(" + (obj == panelObj.Get() ? "panelObj" : "?") + ")");
     }
-    void RegistEvent() override { Hooks().push_back(panelName + ".RegistEvent"); }
+    void RegisterEvent() override { Hooks().push_back(panelName + ".RegisterEvent"); }
     void OnHide() override {
         plat::Transform* label = panelObj ? panelObj->transform()->Find("label") : nullptr;
         Hooks().push_back(panelName + ".OnHide" + (label ? "(label reachable)" : ""));
     }
-    void UnRegistEvent() override { Hooks().push_back(panelName + ".UnRegistEvent"); }
+    void UnregisterEvent() override { Hooks().push_back(panelName + ".UnregisterEvent"); }
 };
 
 class OtherPanel : public BasePanel {};
@@ -87,8 +87,8 @@ TEST_F(PanelManagerTest, TwoPanelsOpenInOrderAndCloseAtTheEndOfTheFrame) {
     pm().HidePanel("PanelB");
     EXPECT_EQ(pm().GetCurSortingOrder(), 0);
     const std::vector<std::string> expected = {
-        "PanelA.OnShow(panelObj)",        "PanelA.RegistEvent",   "PanelB.OnShow(panelObj)", "PanelB.RegistEvent",
-        "PanelA.OnHide(label reachable)", "PanelA.UnRegistEvent", "PanelB.OnHide",           "PanelB.UnRegistEvent",
+        "PanelA.OnShow(panelObj)",        "PanelA.RegisterEvent",   "PanelB.OnShow(panelObj)", "PanelB.RegisterEvent",
+        "PanelA.OnHide(label reachable)", "PanelA.UnregisterEvent", "PanelB.OnHide",           "PanelB.UnregisterEvent",
     };
     EXPECT_EQ(Hooks(), expected);
 }

@@ -40,7 +40,7 @@ TEST_F(PrefabBinderTest, LooksUpByExactNameAndTheFirstMatchWins) {
         EXPECT_EQ(binder->GetObj(missing), nullptr) << missing;
     EXPECT_EQ(binder->GetGameObject("panel"), Child("panel"));
     EXPECT_EQ(binder->GetTransform("panelRect"), Child("panel")->transform()) << "a rect transform is a transform";
-    EXPECT_NE(binder->GetAniamtor("anim"), nullptr);
+    EXPECT_NE(binder->GetAnimator("anim"), nullptr);
     EXPECT_NE(binder->GetInputField("input"), nullptr);
 }
 
@@ -48,7 +48,7 @@ TEST_F(PrefabBinderTest, AWrongKindLogsOnlyThroughTheTypedLookUp) {
     testing_support::LogCapture log;
     EXPECT_EQ(binder->GetTransform("btnOk"), nullptr);
     EXPECT_EQ(binder->GetGameObject("btnOk"), nullptr);
-    EXPECT_EQ(binder->GetAniamtor("btnOk"), nullptr);
+    EXPECT_EQ(binder->GetAnimator("btnOk"), nullptr);
     EXPECT_TRUE(log.Entries().empty()) << "the kind getters never log";
     EXPECT_EQ(binder->GetObj<plat::Toggle>("btnOk"), nullptr);
     ASSERT_EQ(log.Entries().size(), 1u);

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)game::ReadWithdrawNumRows(j);
         for (const auto& row : game::ReadWithdrawNextDayNumRows(j)) (void)row.GetUsNum(random);
     }
-    (void)game::RamdomRange(text, "fuzz", random);
+    (void)game::RandomRange(text, "fuzz", random);
     const auto segments = game::ParseSecondReduces(text);
     (void)game::QueueTimeReduction(segments, static_cast<double>(size) * 97.5, false);
     (void)game::QueueTimeReduction(segments, static_cast<double>(size) * 97.5, true);

@@ -19,7 +19,7 @@ namespace {
 using Tarnwick::PayloadCipher;
 
 void ReadReply(const std::string& body) {
-    const std::string plain = PayloadCipher::DecrypData(body, "", PayloadCipher::EntryType::AES);
+    const std::string plain = PayloadCipher::DecryptData(body, "", PayloadCipher::EntryType::AES);
     Tarnwick::BaseJsonResponseBean reply;
     if (!plain.empty() && Tarnwick::ParseRecord(plain, reply)) {
         const std::string data = reply.data.is_null()
@@ -29,8 +29,8 @@ void ReadReply(const std::string& body) {
         (void)Tarnwick::RecordText(reply);
     }
     if (Tarnwick::StringCategory::IsBase64String(body))
-        (void)PayloadCipher::DecrypData(body, "", PayloadCipher::EntryType::AES);
-    (void)PayloadCipher::DecrypData(body, "", PayloadCipher::EntryType::Base64);
+        (void)PayloadCipher::DecryptData(body, "", PayloadCipher::EntryType::AES);
+    (void)PayloadCipher::DecryptData(body, "", PayloadCipher::EntryType::Base64);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto record = Tarnwick::ReadConversionData(text)) {
             const auto again = Tarnwick::ReadConversionData(Tarnwick::ToJsonText(*record));
             Check(again && Same(*again, *record), "the attribution record");
-            (void)Tarnwick::IsUnknow(*record);
+            (void)Tarnwick::IsUnknown(*record);
         }
         break;
     case 2:

@@ -53,7 +53,7 @@ TEST_F(AudioManagerTest, StoredSwitchesMuteThroughTheMixerAtStartAndWhenSet) {
     }
     auto& audio = Audio();
     audio.PlayBgm("mainbgm");
-    audio.SetBgmSwtch(true);
+    audio.SetBgmSwitch(true);
     EXPECT_EQ(plat::Prefs::Current().GetInt("bgmSwtch"), 1);
     EXPECT_EQ(audio.GetFloat("BGMVolume"), 0.0f);
     EXPECT_TRUE(audio.Source("mainbgm")->isPlaying()); // muting never stopped it

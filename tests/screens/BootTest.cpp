@@ -77,7 +77,7 @@ TEST_F(BootTest, WhicheverHalfComesSecondJoinsAndASecondCompletionJoinsNothing) 
         EXPECT_EQ(Managers(), 1);
         EXPECT_EQ(boot->GetComponent<game::VelmothManager>()->lastSelectedLevel, 3);
         EXPECT_EQ(cash->calls,
-                  (std::vector<std::string>{"CheckWithdrawItemStatue", "CheckCashTodayStatus", "AddNotification",
+                  (std::vector<std::string>{"CheckWithdrawItemStatus", "CheckCashTodayStatus", "AddNotification",
                                             "InitMainViewCards false false", "StartMainViewBroadcast false",
                                             "CheckMainViewWithdrawGuide false false"}));
         EXPECT_EQ(web->calls, (std::vector<std::string>{"H5ManagerInit", "WaterfallH5ManagerInit", "H5PopAdIconInit",
@@ -110,7 +110,7 @@ TEST_F(BootTest, AWantedLoginAdWaitsForTheFirstReadyAdAndTakesItsFormat) {
         boot = plat::GameObject::Create("Main");
         loader = boot->AddComponent<game::GameLoader>();
         auto& bus = game::EventDispatcher::instance();
-        bus.Regist(game::EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, loader, &game::GameLoader::LoadAdSuccess);
+        bus.Register(game::EventNameDef::MAX_INTERSTITIAL_AD_LOAD_SUCCESS, loader, &game::GameLoader::LoadAdSuccess);
         const game::EventObjects payload{std::string(c.adType)};
         if (c.readyBeforeJoin) loader->LoadAdSuccess(payload);
         loader->OnSdkCompleted(user);

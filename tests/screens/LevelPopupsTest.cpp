@@ -38,11 +38,11 @@ public:
     explicit BusLog(const std::vector<std::string>& names) {
         for (const auto& n : names) {
             m_listeners.push_back(std::make_unique<Listener>(Listener{n, &seen}));
-            game::EventDispatcher::instance().Regist(n, m_listeners.back().get(), &Listener::On);
+            game::EventDispatcher::instance().Register(n, m_listeners.back().get(), &Listener::On);
         }
     }
     ~BusLog() {
-        for (const auto& l : m_listeners) game::EventDispatcher::instance().UnRegist(l->name, l.get(), &Listener::On);
+        for (const auto& l : m_listeners) game::EventDispatcher::instance().Unregister(l->name, l.get(), &Listener::On);
     }
     std::vector<std::string> seen;
 
@@ -272,7 +272,7 @@ TEST_F(LevelPopupsTest, TheSettlementsHideReleasesOnlyTheFirstStepTheLevelHeldBa
         BusLog bus({EventNameDef::AWARDBOOSTERS, EventNameDef::SPINSETTLEMENT, EventNameDef::LOSEVIEW});
         EventNameDef::isStarSettlementShowing = true;
         EventNameDef::isWaitForAwardBoosters = c.award;
-        EventNameDef::isWaitForSpinSettleMentView = c.spin;
+        EventNameDef::isWaitForSpinSettlementView = c.spin;
         EventNameDef::isWaitForLoseView = c.lose;
         game::StarSettlementView::CreateView();
         // Before a login the settlement books nothing, and the popup still closes by its animation.
@@ -282,7 +282,7 @@ TEST_F(LevelPopupsTest, TheSettlementsHideReleasesOnlyTheFirstStepTheLevelHeldBa
         EXPECT_EQ(bus.seen, c.dispatched);
         EXPECT_FALSE(EventNameDef::isStarSettlementShowing);
         EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, false);
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettleMentView, c.award && c.spin);
+        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.award && c.spin);
         EXPECT_EQ(EventNameDef::isWaitForLoseView, (c.award || c.spin) && c.lose);
         EXPECT_EQ(cash->calls, (std::vector<std::string>{"FlyReward 0 0"})) << "flies 0, books nothing";
         cash->calls.clear();

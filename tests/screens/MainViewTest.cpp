@@ -38,7 +38,7 @@ public:
         if (!step.empty()) steps.push_back(step);
     }
 
-    void CheckWithdrawItemStatue() override {}
+    void CheckWithdrawItemStatus() override {}
     void CheckCashTodayStatus() override {}
     void AddNotification() override {}
     void AddCash(double) override {}
@@ -78,8 +78,8 @@ protected:
         game::CashScreens::Install(log);
         game::ScreenFlow::Install(log);
         game::WebScreens::Install(log);
-        game::EventDispatcher::instance().Regist(game::EventNameDef::ENTER_LEVEL_FINISH, log.get(),
-                                                 &StepLog::OnEnterLevelFinish);
+        game::EventDispatcher::instance().Register(game::EventNameDef::ENTER_LEVEL_FINISH, log.get(),
+                                                   &StepLog::OnEnterLevelFinish);
         game::TimeUtil::SetServerTime(1767225600.0); // 2026-01-01: the daily counts need a synced clock
     }
     void TearDown() override {

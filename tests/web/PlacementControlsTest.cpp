@@ -144,8 +144,8 @@ TEST_F(PlacementControls, PopVideoFallbackRaisesTheEventOnlyWhenItPays) {
     Configure(cfg);
     static int raised;
     raised = 0;
-    game::EventDispatcher::instance().Regist(game::kEvtWaterfallWebViewShow,
-                                             game::MyEventHandler(+[](const game::EventObjects&) { ++raised; }));
+    game::EventDispatcher::instance().Register(game::kEvtWaterfallWebViewShow,
+                                               game::MyEventHandler(+[](const game::EventObjects&) { ++raised; }));
     ads->videoSucceeds = false;
     int fails = 0;
     game::WaterfallH5Manager::Instance().ShowPopWebView([] {}, [&] { ++fails; });

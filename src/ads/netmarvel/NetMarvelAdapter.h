@@ -34,9 +34,9 @@ public:
         : NetMarvelAdapter(plat::NetMarvelSdk::kRewardedAdapterClass, placementId, std::move(listener)) {}
 };
 
-class NetMarvelInterstitiaAd final : public NetMarvelAdapter {
+class NetMarvelInterstitialAd final : public NetMarvelAdapter {
 public:
-    NetMarvelInterstitiaAd(const std::string& placementId, std::shared_ptr<AdInteractionListener> listener)
+    NetMarvelInterstitialAd(const std::string& placementId, std::shared_ptr<AdInteractionListener> listener)
         : NetMarvelAdapter(plat::NetMarvelSdk::kInterstitialAdapterClass, placementId, std::move(listener)) {}
 };
 

@@ -269,7 +269,7 @@ void TerminalPlay::Command(std::string line) {
         Message(m_session.props().Introduced(*prop)
                     ? ""
                     : "The " + std::string(PropTypeName(*prop)) + " is not open yet: a later level introduces it.");
-        m_session.props().OnPropBtnclick(*prop, *scene);
+        m_session.props().OnPropBtnClick(*prop, *scene);
         return;
     }
     if (const auto cell = ParseCell(cmd)) {

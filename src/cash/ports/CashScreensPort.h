@@ -21,7 +21,7 @@ class CashScreensPort {
 public:
     virtual ~CashScreensPort() = default;
     // The boot's join, in this order.
-    virtual void CheckWithdrawItemStatue() = 0;
+    virtual void CheckWithdrawItemStatus() = 0;
     virtual void CheckCashTodayStatus() = 0;
     virtual void AddNotification() = 0;
     // A cash reward booked by a screen (counted by the daily-cash model).

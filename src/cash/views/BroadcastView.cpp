@@ -131,7 +131,7 @@ void BroadcastView::InitUI() {
     auto* binder = GetComponent<PrefabBinder>();
     if (binder == nullptr) binder = GetComponentInChildren<PrefabBinder>(true);
     if (binder != nullptr) {
-        ani = plat::Ref<plat::Animator>(binder->GetAniamtor("ani"));
+        ani = plat::Ref<plat::Animator>(binder->GetAnimator("ani"));
         text1 = plat::Ref<plat::Text>(dynamic_cast<plat::Text*>(binder->GetObj("text1")));
         text2 = plat::Ref<plat::Text>(dynamic_cast<plat::Text*>(binder->GetObj("text2")));
         if (auto* relay = dynamic_cast<AnimationEventTrigger*>(binder->GetObj("aniEvent"))) {

@@ -44,8 +44,8 @@ void CashTodayWithdrawItem::Init(const CashToday& period, int way, WithdrawAccou
     withdrawTime = period.ticks + period.cashoutTime * plat::DateTime::kTicksPerSecond;
     countryExchange = CashCountryExchange();
     if (way == -1 && !m_listening) {
-        EventDispatcher::instance().Regist(EventNameDef::REFRESH_CashTodayWithdrawItemTYPE, this,
-                                           &CashTodayWithdrawItem::OnWayChanged);
+        EventDispatcher::instance().Register(EventNameDef::REFRESH_CashTodayWithdrawItemTYPE, this,
+                                             &CashTodayWithdrawItem::OnWayChanged);
         m_listening = true;
     }
     m_binder = plat::Ref<PrefabBinder>(GetComponent<PrefabBinder>());
@@ -58,8 +58,8 @@ void CashTodayWithdrawItem::Init(const CashToday& period, int way, WithdrawAccou
         if (self) self->CashOutOnClick();
     });
     SetSprite(way);
-    if (period.extraRewardMutiple && period.extraRewardTaskComplete) {
-        doubleValue = period.extraRewardMutiple->value;
+    if (period.extraRewardMultiple && period.extraRewardTaskComplete) {
+        doubleValue = period.extraRewardMultiple->value;
         SetActiveIfBound(*m_binder, "cooldown_completed", true);
         SetActiveIfBound(*m_binder, "cooldown_Text_cdtask", false);
         SetTextIfBound(*m_binder, "cooldown_mutiple_value", "x" + fmt::format("{:.2f}", doubleValue));
@@ -70,8 +70,8 @@ void CashTodayWithdrawItem::Init(const CashToday& period, int way, WithdrawAccou
 
 void CashTodayWithdrawItem::OnDestroy() {
     if (m_listening)
-        EventDispatcher::instance().UnRegist(EventNameDef::REFRESH_CashTodayWithdrawItemTYPE, this,
-                                             &CashTodayWithdrawItem::OnWayChanged);
+        EventDispatcher::instance().Unregister(EventNameDef::REFRESH_CashTodayWithdrawItemTYPE, this,
+                                               &CashTodayWithdrawItem::OnWayChanged);
     m_listening = false;
 }
 
@@ -130,11 +130,11 @@ void CashTodayWithdrawItem::CheckStatus() {
     }
     if (!WithdrawMgr::CanCashOut(p)) {
         SetStatus(WithdrawStatus::Locker);
-        if (p.extraRewardMutiple) {
+        if (p.extraRewardMultiple) {
             const int target = p.extraRewardTargetLevel;
             SetTextIfBound(*m_binder, "cooldown_Text_cdtask",
                            FormatTerm("CashTodayExtraRewardTask",
-                                      {std::to_string(target), DecimalText(p.extraRewardMutiple->value)}));
+                                      {std::to_string(target), DecimalText(p.extraRewardMultiple->value)}));
             SetActiveIfBound(*m_binder, "cooldown_Text_TaskProgress", true);
             SetActiveIfBound(*m_binder, "cooldown_SliderTaskProgress", true);
             SetTextIfBound(*m_binder, "cooldown_Text_TaskProgress",

@@ -48,8 +48,8 @@ void RegisterCashViewComponents() {
     plat::ComponentRegistry::AddInstaller(&InstallViewComponents);
 }
 
-void CashViewScreens::CheckWithdrawItemStatue() {
-    WithdrawMgr::CheckWithdrawItemStatue();
+void CashViewScreens::CheckWithdrawItemStatus() {
+    WithdrawMgr::CheckWithdrawItemStatus();
 }
 
 void CashViewScreens::CheckCashTodayStatus() {

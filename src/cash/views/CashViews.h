@@ -14,7 +14,7 @@ void RegisterCashViewComponents();
 // CashScreensPort over WithdrawMgr, the reward flight and the cash screens.
 class CashViewScreens final : public CashScreensPort {
 public:
-    void CheckWithdrawItemStatue() override;
+    void CheckWithdrawItemStatus() override;
     void CheckCashTodayStatus() override;
     void AddNotification() override;
     void AddCash(double cash) override;

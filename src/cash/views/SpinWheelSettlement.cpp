@@ -173,7 +173,7 @@ void SpinWheelSettlement::Bind() {
         if (self) self->OnSkipBtnClick();
     });
     for (const char* hidden : {"Text_skip", "Currency", "Image_finger"}) SetActive(BoundObject(b, hidden), false);
-    m_animator = plat::Ref<plat::Animator>(b.GetAniamtor("Animator"));
+    m_animator = plat::Ref<plat::Animator>(b.GetAnimator("Animator"));
     if (auto* relay = b.GetObj<AnimationEventTrigger>("animEventTrigger")) {
         relay->aniEvent = [self](const std::string& msg) {
             if (self) self->AnimEvent(msg);
@@ -401,13 +401,13 @@ void SpinWheelSettlement::OnSkipBtnClick() {
         if (seq->IsActive()) seq->Kill(true);
 }
 
-std::vector<plat::Vector3> SpinWheelSettlement::GetFlyPath(int freqency, int star, int sector) {
+std::vector<plat::Vector3> SpinWheelSettlement::GetFlyPath(int frequency, int star, int sector) {
     star = std::clamp(star, 1, 3);
     const std::string name = std::to_string(star) + "_" + std::to_string(sector + 1);
     GameLogger::Log("GetFlyPath" + std::to_string(star) + "-" + std::to_string(sector + 1));
     std::vector<plat::Vector3> points;
     const auto it = BezierSplinesDic.find(name);
-    if (it != BezierSplinesDic.end() && it->second) return it->second->GetPoints(freqency);
+    if (it != BezierSplinesDic.end() && it->second) return it->second->GetPoints(frequency);
     plat::GameObject* starObj = stars[static_cast<size_t>(star - 1)].Get();
     const plat::Vector3 from = starObj ? starObj->transform()->position() : plat::Vector3{};
     plat::Vector3 end{};

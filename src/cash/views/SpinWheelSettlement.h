@@ -131,7 +131,7 @@ public:
     // Pays base x the multiplier of sector `index` (the end of the spin).
     void SettlementReward(int index);
 
-    std::vector<plat::Vector3> GetFlyPath(int freqency, int star, int sector);
+    std::vector<plat::Vector3> GetFlyPath(int frequency, int star, int sector);
 
 private:
     void Bind();

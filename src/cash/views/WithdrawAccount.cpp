@@ -81,7 +81,8 @@ void WithdrawWay::Init(plat::GameObject* container, int way, plat::ScrollRect* s
 }
 
 void WithdrawWay::OnValueChanged(bool on) {
-    if (auto* caption = GetComponentInChildren<plat::Text>(true)) caption->SetColor(on ? lableSelectColor : lableUnSelectColor);
+    if (auto* caption = GetComponentInChildren<plat::Text>(true))
+        caption->SetColor(on ? labelSelectColor : labelUnselectColor);
     if (plat::GameObject* container = Withdrawitems.Get()) {
         container->transform()->SetPosition(pos);
         container->SetActive(on);

@@ -42,8 +42,8 @@ private:
 class WithdrawWay final : public plat::Behaviour {
 public:
     static constexpr int kResId = 24;
-    plat::Color lableSelectColor{1.0f, 1.0f, 1.0f, 1.0f};
-    plat::Color lableUnSelectColor{0.6f, 0.6f, 0.6f, 1.0f};
+    plat::Color labelSelectColor{1.0f, 1.0f, 1.0f, 1.0f};
+    plat::Color labelUnselectColor{0.6f, 0.6f, 0.6f, 1.0f};
     plat::Ref<plat::GameObject> Withdrawitems; // its row container
     plat::Ref<plat::ScrollRect> scrollRect;
     int withDrawType = 0;

@@ -89,7 +89,7 @@ void WithdrawState::Init() {
     curLevel = CashLevelCounter();
     curCash = CashServices().CashBalance();
     if (!m_listening) {
-        EventDispatcher::instance().Regist(EventNameDef::REFRESH_WITHDRAWSTATUS, this, &WithdrawState::InitStatus);
+        EventDispatcher::instance().Register(EventNameDef::REFRESH_WITHDRAWSTATUS, this, &WithdrawState::InitStatus);
         m_listening = true;
     }
     m_binder = plat::Ref<PrefabBinder>(BindCard(*this));
@@ -100,7 +100,7 @@ void WithdrawState::Init() {
 
 void WithdrawState::OnDestroy() {
     if (m_listening)
-        EventDispatcher::instance().UnRegist(EventNameDef::REFRESH_WITHDRAWSTATUS, this, &WithdrawState::InitStatus);
+        EventDispatcher::instance().Unregister(EventNameDef::REFRESH_WITHDRAWSTATUS, this, &WithdrawState::InitStatus);
     m_listening = false;
 }
 
@@ -226,17 +226,17 @@ bool CashTodayWithdrawState::Init(ShowCurrencyItem* balance) {
         return false;
     }
     if (!m_listening) {
-        EventDispatcher::instance().Regist(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
-                                           &CashTodayWithdrawState::InitStatus);
+        EventDispatcher::instance().Register(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
+                                             &CashTodayWithdrawState::InitStatus);
         m_listening = true;
     }
-    InitCompont();
+    InitComponent();
     InitStatus();
     hasInit = true;
     return true;
 }
 
-void CashTodayWithdrawState::InitCompont() {
+void CashTodayWithdrawState::InitComponent() {
     m_binder = plat::Ref<PrefabBinder>(BindCard(*this));
     const plat::Ref<CashTodayWithdrawState> self(this);
     if (auto* relay = dynamic_cast<AnimationEventTrigger*>(m_binder->GetObj("AnimEventTrigger")))
@@ -254,8 +254,8 @@ void CashTodayWithdrawState::InitCompont() {
 
 void CashTodayWithdrawState::OnDestroy() {
     if (m_listening)
-        EventDispatcher::instance().UnRegist(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
-                                             &CashTodayWithdrawState::InitStatus);
+        EventDispatcher::instance().Unregister(EventNameDef::REFRESH_WITHDRAWSTATUS, this,
+                                               &CashTodayWithdrawState::InitStatus);
     m_listening = false;
 }
 
@@ -308,14 +308,14 @@ void CashTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& p
     case WithdrawStatus::Inprogress: {
         withdrawTime = period.ticks + period.cashoutTime * plat::DateTime::kTicksPerSecond;
         const int target = period.extraRewardTargetLevel;
-        if (!period.extraRewardMutiple) {
+        if (!period.extraRewardMultiple) {
             SetTextIfBound(b, "Text_Amount", Money(period.noDoubleAmount));
             for (const char* n : {"Text_progress", "Image_progressBg", "Image_progress", "Image_multiple"})
                 SetActiveIfBound(b, n, false);
             SetActiveIfBound(b, "Text_InprogressCountDownTime", true);
             break;
         }
-        const float mult = period.extraRewardMutiple->value;
+        const float mult = period.extraRewardMultiple->value;
         const std::string both = fmt::format("{0}({1})", Money(period.doubleAmount),
                                              Money(period.doubleAmount * static_cast<double>(mult)));
         if (!period.extraRewardTaskComplete) {
@@ -378,7 +378,7 @@ void CashTodayWithdrawState::SetStatus(WithdrawStatus status, const CashToday& p
         if (reduced > 0) {
             hasInit = false;
             people += reduced; // shown before the last level's reduction, then counted down
-            if (auto* a = m_binder->GetAniamtor("Animator"); a && a->HasParameter("newlevel")) {
+            if (auto* a = m_binder->GetAnimator("Animator"); a && a->HasParameter("newlevel")) {
                 a->SetTrigger("newlevel");
             } else {
                 SetTextIfBound(b, "Text_queue", StringUtils::ThousandthDigit(people, 0));
@@ -440,7 +440,7 @@ void CashTodayWithdrawState::DoubleNumFly(const CashToday& period) {
         if (!self) return;
         SetActiveIfBound(*self->m_binder, "Text_DoubleFly", false);
         self->RewardAmountRoll(period);
-        if (auto* a = self->m_binder->GetAniamtor("Image_multiple"); a && a->HasParameter("completed"))
+        if (auto* a = self->m_binder->GetAnimator("Image_multiple"); a && a->HasParameter("completed"))
             a->SetTrigger("completed");
         SetActiveIfBound(*self->m_binder, "Image_progress", false);
         SetActiveIfBound(*self->m_binder, "Image_progressBg", false);
@@ -501,7 +501,7 @@ void CashTodayWithdrawState::Update() {
     if (now >= withdrawTime) {
         WithdrawMgr::CheckCashTodayStatus();
         InitStatus();
-    } else if (!(curInfo->extraRewardMutiple && !curInfo->extraRewardTaskComplete)) {
+    } else if (!(curInfo->extraRewardMultiple && !curInfo->extraRewardTaskComplete)) {
         const auto left = static_cast<float>((withdrawTime - now) / plat::DateTime::kTicksPerSecond);
         SetTextIfBound(*m_binder, "Text_InprogressCountDownTime", TimeUtil::FormatTime(left));
     }

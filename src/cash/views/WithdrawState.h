@@ -68,7 +68,7 @@ public:
     // Keeps the balance widget; false (and the card hidden) at level 1 or below.
     bool Init(ShowCurrencyItem* balance);
     // Binds the children: the animation relay, the all-ways picture and the tap that opens the withdraw screen.
-    void InitCompont();
+    void InitComponent();
     void InitStatus(const EventObjects& objs = {});
     void SetStatus(WithdrawStatus status, const CashToday& period);
     void AniEvent(const std::string& msg);

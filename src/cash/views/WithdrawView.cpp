@@ -30,7 +30,7 @@ namespace game {
 
 WithdrawView* WithdrawView::CreateView() {
     RegisterCashViewComponents();
-    WithdrawMgr::CheckWithdrawItemStatue();
+    WithdrawMgr::CheckWithdrawItemStatus();
     return PanelManager::instance().ShowPanel<WithdrawView>(kPanelName, kResId, 0);
 }
 
@@ -91,18 +91,18 @@ void WithdrawView::OnShow(plat::GameObject* obj) {
     CreateTierItems("PaypalWithdrawitems", static_cast<int>(WithDrawTypes::Paypal));
 }
 
-void WithdrawView::RegistEvent() {
+void WithdrawView::RegisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::REFRESH_BALANCE, this, &WithdrawView::RefreshBalance);
-    bus.Regist(EventNameDef::REFRESH_WITHDRAWITEMS, this, &WithdrawView::RefreshWithdrawItems);
-    bus.Regist(EventNameDef::GUIDER_WITHDRAW_BACK, this, &WithdrawView::CheckGuideBack);
+    bus.Register(EventNameDef::REFRESH_BALANCE, this, &WithdrawView::RefreshBalance);
+    bus.Register(EventNameDef::REFRESH_WITHDRAWITEMS, this, &WithdrawView::RefreshWithdrawItems);
+    bus.Register(EventNameDef::GUIDER_WITHDRAW_BACK, this, &WithdrawView::CheckGuideBack);
 }
 
-void WithdrawView::UnRegistEvent() {
+void WithdrawView::UnregisterEvent() {
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::REFRESH_BALANCE, this, &WithdrawView::RefreshBalance);
-    bus.UnRegist(EventNameDef::REFRESH_WITHDRAWITEMS, this, &WithdrawView::RefreshWithdrawItems);
-    bus.UnRegist(EventNameDef::GUIDER_WITHDRAW_BACK, this, &WithdrawView::CheckGuideBack);
+    bus.Unregister(EventNameDef::REFRESH_BALANCE, this, &WithdrawView::RefreshBalance);
+    bus.Unregister(EventNameDef::REFRESH_WITHDRAWITEMS, this, &WithdrawView::RefreshWithdrawItems);
+    bus.Unregister(EventNameDef::GUIDER_WITHDRAW_BACK, this, &WithdrawView::CheckGuideBack);
 }
 
 void WithdrawView::OnBackClicked() {
@@ -209,9 +209,9 @@ plat::GameObject* WithdrawView::CreateCashTodayItems(bool guide, bool cashOutGui
             if (self && self->withdrawAccount && self->withdrawAccount->button())
                 NewWithdrawGuide::CheckNewWithdrawGuide3(self.Get(), self->withdrawAccount->button()->gameObject());
         };
-        if (record.extraRewardMutiple) {
+        if (record.extraRewardMultiple) {
             NewWithdrawGuide::CheckNewWithdrawGuide2(this, button, record.extraRewardTargetLevel,
-                                                     record.extraRewardMutiple->value, next);
+                                                     record.extraRewardMultiple->value, next);
         } else {
             NewWithdrawGuide::CheckNewWithdrawGuide2(this, button, record.noDoubleAmount, next);
         }

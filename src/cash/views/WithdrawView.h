@@ -28,8 +28,8 @@ public:
     static WithdrawView* CreateView();
 
     void OnShow(plat::GameObject* obj) override;
-    void RegistEvent() override;
-    void UnRegistEvent() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
 
     void OnBackClicked();
     void OnContactClicked();

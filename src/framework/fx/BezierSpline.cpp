@@ -54,7 +54,7 @@ Vector3 Bezier::CalculateCubicBezierPoint(float t, Vector3 p0, Vector3 p1, Vecto
     return Add(Add(Mul(p0, u * u), Mul(p1, 2.0f * u * t)), Mul(p2, t * t));
 }
 
-std::vector<Vector3> Bezier::GetBeizerList(int n, Vector3 start, Vector3 control, Vector3 end) {
+std::vector<Vector3> Bezier::GetBezierList(int n, Vector3 start, Vector3 control, Vector3 end) {
     std::vector<Vector3> list{start};
     for (int i = 1; i <= n; ++i)
         list.push_back(CalculateCubicBezierPoint(static_cast<float>(i) / static_cast<float>(n), start, control, end));

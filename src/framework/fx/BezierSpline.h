@@ -23,7 +23,7 @@ public:
     // The quadratic point without clamping (three points, despite the name).
     static plat::Vector3 CalculateCubicBezierPoint(float t, plat::Vector3 p0, plat::Vector3 p1, plat::Vector3 p2);
     // n + 1 points from start (point 0) to end (point n) on the quadratic curve through `control`.
-    static std::vector<plat::Vector3> GetBeizerList(int n, plat::Vector3 start, plat::Vector3 control,
+    static std::vector<plat::Vector3> GetBezierList(int n, plat::Vector3 start, plat::Vector3 control,
                                                     plat::Vector3 end);
     // The midpoint of start and end moved `vo` along the side vector and `ho` along end - start.
     static plat::Vector3 CalcControlPos(plat::Vector3 start, plat::Vector3 end, float vo, float ho);

@@ -19,7 +19,7 @@ void BezierTemp::Move() {
     const plat::Vector3 a = start->position();
     const plat::Vector3 b = end->position();
     const auto points =
-        Bezier::GetBeizerList(kSegments, a, Bezier::CalcControlPos(a, b, verticalOffset, horizontalOffset), b);
+        Bezier::GetBezierList(kSegments, a, Bezier::CalcControlPos(a, b, verticalOffset, horizontalOffset), b);
     plat::Tween::Path(moving, points, kSeconds).SetEase(plat::Ease::Linear);
 }
 

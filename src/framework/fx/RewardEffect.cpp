@@ -39,7 +39,7 @@ void RewardEffect::ShowAwardEffect(const std::vector<plat::Vector3>& path, Rewar
 
 void RewardEffect::ShowAwardEffect(plat::Vector3 start, plat::Vector3 end, RewardType type, float delay) {
     const plat::Vector3 control = Bezier::CalcControlPos(start, end, verticalOffset, horizontalOffset);
-    Fly(Bezier::GetBeizerList(segmentNum, start, control, end), type, delay, 1.0f);
+    Fly(Bezier::GetBezierList(segmentNum, start, control, end), type, delay, 1.0f);
 }
 
 void RewardEffect::Fly(const std::vector<plat::Vector3>& path, RewardType type, float delay, float radius) {

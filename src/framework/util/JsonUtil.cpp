@@ -7,7 +7,7 @@
 
 namespace game {
 
-bool JsonUtil::IsDataContainkeys(const nlohmann::json& data, const std::vector<std::string>& keys,
+bool JsonUtil::IsDataContainKeys(const nlohmann::json& data, const std::vector<std::string>& keys,
                                  std::string& missing) {
     missing.clear();
     for (const auto& key : keys) {
@@ -52,11 +52,11 @@ std::string JsonUtil::ConvertVector2ToJsonStr(const plat::Vector2& v) {
     return "{'x':" + Number(v.x) + ",'y':" + Number(v.y) + "}";
 }
 
-std::vector<nlohmann::json> JsonUtil::ConvetJsonToList(std::string_view text) {
+std::vector<nlohmann::json> JsonUtil::ConvertJsonToList(std::string_view text) {
     if (text.empty()) return {};
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array()) {
-        plat::Log::Error("JsonUtil ConvetJsonToList: the text is not a JSON array");
+        plat::Log::Error("JsonUtil ConvertJsonToList: the text is not a JSON array");
         return {};
     }
     return std::vector<nlohmann::json>(parsed.begin(), parsed.end());

@@ -12,17 +12,17 @@ plat::Image* UGUIAnimation::Source() {
 void UGUIAnimation::Awake() {
     Source();
     IsPlaying = AutoPlay;
-    if (AutoPlay) Foward = true;
+    if (AutoPlay) Forward = true;
 }
 
 void UGUIAnimation::Play() {
     IsPlaying = true;
-    Foward = true;
+    Forward = true;
 }
 
 void UGUIAnimation::PlayReverse() {
     IsPlaying = true;
-    Foward = false;
+    Forward = false;
     mCurFrame = FrameCount();
 }
 
@@ -48,11 +48,11 @@ void UGUIAnimation::Update() {
     if (!IsPlaying || FrameCount() == 0) return;
     mDelta += plat::Time::deltaTime();
     if (!(mDelta > 1.0f / FPS)) return;
-    mCurFrame += Foward ? 1 : -1;
+    mCurFrame += Forward ? 1 : -1;
     mDelta = 0.0f;
     if (mCurFrame >= 0 && mCurFrame < FrameCount()) {
         SetSprite(mCurFrame);
-    } else if (Foward) {
+    } else if (Forward) {
         if (Loop) {
             mCurFrame = 0;
             SetSprite(0);

@@ -19,7 +19,7 @@ public:
     int mCurFrame = 0;
     float mDelta = 0.0f;
     bool IsPlaying = false;
-    bool Foward = true;
+    bool Forward = true;
     bool AutoPlay = false;
     bool Loop = false;
     bool Snap = true; // read by nothing

@@ -55,8 +55,8 @@ inline constexpr float shovelInUse = 2.0f, rakeInUse = 2.5f, lawnMowerInUse = 2.
 // Award phase: first wait, banner shown, pause between moves, one trail's flight, and the settle after the last.
 inline constexpr float awardStart = 1.0f;
 inline constexpr float awardBanner = 1.5f;
-inline constexpr float AwardBooseterInterval = 0.25f;
-inline constexpr float AwardBooseterOnceTime = 1.0f;
+inline constexpr float AwardBoosterInterval = 0.25f;
+inline constexpr float AwardBoosterOnceTime = 1.0f;
 inline constexpr float awardSettleExtra = 0.25f;
 
 // In-game booster overlay fades.

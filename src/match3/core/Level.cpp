@@ -344,7 +344,8 @@ std::optional<LevelConfig> ReadLevelConfig(const nlohmann::json& j, std::string&
                     ReadIntMember(j, "awardBoostersWithRemainingMoves", row.awardBoostersWithRemainingMoves, error) &&
                     ReadStringMember(j, "awardBoostersType", row.awardBoostersType, error) &&
                     ReadIntMember(j, "starTriggerCount", row.starTriggerCount, error) &&
-                    ReadFloatMember(j, "starMultipleVaule", row.starMultipleVaule, error) &&
+                    // the level tables spell this key "starMultipleVaule"
+                    ReadFloatMember(j, "starMultipleVaule", row.starMultipleValue, error) &&
                     ReadStringMember(j, "availableBoosters", row.availableBoosters, error) &&
                     ReadIntMember(j, "collectableChance", row.collectableChance, error) &&
                     ReadIntMember(j, "currencyChance", row.currencyChance, error);
@@ -397,7 +398,7 @@ std::optional<Level> MakeLevel(const LevelConfig& row, const Level& layout, std:
     level.collectableChance = 0;
     level.currencyChance = row.currencyChance;
     level.starTriggerCount = row.starTriggerCount;
-    level.starMultipleVaule = row.starMultipleVaule;
+    level.starMultipleValue = row.starMultipleValue;
     return level;
 }
 

@@ -52,7 +52,7 @@ struct TileDef {
 // The level the game plays; also the shape of one board layout.
 struct Level {
     int32_t id = 0;
-    LevelType levelType = LevelType::Ramdom;
+    LevelType levelType = LevelType::Random;
     int32_t width = 0;  // columns
     int32_t height = 0; // rows
     // One descriptor per cell, index = column + row * width; shared with the layout it came from.
@@ -65,7 +65,7 @@ struct Level {
     int32_t score2 = 0;
     int32_t score3 = 0;
     int32_t starTriggerCount = 0;
-    float starMultipleVaule = 0.0f;
+    float starMultipleValue = 0.0f;
     bool awardBoostersWithRemainingMoves = false;
     std::vector<BoosterType> awardedBoosterTypes{BoosterType::VerticalBomb};
     int32_t collectableChance = 0;
@@ -99,7 +99,7 @@ struct LevelConfig {
     int32_t awardBoostersWithRemainingMoves = 0;
     std::string awardBoostersType; // "0,1,2"
     int32_t starTriggerCount = 0;
-    float starMultipleVaule = 0.0f;
+    float starMultipleValue = 0.0f;
     std::string availableBoosters;
     int32_t collectableChance = 0;
     int32_t currencyChance = 0;

@@ -396,12 +396,12 @@ StepFlow RuleSteps::AwardBoostersFlow() {
     auto chosen = std::make_shared<std::vector<bool>>(static_cast<size_t>(m_core.GetBoard().CellCount()), false);
     m_core.BeginAwardPhase();
     while (m_core.CurrentLimit() > 0) {
-        m_clock.Start(CreatAwardBooseterFx(chosen));
+        m_clock.Start(CreateAwardBoosterFx(chosen));
         m_core.SpendRemainingMove();
         if (m_view) m_view->LimitChanged();
-        co_await StepWait(waits.AwardBooseterInterval);
+        co_await StepWait(waits.AwardBoosterInterval);
     }
-    co_await StepWait(waits.AwardBooseterOnceTime + waits.awardSettleExtra);
+    co_await StepWait(waits.AwardBoosterOnceTime + waits.awardSettleExtra);
     // Each firing takes its booster off the board and fired award boosters never convert pieces, so the loop
     // ends; it is bounded all the same.
     const int guard = m_core.GetBoard().CellCount() * 64;
@@ -416,13 +416,13 @@ StepFlow RuleSteps::AwardBoostersFlow() {
     if (m_view) m_view->AwardPhaseEnded();
 }
 
-StepFlow RuleSteps::CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>> chosen) {
+StepFlow RuleSteps::CreateAwardBoosterFx(std::shared_ptr<std::vector<bool>> chosen) {
     if (m_core.GetLevel().limitType != LimitType::Moves) co_return;
     // No eligible cell left: this move awards nothing.
     const auto cell = m_core.DrawAwardCell(*chosen);
     if (!cell) co_return;
-    if (m_view) m_view->AwardTrail(*cell, waits.AwardBooseterOnceTime);
-    co_await StepWait(waits.AwardBooseterOnceTime);
+    if (m_view) m_view->AwardTrail(*cell, waits.AwardBoosterOnceTime);
+    co_await StepWait(waits.AwardBoosterOnceTime);
     m_core.AwardBoosterAt(*cell, *m_log);
     Show();
 }

@@ -162,8 +162,8 @@ struct StepWaits {
     float awardStart = delays::awardStart;
     float awardBanner = delays::awardBanner;
     float awardSettleExtra = delays::awardSettleExtra;
-    float AwardBooseterInterval = delays::AwardBooseterInterval;
-    float AwardBooseterOnceTime = delays::AwardBooseterOnceTime;
+    float AwardBoosterInterval = delays::AwardBoosterInterval;
+    float AwardBoosterOnceTime = delays::AwardBoosterOnceTime;
 };
 
 // ---- 3. What the steps show ----------------------------------------------------------------------------------
@@ -259,7 +259,7 @@ private:
     void CheckEliminateFinish(BoosterType finished, bool resolved, std::vector<PieceId>& usedBoosters);
     StepFlow UsePropFlow(PropType type, int cell, BlockType colour, float eliminateDelay, float startDelay);
     StepFlow AwardBoostersFlow();
-    StepFlow CreatAwardBooseterFx(std::shared_ptr<std::vector<bool>> chosen);
+    StepFlow CreateAwardBoosterFx(std::shared_ptr<std::vector<bool>> chosen);
 
     GameCore& m_core;
     ChangeLog m_ownLog;

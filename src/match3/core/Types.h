@@ -67,8 +67,8 @@ inline constexpr int kPropTypeCount = 4;
 
 enum class LimitType : int32_t { Moves = 0, Time = 1 };
 
-// `Ramdom` (spelled so) is a level that may be replayed past the end of the table.
-enum class LevelType : int32_t { Ramdom = 0, Config = 1, Bonus = 2 };
+// `Random` (spelled so) is a level that may be replayed past the end of the table.
+enum class LevelType : int32_t { Random = 0, Config = 1, Bonus = 2 };
 inline constexpr int kLevelTypeCount = 3;
 
 inline constexpr bool IsColorType(BlockType t) {

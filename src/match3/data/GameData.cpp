@@ -152,7 +152,7 @@ std::map<int, Level> GameData::AnalysisChessboard(const std::string& levelConfig
 void GameData::InitLevelsConfigOnLine() {
     levelDatas.clear();
     LevelTypesID.clear();
-    for (const auto type : {LevelType::Ramdom, LevelType::Config, LevelType::Bonus}) LevelTypesID[type] = {};
+    for (const auto type : {LevelType::Random, LevelType::Config, LevelType::Bonus}) LevelTypesID[type] = {};
     s_tableBuilt = true;
     const auto config = ReadLevelsConfig(Module("level"));
     if (!config) {
@@ -202,7 +202,7 @@ std::optional<Level> GameData::GetRandomLevelDataOnLine(int level) {
         plat::Log::Error("levelDataNull");
         return std::nullopt;
     }
-    const auto& ids = LevelTypesID[LevelType::Ramdom];
+    const auto& ids = LevelTypesID[LevelType::Random];
     Level chosen;
     if (ids.empty()) {
         chosen = levelDatas.rbegin()->second;

@@ -86,11 +86,11 @@ public:
     // The level of `VelmothManager::lastSelectedLevel` (the stored "next_level" while no manager exists).
     static std::optional<Level> GetCurLevelDataOnLine();
     // The level played for a number: the table entry of that id; a number past the end of the table (or a gap
-    // left by a bad row) replays a drawn `Ramdom` level under that number; nullopt (logged "levelDataNull") while
+    // left by a bad row) replays a drawn `Random` level under that number; nullopt (logged "levelDataNull") while
     // the table is empty. Numbers below 1 count as 1.
     static std::optional<Level> GetLevelDataOnLine(int level);
-    // The stored draw "random_level" (drawn again when absent or no longer valid) among the `Ramdom` levels, under
-    // the number `level`; without `Ramdom` levels the table's last level is replayed.
+    // The stored draw "random_level" (drawn again when absent or no longer valid) among the `Random` levels, under
+    // the number `level`; without `Random` levels the table's last level is replayed.
     static std::optional<Level> GetRandomLevelDataOnLine(int level);
     static bool IsBonusLevel(int level);
     static bool IsCurBonusLevel();

@@ -75,7 +75,7 @@ std::optional<std::string> PackLayouts(const std::vector<std::string>& layoutTex
 
 LevelTable BuildLevelTable(const std::vector<LevelConfig>& rows, const std::map<int, Level>& layouts) {
     LevelTable table;
-    for (const auto type : {LevelType::Ramdom, LevelType::Config, LevelType::Bonus}) table.LevelTypesID[type] = {};
+    for (const auto type : {LevelType::Random, LevelType::Config, LevelType::Bonus}) table.LevelTypesID[type] = {};
     for (const auto& row : rows) {
         const std::string where = "level: row of level " + std::to_string(row.id) + " left out: ";
         if (row.id < 1) {

@@ -49,13 +49,14 @@ void MapFields(Mapper& m, WithdrawNextDayCfg& r) {
     m("amount", r.amount)("level", r.level)("adCount", r.adCount)("people", r.people)("secondReduce", r.secondReduce)(
         "forward", r.forward);
 }
-void MapFields(Mapper& m, ExtraRewardMutiple& r) {
+void MapFields(Mapper& m, ExtraRewardMultiple& r) {
     m("type", r.type)("level", r.level)("value", r.value);
 }
 void MapFields(Mapper& m, WithdrawConfig& r) {
+    // "newExtraRewardMutipleList" is the module's own spelling of the key.
     m("withdrawList", r.withdrawList)("newWithdrawSwitch", r.newWithdrawSwitch)(
         "newWithdrawextraRewardSwitch", r.newWithdrawextraRewardSwitch)("firstSwitch", r.firstSwitch)(
-        "newExtraRewardMutipleList", r.newExtraRewardMutipleList)("taskAdSwitch", r.taskAdSwitch)(
+        "newExtraRewardMutipleList", r.newExtraRewardMultipleList)("taskAdSwitch", r.taskAdSwitch)(
         "firstNewWithdrawList", r.firstNewWithdrawList)("normalNewWithdrawList", r.normalNewWithdrawList)(
         "newStateTime", r.newStateTime)("adValue", r.adValue)("multipleWithdrawSwitch", r.multipleWithdrawSwitch)(
         "firstMultipleWithdrawTime", r.firstMultipleWithdrawTime)("multiple", r.multiple)("multipleWithdrawConfig",

@@ -125,7 +125,7 @@ struct WithdrawNextDayCfg {
     float forward = 0.0f;
 };
 
-struct ExtraRewardMutiple {
+struct ExtraRewardMultiple {
     int32_t type = 0;
     int32_t level = 0;
     float value = 0.0f;
@@ -138,7 +138,7 @@ struct WithdrawConfig {
     int32_t newWithdrawSwitch = 0; // 0 per-tier model, other values the daily-cash model
     int32_t newWithdrawextraRewardSwitch = 0;
     int32_t firstSwitch = 0;
-    std::vector<ExtraRewardMutiple> newExtraRewardMutipleList;
+    std::vector<ExtraRewardMultiple> newExtraRewardMultipleList;
     std::string taskAdSwitch; // weights "Ads,Levels"
     std::vector<WithdrawNextDayCfg> firstNewWithdrawList;
     std::vector<WithdrawNextDayCfg> normalNewWithdrawList;
@@ -147,7 +147,7 @@ struct WithdrawConfig {
     int32_t multipleWithdrawSwitch = 0;
     int32_t firstMultipleWithdrawTime = 0; // seconds
     int32_t multiple = 0;                  // seconds
-    std::vector<ExtraRewardMutiple> multipleWithdrawConfig;
+    std::vector<ExtraRewardMultiple> multipleWithdrawConfig;
 };
 
 // The first switch an installation ever received stays in force: stored under "withdrawTricks" on the first run,

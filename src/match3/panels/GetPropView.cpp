@@ -74,7 +74,7 @@ void GetPropView::OnShow(plat::GameObject* obj) {
     m_binder->SetBtnClick("Button_Claim", [self] {
         if (self) self->OnClaimClick();
     });
-    m_anim = m_binder->GetAniamtor("Anim");
+    m_anim = m_binder->GetAnimator("Anim");
     const PropType type = propType;
     m_binder->SetText("Text_Num", std::to_string(GameData::gameConfiguration.GivePropCount(type)));
     m_binder->SetText("Text_Title", std::string(PropTypeName(type)));

@@ -24,7 +24,7 @@ void AwardBoostersFx::MoveLine(plat::Vector3 start, plat::Vector3 end, float tim
     kill->time = time;
     kill->Restart();
     const plat::Vector3 control = Bezier::CalcControlPos(start, end, verticalOffset, horizontalOffset);
-    m_path = Bezier::GetBeizerList(std::max(1, segmentNum), start, control, end);
+    m_path = Bezier::GetBezierList(std::max(1, segmentNum), start, control, end);
     const plat::Ref<AwardBoostersFx> self(this);
     plat::Tween::Path(t, m_path, time).SetEase(ease).OnUpdate([self] {
         if (self && self->trailRenderer) self->trailRenderer->AddPosition(self->transform()->position());

@@ -128,11 +128,11 @@ void GameUi::SetGoals(const std::vector<Goal>& list) {
 }
 
 void GameUi::Awake() {
-    EventDispatcher::instance().Regist(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
+    EventDispatcher::instance().Register(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
 }
 
 void GameUi::OnDestroy() {
-    EventDispatcher::instance().UnRegist(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
+    EventDispatcher::instance().Unregister(EventNameDef::FLYGOALTOSPINWHEEL, this, &GameUi::FlyGoalsToSpinWheel);
     // The counters belong to this display, not to the screen node they stand under.
     for (auto& item : m_goalItems)
         if (auto* g = item.Get()) plat::Destroy(g->gameObject());

@@ -47,7 +47,7 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
     m_outcome = 1;
     AdvanceLevelCounter(m_levelId, plat::Prefs::Current());
     if (auto* hooks = m_ports.withdraw) {
-        hooks->CheckWithdrawItemStatue();
+        hooks->CheckWithdrawItemStatus();
         hooks->SetAllPassLevelSubPeople();
         hooks->AddLevel();
         hooks->PassLevelCheckCashTodayStatus();
@@ -56,7 +56,7 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
         if (awardPhase)
             EventNameDef::isWaitForAwardBoosters = true;
         else
-            EventNameDef::isWaitForSpinSettleMentView = true;
+            EventNameDef::isWaitForSpinSettlementView = true;
         return EndStep::Deferred;
     }
     return EndStep::Proceed;

@@ -106,7 +106,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
             m_props.CreateButtons(buttons->transform(), *m_scene);
     m_scene->ports.endGame = m_end.get();
     m_scene->ports.guide = options.guide ? options.guide : &DefaultGuide();
-    m_scene->RegistEndOfLevelEvents();
+    m_scene->RegisterEndOfLevelEvents();
     m_backgroundBuilt = false;
     m_backgroundSprites = options.backgroundSprites;
     return true;
@@ -163,7 +163,7 @@ void LevelSession::Close() {
         // of game that this session frees or replaces before then.
         s->SetPresenter(nullptr);
         s->ports = {};
-        s->UnRegistEndOfLevelEvents();
+        s->UnregisterEndOfLevelEvents();
         plat::Destroy(s->gameObject());
     }
     m_props.DestroyButtons();

@@ -17,8 +17,8 @@ namespace game {
 PropButtons::PropButtons() {
     for (int i = 0; i < kPropTypeCount; ++i) {
         m_buttons[static_cast<size_t>(i)].propType = static_cast<PropType>(i);
-        EventDispatcher::instance().Regist(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
-                                           &PropButtons::OnRefreshPropNum);
+        EventDispatcher::instance().Register(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
+                                             &PropButtons::OnRefreshPropNum);
     }
     UpdateState();
 }
@@ -27,8 +27,8 @@ PropButtons::~PropButtons() {
     // The buttons' presses reach this model; they must not outlive it.
     DestroyButtons();
     for (int i = 0; i < kPropTypeCount; ++i)
-        EventDispatcher::instance().UnRegist(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))), this,
-                                             &PropButtons::OnRefreshPropNum);
+        EventDispatcher::instance().Unregister(EventNameDef::RefreshPropNum(PropTypeName(static_cast<PropType>(i))),
+                                               this, &PropButtons::OnRefreshPropNum);
 }
 
 // Redrawing all four buttons is what one prop's refresh needs too, and keeps a single handler.
@@ -101,7 +101,7 @@ bool PropButtons::CreateButtons(plat::Transform* parent, GameScene& scene) {
         auto* view = object->GetComponent<PropButton>();
         if (!view) view = object->AddComponent<PropButton>();
         view->Init(type, [this, type] {
-            if (auto* s = m_scene.Get()) OnPropBtnclick(type, *s);
+            if (auto* s = m_scene.Get()) OnPropBtnClick(type, *s);
         });
         m_views[static_cast<size_t>(i)] = view;
         UpdateState(type);
@@ -115,7 +115,7 @@ bool PropButtons::Introduced(PropType type) const {
     return !flags || flags->CheckPropGuideComplete(type);
 }
 
-void PropButtons::OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive) {
+void PropButtons::OnPropBtnClick(PropType type, GameScene& scene, bool propGuideActive) {
     if (onBtn) {
         // The hook may clear itself (the guide's press step does); it runs from a copy.
         const auto hook = onBtn;

@@ -53,7 +53,7 @@ public:
     PropButton* Component(PropType type) const { return m_views[static_cast<size_t>(type)].Get(); }
     // A press: the hook, then the scene's prop mode when the prop is introduced. `propGuideActive` (or the prop
     // guide's own flag, also when the hook raised it) stops it.
-    void OnPropBtnclick(PropType type, GameScene& scene, bool propGuideActive = false);
+    void OnPropBtnClick(PropType type, GameScene& scene, bool propGuideActive = false);
 
     const PropButtonState& Button(PropType type) const { return m_buttons[static_cast<size_t>(type)]; }
     // Whether the prop's guide has introduced it (a press before that does nothing).

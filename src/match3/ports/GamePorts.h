@@ -38,12 +38,12 @@ public:
 
 // ---- 2. Level end --------------------------------------------------------------------------------------------
 
-// The withdrawal bookkeeping a won level runs, in this order: CheckWithdrawItemStatue, SetAllPassLevelSubPeople,
+// The withdrawal bookkeeping a won level runs, in this order: CheckWithdrawItemStatus, SetAllPassLevelSubPeople,
 // AddLevel, PassLevelCheckCashTodayStatus.
 class WithdrawHooksPort {
 public:
     virtual ~WithdrawHooksPort() = default;
-    virtual void CheckWithdrawItemStatue() = 0;
+    virtual void CheckWithdrawItemStatus() = 0;
     virtual void SetAllPassLevelSubPeople() = 0;
     virtual void AddLevel() = 0;
     virtual void PassLevelCheckCashTodayStatus() = 0;

@@ -313,8 +313,8 @@ void GameScene::ApplyWaits() {
     w.awardStart = settings.awardStart;
     w.awardBanner = settings.awardBanner;
     w.awardSettleExtra = settings.awardSettleExtra;
-    w.AwardBooseterInterval = settings.AwardBooseterInterval;
-    w.AwardBooseterOnceTime = settings.AwardBooseterOnceTime;
+    w.AwardBoosterInterval = settings.AwardBoosterInterval;
+    w.AwardBoosterOnceTime = settings.AwardBoosterOnceTime;
 }
 
 // ---- 4. Groups -----------------------------------------------------------------------------------------------
@@ -733,18 +733,18 @@ void GameScene::OpenNoMovesOrTimePopup(const EventObjects&) {
     OpenNoMovesOrTimePopup();
 }
 
-void GameScene::RegistEndOfLevelEvents() {
+void GameScene::RegisterEndOfLevelEvents() {
     auto& bus = EventDispatcher::instance();
-    bus.Regist(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
-    bus.Regist(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
-    bus.Regist(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
+    bus.Register(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
+    bus.Register(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
+    bus.Register(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
 }
 
-void GameScene::UnRegistEndOfLevelEvents() {
+void GameScene::UnregisterEndOfLevelEvents() {
     auto& bus = EventDispatcher::instance();
-    bus.UnRegist(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
-    bus.UnRegist(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
-    bus.UnRegist(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
+    bus.Unregister(EventNameDef::AWARDBOOSTERS, this, &GameScene::AwardBoosters);
+    bus.Unregister(EventNameDef::SPINSETTLEMENT, this, &GameScene::OpenWinPopup);
+    bus.Unregister(EventNameDef::LOSEVIEW, this, &GameScene::OpenNoMovesOrTimePopup);
 }
 
 // ---- 9. Award phase ------------------------------------------------------------------------------------------

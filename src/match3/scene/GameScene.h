@@ -129,8 +129,8 @@ public:
     void OpenWinPopup(const EventObjects& objs);
     void OpenNoMovesOrTimePopup(const EventObjects& objs);
     // Registers the three handlers above on the bus, and removes them; the screen that shows the level does both.
-    void RegistEndOfLevelEvents();
-    void UnRegistEndOfLevelEvents();
+    void RegisterEndOfLevelEvents();
+    void UnregisterEndOfLevelEvents();
 
     // ---- 10. Queries
     GameCore& Core() { return *m_core; }

@@ -35,8 +35,9 @@ constexpr Field kFields[] = {
     {"basketDrop", &SceneSettings::basketDrop, 0.0f, false, kMaxSize},
     {"blockFallSpeed", &SceneSettings::blockFallSpeed, 0.0f, false, kMaxWait},
     {"colorBombLineSpeed", &SceneSettings::colorBombLineSpeed, 0.0f, true, kMaxSize},
-    {"AwardBooseterInterval", &SceneSettings::AwardBooseterInterval, 0.0f, false, kMaxWait},
-    {"AwardBooseterOnceTime", &SceneSettings::AwardBooseterOnceTime, 0.0f, false, kMaxWait},
+    // The two award-booster keys keep the spelling of the settings files.
+    {"AwardBooseterInterval", &SceneSettings::AwardBoosterInterval, 0.0f, false, kMaxWait},
+    {"AwardBooseterOnceTime", &SceneSettings::AwardBoosterOnceTime, 0.0f, false, kMaxWait},
     {"createBoosterMerge", &SceneSettings::createBoosterMerge, 0.0f, false, kMaxWait},
     {"afterGroupDestroyed", &SceneSettings::afterGroupDestroyed, 0.0f, false, kMaxWait},
     {"settleBeforeGravity", &SceneSettings::settleBeforeGravity, 0.0f, false, kMaxWait},

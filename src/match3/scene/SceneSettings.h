@@ -25,8 +25,8 @@ struct SceneSettings {
     // ---- Speeds and flights, in seconds of game time (the line speed is the line template's `speed`)
     float blockFallSpeed = 0.3f;
     float colorBombLineSpeed = 1.0f;
-    float AwardBooseterInterval = delays::AwardBooseterInterval;
-    float AwardBooseterOnceTime = delays::AwardBooseterOnceTime;
+    float AwardBoosterInterval = delays::AwardBoosterInterval;
+    float AwardBoosterOnceTime = delays::AwardBoosterOnceTime;
 
     // ---- Waits of the board's routines, in seconds of game time
     float createBoosterMerge = delays::createBoosterMerge;

@@ -56,7 +56,7 @@ void LevelEntryPopup::OnShow(plat::GameObject* obj) {
     ShowContent(*m_binder);
     const std::string name = panelName;
     levelflow::BindAnimTrigger(*m_binder, [name](const std::string&) { PanelManager::instance().HidePanel(name); });
-    animator = m_binder->GetAniamtor("animator");
+    animator = m_binder->GetAnimator("animator");
 
     adState = NeedsAdState(LevelId());
     screens::SetBoundActive(*m_binder, "normalState", !adState);
@@ -279,13 +279,14 @@ plat::Routine GameLevelLoadingView::RunAction() {
     }
 }
 
-void GameLevelLoadingView::RegistEvent() {
-    EventDispatcher::instance().Regist(EventNameDef::ENTER_LEVEL_FINISH, this, &GameLevelLoadingView::OnEnterLevelFinish);
+void GameLevelLoadingView::RegisterEvent() {
+    EventDispatcher::instance().Register(EventNameDef::ENTER_LEVEL_FINISH, this,
+                                         &GameLevelLoadingView::OnEnterLevelFinish);
 }
 
-void GameLevelLoadingView::UnRegistEvent() {
-    EventDispatcher::instance().UnRegist(EventNameDef::ENTER_LEVEL_FINISH, this,
-                                         &GameLevelLoadingView::OnEnterLevelFinish);
+void GameLevelLoadingView::UnregisterEvent() {
+    EventDispatcher::instance().Unregister(EventNameDef::ENTER_LEVEL_FINISH, this,
+                                           &GameLevelLoadingView::OnEnterLevelFinish);
 }
 
 void GameLevelLoadingView::OnEnterLevelFinish(const std::vector<std::any>&) {

@@ -134,8 +134,8 @@ public:
     static inline std::function<void()> openAction;
 
     void OnShow(plat::GameObject* obj) override;
-    void RegistEvent() override;
-    void UnRegistEvent() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
     void OnEnterLevelFinish(const std::vector<std::any>& objs);
 
 private:

@@ -49,7 +49,7 @@ void GameLoseView::OnShow(plat::GameObject* obj) {
         if (self) self->OnPlayBtn();
     });
     levelflow::BindAnimTrigger(*binder, [](const std::string&) { PanelManager::instance().HidePanel(kPanelName); });
-    animator = binder->GetAniamtor("animator");
+    animator = binder->GetAnimator("animator");
     levelflow::FillGoals(*binder, "goalGroup", collectBlocksList);
 
     const GameLose& rule = GameData::adConfiguration.gameLose;

@@ -80,7 +80,7 @@ void StarSettlementView::OnShow(plat::GameObject* obj) {
     levelflow::BindAnimTrigger(*m_binder, [self](const std::string& evt) {
         if (self) self->AnimTriggerEvent(evt);
     });
-    animator = m_binder->GetAniamtor("animator");
+    animator = m_binder->GetAnimator("animator");
     if (isClaimBtnNeedAd) {
         if (auto* delays = DelayCallMgr::instance()) {
             delays->Call(kButtonCloseTag, kCloseDelay, [self] {

@@ -47,7 +47,7 @@ public:
     plat::Ref<plat::Animator> animator;
 
 private:
-    float Multiple() const { return level ? level->starMultipleVaule : 1.0f; }
+    float Multiple() const { return level ? level->starMultipleValue : 1.0f; }
     // Settles the module (with the multiple on the claim) and closes through the animation.
     void Settle(bool claim);
     plat::Routine RollMultiplied();

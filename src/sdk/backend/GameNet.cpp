@@ -23,7 +23,7 @@ std::string GameNet::Encrypt(const std::string& input) {
 }
 
 std::string GameNet::Decrypt(const std::string& input) {
-    return PayloadCipher::DecrypData(input, "", PayloadCipher::EntryType::AES);
+    return PayloadCipher::DecryptData(input, "", PayloadCipher::EntryType::AES);
 }
 
 void GameNet::Init() {

@@ -40,7 +40,7 @@ std::string PYXNet::Encrypt(const std::string& input) {
 
 std::string PYXNet::Decrypt(const std::string& input) {
     if (!StringCategory::IsBase64String(input)) return input;
-    return PayloadCipher::DecrypData(input, "", PayloadCipher::EntryType::AES);
+    return PayloadCipher::DecryptData(input, "", PayloadCipher::EntryType::AES);
 }
 
 void PYXNet::Init() {

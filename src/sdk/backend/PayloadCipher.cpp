@@ -136,7 +136,7 @@ std::string PayloadCipher::EntryData(std::string_view content, std::string_view 
     return out;
 }
 
-std::string PayloadCipher::DecrypData(std::string_view content, std::string_view url, EntryType entryType) {
+std::string PayloadCipher::DecryptData(std::string_view content, std::string_view url, EntryType entryType) {
     if (content.empty()) return std::string();
     if (entryType == EntryType::Base64) {
         auto plain = plat::codec::Base64Decode(content);

@@ -20,7 +20,7 @@ public:
     static std::string EntryData(std::string_view content, std::string_view url, EntryType entryType);
     // Decrypts; on any failure (not Base64, wrong key, a plain reply) logs one error line with the decryption
     // prefix and answers `content` unchanged. "" for an empty content.
-    static std::string DecrypData(std::string_view content, std::string_view url, EntryType entryType);
+    static std::string DecryptData(std::string_view content, std::string_view url, EntryType entryType);
 
     // Key and IV texts of `url`, derived on first use and cached per URL text.
     static std::string GetPPPP(std::string_view url);

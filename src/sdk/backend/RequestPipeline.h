@@ -23,7 +23,7 @@ public:
 };
 
 // Completion of the free-JSON calls Post and Get: success, message, envelope code, the reply's `data` as JSON text.
-using OnRequestComlete = std::function<void(bool success, std::string errMsg, int code, std::string data)>;
+using OnRequestComplete = std::function<void(bool success, std::string errMsg, int code, std::string data)>;
 
 // Process-wide settings of the pipeline.
 class RequestSettings {

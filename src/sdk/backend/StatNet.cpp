@@ -22,7 +22,7 @@ std::string StatNet::Encrypt(const std::string& input) {
 }
 
 std::string StatNet::Decrypt(const std::string& input) {
-    return PayloadCipher::DecrypData(input, baseUrl, PayloadCipher::EntryType::AES);
+    return PayloadCipher::DecryptData(input, baseUrl, PayloadCipher::EntryType::AES);
 }
 
 void StatNet::Init() {

@@ -37,7 +37,7 @@ std::string StrategyNet::Encrypt(const std::string& input) {
 }
 
 std::string StrategyNet::Decrypt(const std::string& input) {
-    return PayloadCipher::DecrypData(input, "", PayloadCipher::EntryType::AES);
+    return PayloadCipher::DecryptData(input, "", PayloadCipher::EntryType::AES);
 }
 
 void StrategyNet::Init() {

@@ -82,11 +82,11 @@ public:
                       int timeout);
 
     // Free JSON text in and out (a random member is added to the object); POST or GET.
-    void Post(std::string requestJson, std::string api, OnRequestComlete onRequestComlete) {
-        SendFreeJson(std::move(requestJson), std::move(api), std::move(onRequestComlete), Protocol::kMethodPost);
+    void Post(std::string requestJson, std::string api, OnRequestComplete onRequestComplete) {
+        SendFreeJson(std::move(requestJson), std::move(api), std::move(onRequestComplete), Protocol::kMethodPost);
     }
-    void Get(std::string requestJson, std::string api, OnRequestComlete onRequestComlete) {
-        SendFreeJson(std::move(requestJson), std::move(api), std::move(onRequestComlete), Protocol::kMethodGet);
+    void Get(std::string requestJson, std::string api, OnRequestComplete onRequestComplete) {
+        SendFreeJson(std::move(requestJson), std::move(api), std::move(onRequestComplete), Protocol::kMethodGet);
     }
 
     OrderedMap<std::string, std::string> defaultHeaders; // sent first, in insertion order
@@ -108,7 +108,7 @@ private:
         return token;
     }
 
-    void SendFreeJson(std::string requestJson, std::string api, OnRequestComlete done, std::string_view method);
+    void SendFreeJson(std::string requestJson, std::string api, OnRequestComplete done, std::string_view method);
 
     template <class R>
     static void Finish(T* self, pipeline::Exchange& ex, plat::HttpResponse response, RequestComplete<R>& delegate);
@@ -228,7 +228,7 @@ void TWRequestBase<T>::Finish(T* self, pipeline::Exchange& ex, plat::HttpRespons
 }
 
 template <class T>
-void TWRequestBase<T>::SendFreeJson(std::string requestJson, std::string api, OnRequestComlete done,
+void TWRequestBase<T>::SendFreeJson(std::string requestJson, std::string api, OnRequestComplete done,
                                     std::string_view method) {
     Json object = Json::object();
     if (!requestJson.empty()) {

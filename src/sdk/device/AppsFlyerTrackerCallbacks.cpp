@@ -84,7 +84,7 @@ void AppsFlyerTrackerCallbacks::onConversionDataSuccess(const std::string& conve
     if (auto* analytics = AnalyticsSlot::Get())
         analytics->TrackJson(std::string(T::kEventConversionData), conversionJson);
     auto record = ParseConversion(conversionJson);
-    if (!IsUnknow(PhoneInfoWrapper::conversionData())) return;
+    if (!IsUnknown(PhoneInfoWrapper::conversionData())) return;
     if (!record) {
         // A first start waits for this outcome: it gets a failure record (not stored) instead of no answer.
         ConversionData failure;
@@ -107,7 +107,7 @@ void AppsFlyerTrackerCallbacks::onConversionDataFail(const std::string& error) {
     ConversionData failure;
     failure.success = false;
     failure.errorMsg = error;
-    if (!IsUnknow(PhoneInfoWrapper::conversionData())) return;
+    if (!IsUnknown(PhoneInfoWrapper::conversionData())) return;
     Events::OnConversionDataFinish(failure);
     if (TWConfig::Instance().appKey.empty()) return;
     SendBaseRow();

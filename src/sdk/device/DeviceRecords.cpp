@@ -77,7 +77,7 @@ std::optional<ConversionData> ReadConversionData(std::string_view text) {
     return data;
 }
 
-bool IsUnknow(ConversionData& data) {
+bool IsUnknown(ConversionData& data) {
     if (data.channel.empty()) data.channel = std::string(DeviceText::kDefaultChannel);
     return data.channel == DeviceText::kUnknownChannel;
 }

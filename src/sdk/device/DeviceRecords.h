@@ -25,7 +25,7 @@ std::optional<ConversionData> ReadConversionData(std::string_view text);
 
 // True when the record's channel is the unknown-channel text; an empty channel is first set to the default
 // channel (so the record is changed by the test).
-bool IsUnknow(ConversionData& data);
+bool IsUnknown(ConversionData& data);
 
 // A record of a fresh install: the default channel, nothing else.
 ConversionData DefaultConversionData();

@@ -146,19 +146,19 @@ std::string SDK::GetExtraJson(const std::string& moduleName) {
 
 // ---- 3. Backend services ----
 
-void SDK::HttpPost(const std::string& requestJson, const std::string& api, OnRequestComlete onRequestComlete) {
+void SDK::HttpPost(const std::string& requestJson, const std::string& api, OnRequestComplete onRequestComplete) {
     if (PYXNet* account = Account()) {
-        account->Post(requestJson, api, std::move(onRequestComlete));
-    } else if (onRequestComlete) {
-        onRequestComlete(false, kNoService, -1, "null");
+        account->Post(requestJson, api, std::move(onRequestComplete));
+    } else if (onRequestComplete) {
+        onRequestComplete(false, kNoService, -1, "null");
     }
 }
 
-void SDK::HttpGet(const std::string& requestJson, const std::string& api, OnRequestComlete onRequestComlete) {
+void SDK::HttpGet(const std::string& requestJson, const std::string& api, OnRequestComplete onRequestComplete) {
     if (PYXNet* account = Account()) {
-        account->Get(requestJson, api, std::move(onRequestComlete));
-    } else if (onRequestComlete) {
-        onRequestComlete(false, kNoService, -1, "null");
+        account->Get(requestJson, api, std::move(onRequestComplete));
+    } else if (onRequestComplete) {
+        onRequestComplete(false, kNoService, -1, "null");
     }
 }
 

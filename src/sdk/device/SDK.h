@@ -66,8 +66,8 @@ public:
 
     // ---- 3. Backend services ----
 
-    static void HttpPost(const std::string& requestJson, const std::string& api, OnRequestComlete onRequestComlete);
-    static void HttpGet(const std::string& requestJson, const std::string& api, OnRequestComlete onRequestComlete);
+    static void HttpPost(const std::string& requestJson, const std::string& api, OnRequestComplete onRequestComplete);
+    static void HttpGet(const std::string& requestJson, const std::string& api, OnRequestComplete onRequestComplete);
     static void FetchGameConfig(const std::string& bizCodes, GameNet::OnConfigFetched completeAction);
     static void FetchStrategy(const std::string& bizCodes, StrategyNet::OnFetched completeAction);
     static void AntiDataSync(int level, std::function<void()> completedAction);

@@ -233,7 +233,7 @@ plat::Routine TWBase::AttributionWait(float seconds) {
 
 void TWBase::InitAttribution() {
     ConversionData& stored = PhoneInfoWrapper::conversionData();
-    if (!IsUnknow(stored) || PhoneInfoWrapper::platform() == PhoneInfoWrapper::Platform::DesktopEditor) {
+    if (!IsUnknown(stored) || PhoneInfoWrapper::platform() == PhoneInfoWrapper::Platform::DesktopEditor) {
         const ConversionData record = stored;
         Events::OnConversionDataFinish(record);
         if (auto* reporter = BIReporterSlot::Get()) reporter->SendBaseEvent("");
@@ -243,7 +243,7 @@ void TWBase::InitAttribution() {
 
 void TWBase::InitAF() {
     ConversionData& stored = PhoneInfoWrapper::conversionData();
-    if (!IsUnknow(stored) || PhoneInfoWrapper::platform() == PhoneInfoWrapper::Platform::DesktopEditor) {
+    if (!IsUnknown(stored) || PhoneInfoWrapper::platform() == PhoneInfoWrapper::Platform::DesktopEditor) {
         const ConversionData record = stored;
         Events::OnConversionDataFinish(record);
     }

@@ -54,7 +54,7 @@ TEST_F(RewardFxTest, CurvePointsClampAndPassThroughTheirEnds) {
     ExpectNear(Bezier::GetPoint(a, b, c, d, -1.0f), a, "cubic t below 0");
     ExpectNear(Bezier::GetPoint(a, b, d, 0.5f), {1.5f, 1.0f, 0.0f}, "quadratic midpoint");
     ExpectNear(Bezier::CalculateCubicBezierPoint(2.0f, a, b, d), {12, -8, 0}, "not clamped");
-    const auto list = Bezier::GetBeizerList(10, a, b, d);
+    const auto list = Bezier::GetBezierList(10, a, b, d);
     ASSERT_EQ(list.size(), 11u);
     ExpectNear(list.front(), a, "first");
     ExpectNear(list.back(), d, "last");
@@ -148,7 +148,7 @@ TEST_F(RewardFxTest, TheTestMoverFollowsTheComputedCurveOnKeyA) {
     engine->Tick();
     engine->RunFor(1.0);
     // Half way through the move it stands near the curve's middle point (point 5 of 10).
-    const auto points = Bezier::GetBeizerList(
+    const auto points = Bezier::GetBezierList(
         10, {0.0f, 0.0f, 0.0f}, Bezier::CalcControlPos({0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 2.0f, 0.0f),
         {4.0f, 0.0f, 0.0f});
     EXPECT_NEAR(moving->transform()->position().x, points[5].x, 0.25f);

@@ -280,11 +280,11 @@ TEST(PackedText, CompressRoundTripsAndBadInputIsReported) {
 TEST(JsonHelpers, KeysValuesAndLists) {
     const auto data = nlohmann::json::parse(R"({"a": 1, "b": "text", "c": null, "d": [1, 2]})");
     std::string missing;
-    EXPECT_TRUE(game::JsonUtil::IsDataContainkeys(data, {"a", "b"}, missing));
+    EXPECT_TRUE(game::JsonUtil::IsDataContainKeys(data, {"a", "b"}, missing));
     EXPECT_EQ(missing, "");
-    EXPECT_FALSE(game::JsonUtil::IsDataContainkeys(data, {"a", "x", "y"}, missing));
+    EXPECT_FALSE(game::JsonUtil::IsDataContainKeys(data, {"a", "x", "y"}, missing));
     EXPECT_EQ(missing, "x, y");
-    EXPECT_FALSE(game::JsonUtil::IsDataContainkeys(nlohmann::json::array(), {"a"}, missing));
+    EXPECT_FALSE(game::JsonUtil::IsDataContainKeys(nlohmann::json::array(), {"a"}, missing));
 
     EXPECT_EQ(game::JsonUtil::TryGetValue(data, "a"), "1");
     EXPECT_EQ(game::JsonUtil::TryGetValue(data, "b"), "text");
@@ -300,12 +300,12 @@ TEST(JsonHelpers, KeysValuesAndLists) {
         EXPECT_EQ(game::JsonUtil::ConvertVector2ToJsonStr({0.25f, 3.0f}), "{'x':0.25,'y':3}");
     }
 
-    EXPECT_EQ(game::JsonUtil::ConvetJsonToList("[1, \"two\", {}]").size(), 3u);
-    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("").empty());
+    EXPECT_EQ(game::JsonUtil::ConvertJsonToList("[1, \"two\", {}]").size(), 3u);
+    EXPECT_TRUE(game::JsonUtil::ConvertJsonToList("").empty());
     LogCapture log;
-    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("[1,").empty());
-    EXPECT_TRUE(game::JsonUtil::ConvetJsonToList("{\"a\":1}").empty());
-    EXPECT_EQ(log.Count("ConvetJsonToList"), 2);
+    EXPECT_TRUE(game::JsonUtil::ConvertJsonToList("[1,").empty());
+    EXPECT_TRUE(game::JsonUtil::ConvertJsonToList("{\"a\":1}").empty());
+    EXPECT_EQ(log.Count("ConvertJsonToList"), 2);
 }
 
 } // namespace

@@ -186,7 +186,7 @@ TEST(LevelRecord, ARowOnItsLayoutMakesTheLevel) {
     EXPECT_EQ(level->collectableChance, 0) << "the board never uses the row's collectable chance";
     EXPECT_EQ(level->currencyChance, 15);
     EXPECT_FLOAT_EQ(level->ChessWeight.at(C::ColorBlock3), 10.0f);
-    EXPECT_FLOAT_EQ(level->starMultipleVaule, 1.5f);
+    EXPECT_FLOAT_EQ(level->starMultipleValue, 1.5f);
     EXPECT_TRUE(level->IsShowStarSettlement(2));
     EXPECT_FALSE(level->IsShowStarSettlement(3));
 

@@ -250,7 +250,7 @@ TEST_F(GameDataInit, CountsDaysFromTheFirstStartOnTheServerDate) {
 
 class GameDataLevels : public DataTest {
 protected:
-    // Rows 1..n on one layout; `ramdom` lists the ids of the `Ramdom` type.
+    // Rows 1..n on one layout; `ramdom` lists the ids of the `Random` type.
     void Table(int n, const std::vector<int>& ramdom, const std::vector<int>& skip = {}) {
         std::vector<nlohmann::json> rows;
         for (int id = 1; id <= n; ++id) {
@@ -346,7 +346,7 @@ TEST_F(GameDataLevels, ARebuildStartsFromFreshRecords) {
     GameData::levelDatas.at(2).id = 77; // as a replay would leave it
     GameData::InitLevelsConfigOnLine();
     EXPECT_EQ(GameData::levelDatas.at(2).id, 2);
-    EXPECT_EQ(GameData::LevelTypesID.at(LevelType::Ramdom), (std::vector<int>{2}));
+    EXPECT_EQ(GameData::LevelTypesID.at(LevelType::Random), (std::vector<int>{2}));
     EXPECT_EQ(GameData::chessboardConfig.size(), 1u);
 }
 

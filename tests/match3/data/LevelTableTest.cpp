@@ -178,7 +178,7 @@ TEST(BuildLevelTable, BuildsLevelsByIdSharingTheLayoutTiles) {
     const auto& w = table.levelDatas.at(1).ChessWeight;
     EXPECT_FLOAT_EQ(w.at(ColorBlockType::ColorBlock1), 50.0f);
     EXPECT_FLOAT_EQ(w.at(ColorBlockType::ColorBlock3), 10.0f);
-    EXPECT_EQ(table.LevelTypesID.at(LevelType::Ramdom), (std::vector<int>{1, 9}));
+    EXPECT_EQ(table.LevelTypesID.at(LevelType::Random), (std::vector<int>{1, 9}));
     EXPECT_EQ(table.LevelTypesID.at(LevelType::Config), (std::vector<int>{2}));
     EXPECT_EQ(table.LevelTypesID.at(LevelType::Bonus), (std::vector<int>{3}));
 }
@@ -218,7 +218,7 @@ TEST(BuildLevelTable, LeavesOutEachKindOfBadRowAndKeepsTheRest) {
         EXPECT_FALSE(table.levelDatas.count(5)) << c.what;
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         EXPECT_EQ(table.LevelTypesID.at(LevelType::Config), (std::vector<int>{1, 2})) << c.what;
-        EXPECT_TRUE(table.LevelTypesID.at(LevelType::Ramdom).empty()) << c.what;
+        EXPECT_TRUE(table.LevelTypesID.at(LevelType::Random).empty()) << c.what;
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(ShippedContent, TheLevelTableLoadsWholeWithVariedLayouts) {
     ASSERT_EQ(GameData::levelDatas.size(), table["levels"].size()); // no row left out
     int expected = 1;
     for (const auto& [id, level] : GameData::levelDatas) EXPECT_EQ(id, expected++); // numbered 1, 2, ... in order
-    EXPECT_GE(GameData::LevelTypesID.at(LevelType::Ramdom).size(), 10u);
+    EXPECT_GE(GameData::LevelTypesID.at(LevelType::Random).size(), 10u);
     EXPECT_FALSE(GameData::LevelTypesID.at(LevelType::Bonus).empty());
 
     std::set<const void*> used;

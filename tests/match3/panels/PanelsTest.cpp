@@ -38,7 +38,7 @@ protected:
         PanelManager::instance().Init();
         GameData::gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
         for (const char* e : {EventNameDef::GAME_VIEW_POPUP_VIEW, EventNameDef::ENTER_GAME})
-            EventDispatcher::instance().Regist(e, MyEventHandler(&PanelsTest::Record));
+            EventDispatcher::instance().Register(e, MyEventHandler(&PanelsTest::Record));
         events.clear();
     }
     void TearDown() override {
@@ -130,9 +130,9 @@ TEST_F(PanelsTest, AClaimGivesThePropsOnlyForAWatchedVideoAndClosesThroughTheAni
         ASSERT_NE(panel, nullptr) << c.name;
         const auto refresh = EventNameDef::RefreshPropNum("Rake");
         Counter counter{&refreshed};
-        EventDispatcher::instance().Regist(refresh, &counter, &Counter::On);
+        EventDispatcher::instance().Register(refresh, &counter, &Counter::On);
         Click(panel, "Button_Claim");
-        EventDispatcher::instance().UnRegist(refresh, &counter, &Counter::On);
+        EventDispatcher::instance().Unregister(refresh, &counter, &Counter::On);
         EXPECT_EQ(GameData::GetPropAmount(PropType::Rake), c.amountAfter) << c.name;
         EXPECT_EQ(refreshed, c.closed ? 1 : 0) << c.name;
         EXPECT_EQ(ads.placements, c.port ? std::vector<std::string>{GetPropView::kVideoPlacement}
@@ -289,7 +289,7 @@ TEST_F(LevelPanelsTest, APropButtonWithoutStockOpensTheGetPropPanelWhoseClaimFil
     LoadTable({datatest::Row(1, 1)}, {datatest::Layout(1, 5, 5)});
     ASSERT_TRUE(Open(1));
     GameData::gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
-    session->props().OnPropBtnclick(PropType::LawnMower, scene());
+    session->props().OnPropBtnClick(PropType::LawnMower, scene());
     EXPECT_FALSE(scene().propMode);
     auto* panel = dynamic_cast<GetPropView*>(PanelManager::instance().GetPanel(GetPropView::kPanelName));
     ASSERT_NE(panel, nullptr) << Dump();
@@ -301,7 +301,7 @@ TEST_F(LevelPanelsTest, APropButtonWithoutStockOpensTheGetPropPanelWhoseClaimFil
     EXPECT_EQ(GameData::GetPropAmount(PropType::LawnMower), 4);
     EXPECT_EQ(session->props().Button(PropType::LawnMower).amountText, "4");
     // With stock the button arms the prop instead.
-    session->props().OnPropBtnclick(PropType::LawnMower, scene());
+    session->props().OnPropBtnClick(PropType::LawnMower, scene());
     EXPECT_TRUE(scene().propMode);
     EXPECT_EQ(PanelManager::instance().GetPanel(GetPropView::kPanelName), nullptr);
 }

@@ -65,7 +65,7 @@ TEST_F(LevelEndTest, AWinRunsTheHooksInOrderAndALossRunsNone) {
     EXPECT_FALSE(prefs().HasKey(kNextLevelKey));
 
     EXPECT_EQ(end.OnWon(false), EndStep::Proceed);
-    const std::vector<std::string> order = {"CheckWithdrawItemStatue", "SetAllPassLevelSubPeople", "AddLevel",
+    const std::vector<std::string> order = {"CheckWithdrawItemStatus", "SetAllPassLevelSubPeople", "AddLevel",
                                             "PassLevelCheckCashTodayStatus"};
     EXPECT_EQ(hooks.calls, order);
 }
@@ -93,7 +93,7 @@ TEST_F(LevelEndTest, WhileTheStarSettlementShowsTheEndLeavesOneWaitingFlag) {
         const EndStep step = c.kind == 2 ? end.OnLost() : end.OnWon(c.kind == 1);
         EXPECT_EQ(step, c.step) << c.name;
         EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, c.award) << c.name;
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettleMentView, c.spin) << c.name;
+        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.spin) << c.name;
         EXPECT_EQ(EventNameDef::isWaitForLoseView, c.lose) << c.name;
     }
 }

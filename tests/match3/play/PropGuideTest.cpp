@@ -44,12 +44,12 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
     EXPECT_TRUE(buttons.Button(PropType::Rake).freeGroup);
 
     // Another prop is not introduced: its press does nothing.
-    buttons.OnPropBtnclick(PropType::Shovel, scene());
+    buttons.OnPropBtnClick(PropType::Shovel, scene());
     EXPECT_FALSE(scene().propMode);
     EXPECT_EQ(tips.made.size(), 1u);
 
     // The press gives one prop (not saved) and arms it, with the finger on the board.
-    buttons.OnPropBtnclick(PropType::Rake, scene());
+    buttons.OnPropBtnClick(PropType::Rake, scene());
     engine->Tick();
     EXPECT_TRUE(scene().propMode);
     EXPECT_TRUE(PropGuide::GameViewPropGuideActive);

@@ -42,7 +42,7 @@ public:
                                                   Tarnwick::PayloadCipher::EntryType::AES);
     }
     std::string Decrypt(const std::string& input) override {
-        return Tarnwick::PayloadCipher::DecrypData(input, "", Tarnwick::PayloadCipher::EntryType::AES);
+        return Tarnwick::PayloadCipher::DecryptData(input, "", Tarnwick::PayloadCipher::EntryType::AES);
     }
     void Init(const std::string& url) {
         baseUrl = url;

@@ -101,10 +101,10 @@ TEST_F(PayloadCipherTest, DecryptionUndoesEncryptionForEveryText) {
     for (const auto& text : texts) {
         const std::string sealed = PayloadCipher::EntryData(text, "", PayloadCipher::EntryType::AES);
         EXPECT_NE(sealed, text);
-        EXPECT_EQ(PayloadCipher::DecrypData(sealed, "", PayloadCipher::EntryType::AES), text);
+        EXPECT_EQ(PayloadCipher::DecryptData(sealed, "", PayloadCipher::EntryType::AES), text);
     }
     EXPECT_EQ(PayloadCipher::EntryData("", "", PayloadCipher::EntryType::AES), "");
-    EXPECT_EQ(PayloadCipher::DecrypData("", "", PayloadCipher::EntryType::AES), "");
+    EXPECT_EQ(PayloadCipher::DecryptData("", "", PayloadCipher::EntryType::AES), "");
 }
 
 TEST_F(PayloadCipherTest, TextThatDoesNotDecryptComesBackUnchangedWithOneErrorLine) {
@@ -113,7 +113,7 @@ TEST_F(PayloadCipherTest, TextThatDoesNotDecryptComesBackUnchangedWithOneErrorLi
     for (const std::string& text :
          {std::string("{\"code\":0,\"msg\":\"plain\"}"), std::string("AAAA"), sealedElsewhere}) {
         testing_support::LogCapture log;
-        EXPECT_EQ(PayloadCipher::DecrypData(text, "", PayloadCipher::EntryType::AES), text);
+        EXPECT_EQ(PayloadCipher::DecryptData(text, "", PayloadCipher::EntryType::AES), text);
         EXPECT_EQ(log.Count("PayloadCipher: decryption failed"), 1) << text;
     }
 }

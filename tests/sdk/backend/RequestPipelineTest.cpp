@@ -513,7 +513,7 @@ TEST_F(BackendFixture, APostCarriesTheSignatureOfThePlainJsonAndThePipelineHeade
     EXPECT_EQ(s.path, "/game/config");
     EXPECT_TRUE(s.query.empty());
     EXPECT_EQ(HeaderOf(s, "sign"), StringCategory::MD5(json));
-    EXPECT_EQ(PayloadCipher::DecrypData(s.body, replying.Url(), PayloadCipher::EntryType::AES), json);
+    EXPECT_EQ(PayloadCipher::DecryptData(s.body, replying.Url(), PayloadCipher::EntryType::AES), json);
     EXPECT_EQ(HeaderOf(s, "Channel"), "OrganicX-Injected: 1"); // line breaks never reach the wire
     EXPECT_FALSE(HasHeader(s, "X-Injected"));
     EXPECT_EQ(HeaderOf(s, "productversionname"), "3.1.4");

@@ -217,7 +217,7 @@ TEST_F(ServiceClientsTest, AConfigurationFetchNeedsCodeZeroAndAtLeastOneEntry) {
     }
     // Before attribution data the default channel goes out and the site id is absent.
     const auto body =
-        PayloadCipher::DecrypData(server.Seen_().back().body, server.Url(), PayloadCipher::EntryType::AES);
+        PayloadCipher::DecryptData(server.Seen_().back().body, server.Url(), PayloadCipher::EntryType::AES);
     const auto sent = Json::parse(body);
     EXPECT_EQ(sent["qudao"], "Organic");
     EXPECT_TRUE(sent["site_id"].is_null());
@@ -272,7 +272,7 @@ TEST_F(ServiceClientsTest, ASuccessfulLoginKeepsTheTokenAndThenUploadsAKnownPush
     // The login request names the device ids and the time zone.
     const auto seen = server.Seen_();
     const auto sent =
-        Json::parse(PayloadCipher::DecrypData(seen.front().body, server.Url(), PayloadCipher::EntryType::AES));
+        Json::parse(PayloadCipher::DecryptData(seen.front().body, server.Url(), PayloadCipher::EntryType::AES));
     EXPECT_EQ(sent["google_id"], "gaid-1");
     EXPECT_EQ(sent["bid"], "bid-1");
     EXPECT_TRUE(sent["shiqu"].get<std::string>().starts_with("GMT"));

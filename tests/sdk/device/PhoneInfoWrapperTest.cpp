@@ -83,7 +83,7 @@ TEST_F(PhoneInfoWrapperTest, AnUnreadableStoredIdRecordCountsAsAbsent) {
 TEST_F(PhoneInfoWrapperTest, TheAttributionRecordDefaultsUnstoredAndIsStoredWholeWhenWritten) {
     ConversionData& fresh = PhoneInfoWrapper::conversionData();
     EXPECT_EQ(fresh.channel, "unknown");
-    EXPECT_TRUE(IsUnknow(fresh));
+    EXPECT_TRUE(IsUnknown(fresh));
     EXPECT_FALSE(plat::Prefs::Current().HasKey(DeviceText::kConversionRecordKey));
 
     ConversionData known;
@@ -107,11 +107,11 @@ TEST_F(PhoneInfoWrapperTest, TheAttributionRecordDefaultsUnstoredAndIsStoredWhol
 TEST_F(PhoneInfoWrapperTest, UnknownTestFillsAnEmptyChannelAndAnUnreadableStoredRecordGivesTheDefault) {
     ConversionData empty;
     empty.channel = "";
-    EXPECT_TRUE(IsUnknow(empty));
+    EXPECT_TRUE(IsUnknown(empty));
     EXPECT_EQ(empty.channel, "unknown");
     ConversionData organic;
     organic.channel = "Organic";
-    EXPECT_FALSE(IsUnknow(organic));
+    EXPECT_FALSE(IsUnknown(organic));
 
     plat::Prefs::Current().SetString(DeviceText::kConversionRecordKey, R"({"channel": 7})");
     EXPECT_EQ(PhoneInfoWrapper::conversionData().channel, "unknown");

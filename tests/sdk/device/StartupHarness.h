@@ -110,9 +110,9 @@ public:
             }
             if (rewrite && req.path == P::kPathLogin && reply.status == 200) {
                 // The reply as a misbehaving backend would send it: decrypted, edited, encrypted again.
-                auto j = Tarnwick::Json::parse(
-                    Tarnwick::PayloadCipher::DecrypData(reply.body, BaseUrl(), Tarnwick::PayloadCipher::EntryType::AES),
-                    nullptr, false);
+                auto j = Tarnwick::Json::parse(Tarnwick::PayloadCipher::DecryptData(
+                                                   reply.body, BaseUrl(), Tarnwick::PayloadCipher::EntryType::AES),
+                                               nullptr, false);
                 if (j.is_object() && j["data"].is_object()) rewrite(j["data"]);
                 reply.body = m_backend->Decoder().Encrypt(j.dump());
             }

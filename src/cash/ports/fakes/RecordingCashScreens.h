@@ -13,7 +13,7 @@ namespace game {
 class RecordingCashScreens final : public CashScreensPort {
 public:
     std::vector<std::string> calls;
-    void CheckWithdrawItemStatue() override { calls.push_back("CheckWithdrawItemStatue"); }
+    void CheckWithdrawItemStatus() override { calls.push_back("CheckWithdrawItemStatus"); }
     void CheckCashTodayStatus() override { calls.push_back("CheckCashTodayStatus"); }
     void AddNotification() override { calls.push_back("AddNotification"); }
     void AddCash(double cash) override { calls.push_back(fmt::format("AddCash {}", cash)); }

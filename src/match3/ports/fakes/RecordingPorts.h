@@ -36,7 +36,7 @@ class RecordingWithdrawHooks : public WithdrawHooksPort {
 public:
     std::vector<std::string> calls; // hook names in call order
 
-    void CheckWithdrawItemStatue() override { calls.push_back("CheckWithdrawItemStatue"); }
+    void CheckWithdrawItemStatus() override { calls.push_back("CheckWithdrawItemStatus"); }
     void SetAllPassLevelSubPeople() override { calls.push_back("SetAllPassLevelSubPeople"); }
     void AddLevel() override { calls.push_back("AddLevel"); }
     void PassLevelCheckCashTodayStatus() override { calls.push_back("PassLevelCheckCashTodayStatus"); }

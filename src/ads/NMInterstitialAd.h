@@ -1,5 +1,6 @@
 #pragma once
-// NMInterstitiaAd: one NetMarvel interstitial placement (ThrottleConfig.insID), through the NetMarvel bridge, behind iInterstitialAd.
+// NMInterstitialAd: one NetMarvel interstitial placement (ThrottleConfig.insID), through the NetMarvel bridge, behind
+// iInterstitialAd.
 
 #include "ads/NMUnit.h"
 
@@ -8,9 +9,9 @@
 
 namespace Tarnwick {
 
-class NMInterstitiaAd final : public NMUnit, public iInterstitialAd {
+class NMInterstitialAd final : public NMUnit, public iInterstitialAd {
 public:
-    NMInterstitiaAd() : NMUnit(false) {}
+    NMInterstitialAd() : NMUnit(false) {}
     void Show(const std::string& sceneType, ADDelegate::DidFail didFail, ADDelegate::DidHide didHide) override {
         ShowCommon(sceneType, nullptr, std::move(didFail), std::move(didHide));
     }
