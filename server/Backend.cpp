@@ -8,7 +8,8 @@
 #include "sdk/backend/RequestRandom.h"
 #include "sdk/backend/ResponseRecords.h"
 #include "sdk/backend/StringCategory.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
+#include "sdk/backend/UtilsTime.h"
 
 #include <cmath>
 #include <exception>

@@ -8,7 +8,7 @@
 #include "framework/PanelManager.h"
 #include "framework/PrefabBinder.h"
 #include "framework/RewardTypes.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "sdk/device/SDK.h"
 #include "sdk/device/TWBase.h"
 

@@ -12,7 +12,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "sdk/backend/Events.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "ads/ADEventTracker.h"
 #include "platform/sys/Log.h"
 #include "platform/vendor/MaxSdk.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 
 namespace Tarnwick {
 

@@ -4,7 +4,8 @@
 #include "framework/PrefabBinder.h"
 #include "framework/ports/CountryExchangePort.h"
 #include "framework/util/TextExtension.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
+#include "framework/util/UtilText.h"
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/Animator.h"

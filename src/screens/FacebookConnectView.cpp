@@ -6,7 +6,7 @@
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
 #include "framework/fx/AnimationEventTrigger.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/GameData.h"
 #include "platform/engine/Animator.h"
 #include "platform/sys/Prefs.h"

@@ -9,7 +9,7 @@
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
 #include "framework/TimeUtil.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/GameData.h"
 #include "platform/sys/Localization.h"
 #include "platform/sys/Prefs.h"

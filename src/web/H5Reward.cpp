@@ -3,7 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/RewardTypes.h"
 #include "framework/util/TransformExtension.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/sys/Localization.h"

@@ -7,7 +7,8 @@
 #include "rewards/Decimal.h"
 #include "rewards/KEngineExtensions.h"
 #include "rewards/ServerMgr.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsNumbers.h"
+#include "sdk/backend/UtilsTime.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/PanelManager.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"

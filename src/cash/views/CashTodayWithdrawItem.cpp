@@ -10,7 +10,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/GameData.h"
 
 #include "platform/engine/Time.h"

@@ -16,7 +16,7 @@
 #include "framework/fx/RendererMono.h"
 #include "framework/ports/UiSoundPort.h"
 #include "framework/util/GameTrackUtil.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/GameData.h"
 #include "match3/play/GameUi.h"
 

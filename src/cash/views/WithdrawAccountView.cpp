@@ -14,7 +14,7 @@
 #include "framework/ports/ToastPort.h"
 #include "framework/util/GameTrackNameDef.h"
 #include "framework/util/GameTrackUtil.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilText.h"
 
 #include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"

@@ -14,7 +14,7 @@
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/fx/BezierSpline.h"
 #include "framework/util/StringUtils.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/GameData.h"
 
 #include "platform/engine/Animator.h"

@@ -16,7 +16,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/TextExtension.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilText.h"
 #include "match3/data/GameData.h"
 
 #include "sdk/device/SDK.h"

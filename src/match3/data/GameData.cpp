@@ -4,7 +4,7 @@
 #include "match3/data/VelmothManager.h"
 
 #include "framework/TimeUtil.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilText.h"
 
 #include "platform/sys/Culture.h"
 #include "platform/sys/Log.h"

@@ -5,7 +5,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "screens/ScreenUtil.h"

@@ -7,7 +7,7 @@
 #include "framework/GameLogger.h"
 #include "framework/PanelManager.h"
 #include "framework/util/StringUtils.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
 #include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "rewards/ModuleArgs.h"

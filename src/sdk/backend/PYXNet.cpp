@@ -4,7 +4,8 @@
 #include "sdk/backend/PayloadCipher.h"
 #include "sdk/backend/ServiceHeaders.h"
 #include "sdk/backend/TWConfig.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/backend/ports/DeviceFactsPort.h"
 
 #include <cstdio>

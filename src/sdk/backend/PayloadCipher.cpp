@@ -4,7 +4,7 @@
 #include "platform/sys/Log.h"
 #include "sdk/backend/ProtocolConstants.h"
 #include "sdk/backend/TWConfig.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 
 #include <algorithm>
 #include <cctype>

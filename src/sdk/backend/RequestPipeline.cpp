@@ -6,7 +6,7 @@
 #include "sdk/backend/ProtocolConstants.h"
 #include "sdk/backend/RequestRandom.h"
 #include "sdk/backend/StringCategory.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/backend/ports/AttributionPort.h"
 #include "sdk/backend/ports/DeviceInfoPort.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 
 #include <charconv>
 #include <cmath>

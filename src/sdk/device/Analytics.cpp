@@ -2,7 +2,8 @@
 
 #include "framework/ports/AnalyticsPort.h"
 #include "platform/vendor/AttributionSdk.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/BIReporter.h"
 
 namespace Tarnwick {

@@ -4,7 +4,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "platform/vendor/AndroidSim.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 #include "sdk/device/DeviceConstants.h"
 #include "sdk/device/DeviceRecords.h"
 #include "sdk/device/WindowPhoneInfo.h"

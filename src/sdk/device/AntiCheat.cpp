@@ -9,7 +9,7 @@
 #include "sdk/backend/Events.h"
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/StrategyNet.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/Analytics.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "sdk/device/TWBase.h"

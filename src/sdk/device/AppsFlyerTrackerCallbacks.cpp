@@ -6,7 +6,7 @@
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/SDKMiniJson.h"
 #include "sdk/backend/TWConfig.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 #include "sdk/device/DeviceConstants.h"
 #include "sdk/device/DeviceRecords.h"
 #include "sdk/device/PhoneInfoWrapper.h"

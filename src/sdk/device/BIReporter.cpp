@@ -7,7 +7,7 @@
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/RequestRecords.h"
 #include "sdk/backend/StatNet.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/BIPendingFile.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 

@@ -2,7 +2,8 @@
 
 #include "sdk/backend/RecordJson.h"
 #include "sdk/backend/TWConfig.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/PhoneInfoWrapper.h"
 
 namespace Tarnwick {

@@ -11,7 +11,7 @@
 #include "sdk/backend/StatNet.h"
 #include "sdk/backend/TWConfig.h"
 #include "sdk/backend/TimeUtil.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/AppsFlyerTrackerCallbacks.h"
 #include "sdk/device/DeviceConstants.h"
 #include "sdk/device/DeviceRecords.h"

@@ -1,7 +1,8 @@
 #include "framework/util/StringUtils.h"
 #include "framework/util/TWCategory.h"
 #include "framework/util/TextExtension.h"
-#include "framework/util/Util.h"
+#include "framework/util/UtilNumbers.h"
+#include "framework/util/UtilText.h"
 
 #include "framework/ports/fakes/FakeCountryExchange.h"
 #include "framework/util/CultureScope.h"
@@ -14,7 +15,7 @@ namespace {
 
 using framework_test::CultureScope;
 using game::TextExtension;
-using game::Util;
+namespace Util = game::Util;
 
 // The short form cuts (never rounds) to two decimals and switches to K, M and B by the integer digits; it reads
 // the same in every culture.

@@ -1,8 +1,12 @@
-#include "framework/util/Util.h"
 #include "framework/util/GameTrackNameDef.h"
 #include "framework/util/JsonUtil.h"
 #include "framework/util/RandomList.h"
 #include "framework/util/TWCategory.h"
+#include "framework/util/UtilFiles.h"
+#include "framework/util/UtilNumbers.h"
+#include "framework/util/UtilObjects.h"
+#include "framework/util/UtilText.h"
+#include "framework/util/UtilTime.h"
 
 #include "framework/ports/fakes/FakeEmailCheck.h"
 #include "framework/util/CultureScope.h"
@@ -28,7 +32,7 @@
 namespace {
 
 using framework_test::CultureScope;
-using game::Util;
+namespace Util = game::Util;
 using game::WithDrawTypes;
 using testing_support::LogCapture;
 

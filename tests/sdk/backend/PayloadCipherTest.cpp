@@ -5,7 +5,7 @@
 #include "platform/codec/Codec.h"
 #include "platform/sys/Files.h"
 #include "sdk/backend/TWConfig.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

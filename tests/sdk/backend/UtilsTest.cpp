@@ -1,11 +1,13 @@
 // The SDK's small helpers whose exact text forms the pipeline and the cipher rest on.
 
-#include "sdk/backend/Utils.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random.h"
 #include "sdk/backend/SDKMiniJson.h"
 #include "sdk/backend/StringCategory.h"
 #include "sdk/backend/TWNetworkViewerAsset.h"
+#include "sdk/backend/UtilsNumbers.h"
+#include "sdk/backend/UtilsText.h"
+#include "sdk/backend/UtilsTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@
 #include <memory>
 
 using Tarnwick::StringCategory;
-using Tarnwick::Utils;
+namespace Utils = Tarnwick::Utils;
 
 TEST(StringCategory, Md5OfTheEmptyTextDiffersBetweenTheTwoHelpers) {
     EXPECT_EQ(StringCategory::MD5(""), "");

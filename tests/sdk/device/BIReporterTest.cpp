@@ -6,7 +6,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/net/HttpClient.h"
 #include "sdk/backend/BIWire.h"
-#include "sdk/backend/Utils.h"
+#include "sdk/backend/UtilsTime.h"
 #include "sdk/device/Analytics.h"
 #include "sdk/device/BIPendingFile.h"
 #include "sdk/device/DevicePorts.h"
