@@ -7,6 +7,7 @@
 #include "cash/views/SpinWheelSettlement.h"
 #include "match3/play/GoalItem.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
@@ -259,7 +260,11 @@ TEST_F(SpinWheelTest, TheCollectedGoalsStandAsCountersThatFlyToTheWheelAndGo) {
     engine->RunFor(0.45);
     EXPECT_FLOAT_EQ(counter->transform()->localScale().x, 1.0f) << "it waits half a second";
     EXPECT_NEAR(counter->transform()->position().x, start.x, 1e-3);
-    engine->RunFor(0.8);
+    // A front end lays the canvases out before it draws: the row's layout leaves the flying counter alone.
+    for (int i = 0; i < 8; ++i) {
+        engine->RunFor(0.1);
+        plat::Canvas::ForceUpdateCanvases();
+    }
     // Shrunk to half by 1.2 s, the icon fading and the counter on its way to the origin.
     EXPECT_NEAR(counter->transform()->localScale().x, 0.5f, 1e-4);
     EXPECT_NEAR(counter->transform()->localScale().y, 0.5f, 1e-4);
@@ -268,9 +273,14 @@ TEST_F(SpinWheelTest, TheCollectedGoalsStandAsCountersThatFlyToTheWheelAndGo) {
     EXPECT_GT(alpha, 0.0f);
     EXPECT_LT(alpha, 0.5f);
     engine->RunFor(0.22);
+    plat::Canvas::ForceUpdateCanvases();
     ASSERT_TRUE(ref) << "still there as it arrives";
-    EXPECT_NEAR(counter->transform()->position().x, 0.0f, 0.5f);
-    EXPECT_NEAR(counter->transform()->position().y, 0.0f, 0.5f);
+    // The world origin as the board's camera shows it on the screen: the middle, where the wheel turns.
+    ASSERT_NE(plat::Camera::main(), nullptr);
+    const plat::Vector3 origin = plat::Camera::main()->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(origin.x, static_cast<float>(plat::Screen::width()) / 2.0f, 1e-3);
+    EXPECT_NEAR(counter->transform()->position().x, origin.x, 0.5f);
+    EXPECT_NEAR(counter->transform()->position().y, origin.y, 0.5f);
     EXPECT_NEAR(counter->icon()->color().a, 0.0f, 0.05f);
     ASSERT_TRUE(RunUntil([&] { return !ref; }));
     EXPECT_TRUE(counters().empty());

@@ -6,10 +6,12 @@
 #include "match3/play/GameUi.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -56,9 +58,20 @@ void GoalItem::Achieved() {
 
 void GoalItem::FlyThisGoalToSpinWheel() {
     plat::Transform* t = transform();
+    // Out of its row's layout from now on, or the next layout pass would put it back in its place.
+    auto* element = gameObject()->GetComponent<plat::LayoutElement>();
+    if (!element) element = gameObject()->AddComponent<plat::LayoutElement>();
+    element->SetIgnoreLayout(true);
     auto seq = plat::Tween::NewSequence();
     seq.Insert(0.5f, plat::Tween::Scale(t, {0.5f, 0.5f, 1.0f}, 0.7f));
-    seq.Insert(0.5f, plat::Tween::Move(t, {0.0f, 0.0f, 0.0f}, 1.0f).SetEase(plat::Ease::OutCubic));
+    // The world origin where the screen shows it: the counters stand on an overlay canvas, whose world space is
+    // the screen's pixels, while the board's camera looks at the origin from the middle of the screen.
+    plat::Vector3 origin{0.0f, 0.0f, 0.0f};
+    if (const plat::Camera* camera = plat::Camera::main()) {
+        const plat::Vector3 p = camera->WorldToScreenPoint(origin);
+        origin = {p.x, p.y, 0.0f};
+    }
+    seq.Insert(0.5f, plat::Tween::Move(t, origin, 1.0f).SetEase(plat::Ease::OutCubic));
     if (plat::Image* image = m_image.Get()) {
         const plat::Ref<plat::Image> ref(image);
         seq.Insert(0.5f, plat::Tween::Fade(

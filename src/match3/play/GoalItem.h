@@ -31,7 +31,8 @@ public:
     // The goal met: "GoalAchieved" on the icon's and the tick's animators, and both particle systems play.
     void Achieved();
     // "FLYGOALTOSPINWHEEL": from 0.5 s the counter shrinks to (0.5, 0.5, 1) over 0.7 s, its icon fades out over 1 s
-    // and it moves to the world origin over 1 s (cubic ease-out); its owner removes it afterwards.
+    // and it moves to the world origin (where the main camera shows it) over 1 s (cubic ease-out), out of its row's
+    // layout; its owner removes it afterwards.
     void FlyThisGoalToSpinWheel();
     plat::Image* icon() const { return m_image.Get(); }
 
