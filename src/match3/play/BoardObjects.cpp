@@ -161,9 +161,9 @@ void BoardObjects::PieceFell(const Piece& piece, plat::Vector3 to, float duratio
     plat::Tween::KillTweensOf(plat::Ref<plat::Object>(t));
     const PieceId id = piece.id;
     const plat::Ref<plat::GameObject> object(it->second.Get());
-    auto land = [this, alive = std::weak_ptr<const bool>(m_alive), id, object] {
+    auto land = [this, id, object] {
         auto* o = object.Get();
-        auto* tile = o && !alive.expired() ? o->GetComponent<TileEntity>() : nullptr;
+        auto* tile = o ? o->GetComponent<TileEntity>() : nullptr;
         // Only a piece that still stands on the board bounces.
         if (tile) tile->PlayDropAni(PieceObject(id) == o);
     };
