@@ -119,7 +119,6 @@ void ResetAdPlacementPorts() {
     AdMediation::Reset();
     AdScreens::Reset();
     PopAdIcon::Reset();
-    AdRewardView::Reset();
     AdManager::Reset();
 }
 

@@ -45,17 +45,10 @@ std::string AdRewardTipsText(double reward, bool isCash) {
 }
 
 AdRewardView* AdRewardView::CreateView(double reward) {
-    m_reward = reward;
-    return PanelManager::instance().ShowPanel<AdRewardView>(m_viewName, m_reaId, 0);
+    return PanelManager::instance().ShowPanel<AdRewardView>(m_viewName, m_reaId, 0, {reward});
 }
 
 void AdRewardView::CloseView() { PanelManager::instance().HidePanel(m_viewName); }
-
-void AdRewardView::Reset() {
-    m_reward = 0.0;
-    onBtn = false;
-    isreward = false;
-}
 
 void AdRewardView::OnShow(plat::GameObject* obj) {
     onBtn = false;
@@ -106,10 +99,11 @@ void AdRewardView::OnClaimBtn() {
     if (onBtn) return;
     onBtn = true;
     const plat::Ref<AdRewardView> self(this);
+    const bool cash = isreward; // the popup may be gone when the settlement answers
     AdManager::ShowVideo(
         kClaimPlacement,
-        [self] {
-            Tarnwick::SDK::ModuleSettle(kModule, [self](const Oriel::SettleResponseBean& result) {
+        [self, cash] {
+            Tarnwick::SDK::ModuleSettle(kModule, [self, cash](const Oriel::SettleResponseBean& result) {
                 if (auto* view = self.Get()) {
                     view->TriggerClose();
                 } else {
@@ -123,15 +117,17 @@ void AdRewardView::OnClaimBtn() {
                 if (result.rewardInfos.empty() || !result.rewardInfos.front()) return;
                 const double amount = result.rewardInfos.front()->amount;
                 WithdrawMgr::AddCash(amount);
-                FlyReward::Fly(isreward ? RewardType::Cash : RewardType::Coin, plat::Vector3{0.0f, 0.0f, 0.0f},
-                               amount, nullptr);
+                FlyReward::Fly(cash ? RewardType::Cash : RewardType::Coin, plat::Vector3{0.0f, 0.0f, 0.0f}, amount,
+                               nullptr);
                 auto& bus = EventDispatcher::instance();
                 bus.DispatchEvent(EventNameDef::REFRESH_BALANCE);
                 bus.DispatchEvent(EventNameDef::REFRESH_WITHDRAWSTATUS);
                 bus.DispatchEvent(EventNameDef::REFRESH_MainviewAdRewardBtnValue);
             });
         },
-        [] { onBtn = false; });
+        [self] {
+            if (auto* view = self.Get()) view->onBtn = false;
+        });
 }
 
 } // namespace game

@@ -21,15 +21,18 @@ public:
     static constexpr const char* kModule = "mainViewAdReward";
     static constexpr const char* kTipsTerm = "AdRewardTips";
 
-    static inline double m_reward = 0.0; // the amount offered
-    static inline bool onBtn = false;     // a button is in use; further taps are ignored
-    static inline bool isreward = false;  // the player is a cash user
+    struct Args {
+        double reward = 0.0;
+    };
+    void ReceiveArgs(Args args) { m_reward = args.reward; }
 
-    // Stores the amount and opens the popup (null when its template cannot be made).
+    // Opens the popup offering the amount (null when its template cannot be made).
     static AdRewardView* CreateView(double reward);
     static void CloseView();
-    // The static state back to its start (tests).
-    static void Reset();
+
+    double m_reward = 0.0; // the amount offered
+    bool onBtn = false;    // a button is in use; further taps are ignored
+    bool isreward = false; // the player is a cash user
 
     void OnShow(plat::GameObject* obj) override;
     void OnHide() override;

@@ -35,7 +35,7 @@ void PanelManager::DropIfGone(const std::string& panelName) {
 }
 
 BasePanel* PanelManager::Open(const std::optional<std::string>& panelName, int resId, int sortingOrder,
-                              BasePanel* (*take)(plat::GameObject*)) {
+                              const std::function<BasePanel*(plat::GameObject*)>& take) {
     plat::GameObject* obj = ResourceManager::instance().InstantiateGameObject(resId);
     if (obj == nullptr) return nullptr;
     obj->transform()->SetParent(m_rootCanvas.Get(), false);

@@ -7,12 +7,21 @@
 #include "framework/ResourceManager.h"
 #include "platform/engine/Transform.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace game {
+
+// A panel that takes arguments declares its `Args` and receives them in `ReceiveArgs`, which runs before its show.
+template <class T>
+concept PanelWithArgs = std::is_base_of_v<BasePanel, T> && requires(T& panel, typename T::Args args) {
+    panel.ReceiveArgs(std::move(args));
+};
 
 class PanelManager final : public Manager {
 public:
@@ -31,6 +40,10 @@ public:
     BasePanel* ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder) {
         return ShowPanel<BasePanel>(panelName, resId, sortingOrder);
     }
+    // The same, with the panel's arguments: a new panel receives them before its show; the open panel of that name
+    // receives them in place (it is not shown again), so it goes on with the latest ones.
+    template <PanelWithArgs T>
+    T* ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder, typename T::Args args);
     // Closes the named panel: the order step back when it took one, Hide, out of the table. Unknown: nothing.
     void HidePanel(const std::string& panelName);
     // 0 advances the counter by 100 and answers it; any other order is answered as it is.
@@ -59,7 +72,7 @@ private:
     // Forgets a recorded panel whose object went without HidePanel (a scene unload), giving back its step.
     void DropIfGone(const std::string& panelName);
     BasePanel* Open(const std::optional<std::string>& panelName, int resId, int sortingOrder,
-                    BasePanel* (*take)(plat::GameObject*));
+                    const std::function<BasePanel*(plat::GameObject*)>& take);
 
     plat::Ref<plat::Transform> m_rootCanvas;
     int curSortingOrder = 0;
@@ -76,6 +89,26 @@ T* PanelManager::ShowPanel(const std::optional<std::string>& panelName, int resI
     BasePanel* opened = Open(panelName, resId, sortingOrder, [](plat::GameObject* obj) -> BasePanel* {
         T* panel = obj->GetComponent<T>();
         return panel ? panel : obj->AddComponent<T>();
+    });
+    return static_cast<T*>(opened);
+}
+
+template <PanelWithArgs T>
+T* PanelManager::ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder,
+                           typename T::Args args) {
+    if (panelName) {
+        DropIfGone(*panelName);
+        if (BasePanel* open = GetPanel(*panelName)) {
+            T* panel = dynamic_cast<T*>(open);
+            if (panel != nullptr) panel->ReceiveArgs(std::move(args));
+            return panel;
+        }
+    }
+    BasePanel* opened = Open(panelName, resId, sortingOrder, [&args](plat::GameObject* obj) -> BasePanel* {
+        T* panel = obj->GetComponent<T>();
+        if (panel == nullptr) panel = obj->AddComponent<T>();
+        panel->ReceiveArgs(std::move(args));
+        return panel;
     });
     return static_cast<T*>(opened);
 }

@@ -223,7 +223,8 @@ TEST_F(AdRewardPanel, AFailedVideoLeavesThePopupUsable) {
     Press("Bg/Button_claim");
     RunFor(3);
     EXPECT_EQ(toast->shown, std::vector<std::string>{"No Ad Available. Please check back later."});
-    EXPECT_FALSE(AdRewardView::onBtn);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Open()->onBtn);
     EXPECT_EQ(balanceEvents, 0);
     EXPECT_NE(Open(), nullptr);
     Press("Bg/Button_close");

@@ -35,6 +35,21 @@ public:
 
 class OtherPanel : public BasePanel {};
 
+// Takes a text and records what its show saw.
+class PanelWithText : public BasePanel {
+public:
+    struct Args {
+        std::string text;
+    };
+    void ReceiveArgs(Args args) {
+        text = std::move(args.text);
+        Hooks().push_back(panelName + ".ReceiveArgs(" + text + ")");
+    }
+    void OnShow(plat::GameObject*) override { Hooks().push_back("OnShow(" + text + ")"); }
+
+    std::string text;
+};
+
 class PanelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,6 +116,21 @@ TEST_F(PanelManagerTest, AnOpenNameIsReturnedAsItIs) {
     EXPECT_EQ(pm().ShowPanel("MainView", 60, 0), first) << "every panel is a BasePanel";
     EXPECT_EQ(pm().GetCurSortingOrder(), 100);
     EXPECT_EQ(std::count(Hooks().begin(), Hooks().end(), "MainView.OnShow(panelObj)"), 1);
+}
+
+// A panel's arguments reach it before its show; an open panel takes new ones in place and is not shown again.
+TEST_F(PanelManagerTest, ArgumentsReachThePanelBeforeItsShowAndAnOpenPanelTakesNewOnes) {
+    auto* first = pm().ShowPanel<PanelWithText>("Offer", 60, 0, {"one"});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "one");
+    auto* again = pm().ShowPanel<PanelWithText>("Offer", 60, 0, {"two"});
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->text, "two");
+    EXPECT_EQ(pm().ShowPanel<PanelWithText>(std::nullopt, 60, 0, {"unnamed"})->text, "unnamed");
+    EXPECT_EQ(Hooks(), (std::vector<std::string>{".ReceiveArgs(one)", "OnShow(one)", "Offer.ReceiveArgs(two)",
+                                                 ".ReceiveArgs(unnamed)", "OnShow(unnamed)"}));
+    pm().HidePanel("Offer");
+    EXPECT_EQ(pm().ShowPanel<PanelWithText>("Offer", 60, 0, {"three"})->text, "three") << "a new panel, new arguments";
 }
 
 TEST_F(PanelManagerTest, OrdersFollowTheTemplateAndTheCaller) {

@@ -112,15 +112,12 @@ void SpinWheelSector::Fire(const char* trigger, void (SpinWheelSector::*step)())
 SpinWheelSettlement* SpinWheelSettlement::CreateView(const std::vector<CollectBlockGoal>& goals, int stars,
                                                      int level) {
     RegisterCashViewComponents();
-    collectBlocksList = goals;
-    starCount = stars;
-    curLevel = level;
     // Above the level screen it pays for, whatever steps the counter has been given back. Not order 0: entering
     // the level gave the counter two steps back (the main view and the loading cover closed under the level), so
     // order 0 would give the in-level screen's own order, and among equal orders its deeper controls take the taps.
     PanelManager& panels = PanelManager::instance();
     const int order = std::max(panels.GetCurSortingOrder(), panels.GetTopSortingOrder()) + PanelManager::kSortingStep;
-    auto* panel = panels.ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, order);
+    auto* panel = panels.ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, order, {goals, stars, level});
     if (panel == nullptr) plat::Log::Error("SpinWheelSettlement: the panel's template cannot be made");
     return panel;
 }
@@ -274,7 +271,7 @@ void SpinWheelSettlement::CulReward() {
     const plat::Ref<SpinWheelSettlement> self(this);
     CountReward(0.0, baseValue, 1.5f, [self] {
         if (!self) return;
-        if (starCount <= 0) self->ShowReady();
+        if (self->starCount <= 0) self->ShowReady();
         self->StarFly();
     });
 }

@@ -77,18 +77,29 @@ public:
     static constexpr const char* kShowCloseTag = "showCloseBtn";
     static constexpr int kSectorDegrees = 36;
 
-    // Kept between openings.
-    static inline std::vector<CollectBlockGoal> collectBlocksList;
-    static inline int starCount = 1;
-    static inline int curLevel = 1;
+    struct Args {
+        std::vector<CollectBlockGoal> goals;
+        int starCount = 1;
+        int curLevel = 1;
+    };
+    void ReceiveArgs(Args args) {
+        collectBlocksList = std::move(args.goals);
+        starCount = args.starCount;
+        curLevel = args.curLevel;
+    }
 
-    // Stores the values and opens the panel; while it is open only the values are replaced. Null when its
-    // template cannot be made.
+    // Opens the panel with the values; while it is open only the values are replaced. Null when its template
+    // cannot be made.
     static SpinWheelSettlement* CreateView(const std::vector<CollectBlockGoal>& goals, int starCount, int curLevel);
 
     // The weighted draw: a uniform integer a in [0, sum of the weights], then the first row at which the running
     // a minus the weights reaches 0 or less; 0 for an empty list.
     template <class Row> static int GetRandomIndex(const std::vector<Row>& rows, bool ad);
+
+    // The level's goals, its stars and its number.
+    std::vector<CollectBlockGoal> collectBlocksList;
+    int starCount = 1;
+    int curLevel = 1;
 
     // Tuning.
     float baseValue = 1.0f; // base units

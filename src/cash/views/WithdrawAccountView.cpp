@@ -50,9 +50,7 @@ std::string TypedAccount(const PrefabBinder& binder) {
 
 WithdrawAccountView* WithdrawAccountView::CreateView(WithDrawTypes way, std::function<void(WithDrawTypes)> submit) {
     RegisterCashViewComponents();
-    withDrawType = way;
-    SubmitAction = std::move(submit);
-    return PanelManager::instance().ShowPanel<WithdrawAccountView>(kPanelName, kResId, 0);
+    return PanelManager::instance().ShowPanel<WithdrawAccountView>(kPanelName, kResId, 0, {way, std::move(submit)});
 }
 
 void WithdrawAccountView::OnShow(plat::GameObject* obj) {
@@ -75,7 +73,7 @@ bool WithdrawAccountView::OnSubmit() {
     }
     WithdrawMgr::SetAccount(account, withDrawType);
     const WithDrawTypes way = withDrawType;
-    auto action = SubmitAction; // a copy: the action may open a dialog that replaces the statics
+    auto action = SubmitAction; // a copy: the action may open this dialog again with new arguments
     if (action) action(way);
     PanelManager::instance().HidePanel(kPanelName);
     return true;
@@ -89,8 +87,7 @@ void WithdrawAccountView::OnCancel() {
 
 WithdrawAccountChoseView* WithdrawAccountChoseView::CreateView(std::function<void(WithDrawTypes)> submit) {
     RegisterCashViewComponents();
-    SubmitAction = std::move(submit);
-    return PanelManager::instance().ShowPanel<WithdrawAccountChoseView>(kPanelName, kResId, 0);
+    return PanelManager::instance().ShowPanel<WithdrawAccountChoseView>(kPanelName, kResId, 0, {std::move(submit)});
 }
 
 void WithdrawAccountChoseView::OnShow(plat::GameObject* obj) {

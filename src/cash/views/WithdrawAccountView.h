@@ -17,10 +17,19 @@ class WithdrawAccountView final : public BasePanel {
 public:
     static constexpr const char* kPanelName = "WithdrawAccountView";
     static constexpr int kResId = 26;
-    static inline WithDrawTypes withDrawType = WithDrawTypes::CashApp;
-    static inline std::function<void(WithDrawTypes)> SubmitAction;
+    struct Args {
+        WithDrawTypes way = WithDrawTypes::CashApp;
+        std::function<void(WithDrawTypes)> submit;
+    };
+    void ReceiveArgs(Args args) {
+        withDrawType = args.way;
+        SubmitAction = std::move(args.submit);
+    }
 
     static WithdrawAccountView* CreateView(WithDrawTypes way, std::function<void(WithDrawTypes)> submit);
+
+    WithDrawTypes withDrawType = WithDrawTypes::CashApp;
+    std::function<void(WithDrawTypes)> SubmitAction;
 
     void OnShow(plat::GameObject* obj) override;
     // False (and the toast) when the typed account fails the way's rules.
@@ -37,10 +46,15 @@ public:
     static constexpr int kResId = 42;
     // The way of the toggle last changed; kept for the life of the process.
     static inline WithDrawTypes withDrawType = WithDrawTypes::CashApp;
-    static inline std::function<void(WithDrawTypes)> SubmitAction;
+
+    struct Args {
+        std::function<void(WithDrawTypes)> submit;
+    };
+    void ReceiveArgs(Args args) { SubmitAction = std::move(args.submit); }
 
     static WithdrawAccountChoseView* CreateView(std::function<void(WithDrawTypes)> submit);
 
+    std::function<void(WithDrawTypes)> SubmitAction;
     const CurrencyLocalization* currencyLocalization = nullptr;
 
     void OnShow(plat::GameObject* obj) override;

@@ -39,8 +39,7 @@ const char* GetPropView::TipsTerm(PropType type) {
 }
 
 GetPropView* GetPropView::CreateView(PropType type) {
-    propType = type;
-    return PanelManager::instance().ShowPanel<GetPropView>(kPanelName, kResId, 0);
+    return PanelManager::instance().ShowPanel<GetPropView>(kPanelName, kResId, 0, {type});
 }
 
 void GetPropView::OfferVideo(PropType type, std::function<void(bool)> onDone) {

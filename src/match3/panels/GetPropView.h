@@ -20,10 +20,12 @@ public:
     static constexpr const char* kClosePlacement = AdNameDef::ins_ad_buyPropCloseBtn;
     static constexpr const char* kVideoPlacement = AdNameDef::video_ad_buyPropBuyBtn;
 
-    // The prop the panel offers; set by CreateView.
-    static inline PropType propType = PropType::Shovel;
+    struct Args {
+        PropType propType = PropType::Shovel;
+    };
+    void ReceiveArgs(Args args) { propType = args.propType; }
 
-    // Stores the type and opens the panel (null when its template cannot be made).
+    // Opens the panel for the type (null when its template cannot be made).
     static GetPropView* CreateView(PropType type);
     // The offer itself, shared with front ends that show it their own way: a rewarded video through the ad facade
     // and, on its reward, the configured props added and saved and "REFRESH_PROPNUM" + the type's name raised.
@@ -41,6 +43,8 @@ public:
     void OnCloseClick();
     void OnClaimClick();
 
+    // The prop the panel offers.
+    PropType propType = PropType::Shovel;
     bool isCloseView = false;
 
 private:

@@ -23,8 +23,7 @@ const char* TipsTerm(PropType type) {
 } // namespace
 
 PropUnlockView* PropUnlockView::CreateView(PropType type) {
-    propType = type;
-    return PanelManager::instance().ShowPanel<PropUnlockView>(kPanelName, kResId, 0);
+    return PanelManager::instance().ShowPanel<PropUnlockView>(kPanelName, kResId, 0, {type});
 }
 
 void PropUnlockView::OnShow(plat::GameObject* obj) {

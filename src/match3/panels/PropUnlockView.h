@@ -14,14 +14,18 @@ public:
     static constexpr const char* kPanelName = "PropUnlockView";
     static constexpr int kResId = 45;
 
-    // The prop introduced; set by CreateView.
-    static inline PropType propType = PropType::Shovel;
+    struct Args {
+        PropType propType = PropType::Shovel;
+    };
+    void ReceiveArgs(Args args) { propType = args.propType; }
 
     static PropUnlockView* CreateView(PropType type);
 
     void OnShow(plat::GameObject* obj) override;
     void OnButton();
 
+    // The prop introduced.
+    PropType propType = PropType::Shovel;
     int initialPropCount = 0;
 
 private:

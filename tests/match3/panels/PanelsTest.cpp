@@ -92,7 +92,7 @@ TEST_F(PanelsTest, TheGetPropPanelShowsTheOfferOfItsProp) {
         EXPECT_NE(dump.find("Text_Title [Text \"" + std::string(c.title) + "\""), std::string::npos) << dump;
         EXPECT_NE(dump.find("Text_Num [Text \"" + std::string(c.num) + "\""), std::string::npos) << dump;
         EXPECT_NE(dump.find("Text_Tips [Text \"" + std::string(c.tips) + "\""), std::string::npos) << dump;
-        EXPECT_EQ(GetPropView::propType, c.type);
+        EXPECT_EQ(panel->propType, c.type);
         PanelManager::instance().HidePanel(GetPropView::kPanelName);
         plat::Engine::Current().Tick();
         EXPECT_EQ(Dump().find("GamePropView"), std::string::npos);
@@ -199,7 +199,9 @@ TEST_F(PanelsTest, TheMainViewOpensThePropUnlockPanelAtThePropsUnlockLevel) {
     GameData::gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
     GameData::gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 4}, {3, 2}};
     ASSERT_TRUE(PropGuide::CheckPropUnlock());
-    EXPECT_EQ(PropUnlockView::propType, PropType::LawnMower);
+    auto* unlock = dynamic_cast<PropUnlockView*>(PanelManager::instance().GetPanel(PropUnlockView::kPanelName));
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->propType, PropType::LawnMower);
     EXPECT_NE(Dump().find("Text_Num [Text \"x4\""), std::string::npos) << Dump();
     PanelManager::instance().HidePanel(PropUnlockView::kPanelName);
     plat::Engine::Current().Tick();
