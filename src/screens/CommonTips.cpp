@@ -7,8 +7,7 @@
 namespace game {
 
 void CommonTips::CreateView(const std::string& text) {
-    tips = text;
-    PanelManager::instance().ShowPanel<CommonTips>(std::string(kPanelName), kResId, 0);
+    PanelManager::instance().ShowPanel<CommonTips>(std::string(kPanelName), kResId, 0, {text});
 }
 
 void CommonTips::HideView() {

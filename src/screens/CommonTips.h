@@ -13,12 +13,17 @@ class CommonTips final : public BasePanel {
 public:
     static constexpr const char* kPanelName = "CommonTips";
     static constexpr int kResId = 46;
-    static inline std::string tips;
+    struct Args {
+        std::string tips;
+    };
+    void ReceiveArgs(Args args) { tips = std::move(args.tips); }
 
     static void CreateView(const std::string& text);
     static void HideView();
 
     void OnShow(plat::GameObject* obj) override;
+
+    std::string tips;
 };
 
 // The toast for the libraries below the screens.

@@ -13,7 +13,7 @@ class PraiseGuidanceView final : public BasePanel {
 public:
     static constexpr const char* kPanelName = "PraiseGuidanceView";
     static constexpr int kResId = 50;
-    static inline bool onBtn = false;
+    bool onBtn = false; // a button was pressed during this showing
 
     static void CreateView();
     void CloseView();

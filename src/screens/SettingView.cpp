@@ -35,11 +35,11 @@ void SettingView::OnShow(plat::GameObject*) {
     screens::SetBoundActive(*binder, "Button_maxMediation", Tarnwick::TWConfig::Instance().debug);
     plat::Ref<SettingView> self(this);
     binder->SetBtnClick("Button_close", [self, animator] {
-        if (onBtn) return;
-        onBtn = true;
+        if (!self || self->onBtn) return;
+        self->onBtn = true;
         if (animator) {
             animator->SetTrigger("close");
-        } else if (self) {
+        } else {
             self->CloseView(); // a template without its animation closes at once
         }
     });

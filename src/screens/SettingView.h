@@ -11,7 +11,7 @@ class SettingView final : public BasePanel {
 public:
     static constexpr const char* kPanelName = "SettingView";
     static constexpr int kResId = 20;
-    static inline bool onBtn = false;
+    bool onBtn = false; // the close button was pressed during this showing
 
     static void CreateView();
     void CloseView();

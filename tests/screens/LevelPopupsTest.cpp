@@ -244,7 +244,9 @@ TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensThe
     Settle();
     EXPECT_FALSE(IsOpen("GameLoseView"));
     ASSERT_TRUE(IsOpen("GameEnterView"));
-    EXPECT_FALSE(game::GameEnterView::isFirst);
+    auto* retry = dynamic_cast<game::GameEnterView*>(game::PanelManager::instance().GetPanel("GameEnterView"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_FALSE(retry->isFirst);
 }
 
 // ---- Star settlement -----------------------------------------------------------------------------------------

@@ -66,7 +66,9 @@ TEST_F(PopupsTest, SettingsSwitchTheStoredSoundsShowTheDebuggerOnlyInDebugAndClo
     ASSERT_EQ(plat::Application::OpenedUrls().size(), 1u);
     Press("SettingView", "Button_close");
     Press("SettingView", "Button_close");
-    EXPECT_TRUE(game::SettingView::onBtn);
+    auto* setting = dynamic_cast<game::SettingView*>(game::PanelManager::instance().GetPanel("SettingView"));
+    ASSERT_NE(setting, nullptr);
+    EXPECT_TRUE(setting->onBtn);
     engine().RunFor(0.5);
     EXPECT_FALSE(IsOpen("SettingView"));
 }

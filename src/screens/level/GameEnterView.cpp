@@ -141,8 +141,8 @@ void LevelEntryPopup::OnAdplayBtn() {
 // ---- Level entry and retry ----------------------------------------------------------------------------------
 
 GameEnterView* GameEnterView::CreateView(bool first) {
-    isFirst = first;
-    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId, levelflow::OrderOverLevel());
+    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId,
+                                                             levelflow::OrderOverLevel(), {first});
 }
 
 void GameEnterView::OnShow(plat::GameObject* obj) {
@@ -251,8 +251,8 @@ void GameBonusLevelEnterView::OnCloseBtn() {
 // ---- Level loading cover ------------------------------------------------------------------------------------
 
 GameLevelLoadingView* GameLevelLoadingView::CreateView(std::function<void()> action) {
-    openAction = std::move(action);
-    return PanelManager::instance().ShowPanel<GameLevelLoadingView>(std::string(kPanelName), kResId, 0);
+    return PanelManager::instance().ShowPanel<GameLevelLoadingView>(std::string(kPanelName), kResId, 0,
+                                                                    {std::move(action)});
 }
 
 void GameLevelLoadingView::CloseView() {

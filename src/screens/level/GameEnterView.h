@@ -85,10 +85,14 @@ public:
 
     // `first`: the level entry popup (true) or the retry popup after a loss (false).
     static GameEnterView* CreateView(bool first);
+    struct Args {
+        bool first = true;
+    };
+    void ReceiveArgs(Args args) { isFirst = args.first; }
 
-    static inline bool isFirst = true;
+    bool isFirst = true;
     // The close button has been pressed during this showing.
-    static inline bool onBtn = false;
+    bool onBtn = false;
 
     void OnShow(plat::GameObject* obj) override;
     void OnCloseBtn() override;
@@ -131,7 +135,13 @@ public:
 
     static GameLevelLoadingView* CreateView(std::function<void()> action);
     static void CloseView();
-    static inline std::function<void()> openAction;
+    struct Args {
+        std::function<void()> action;
+    };
+    void ReceiveArgs(Args args) { openAction = std::move(args.action); }
+
+    // Run one frame after the show (the latest one given while the cover is open).
+    std::function<void()> openAction;
 
     void OnShow(plat::GameObject* obj) override;
     void RegisterEvent() override;

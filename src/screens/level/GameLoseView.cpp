@@ -21,9 +21,8 @@
 namespace game {
 
 GameLoseView* GameLoseView::CreateView(const std::vector<CollectBlockGoal>& goals, float reward) {
-    collectBlocksList = goals;
-    m_reward = reward;
-    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId, levelflow::OrderOverLevel());
+    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId,
+                                                            levelflow::OrderOverLevel(), {goals, reward});
 }
 
 void GameLoseView::CloseView() {

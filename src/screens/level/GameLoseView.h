@@ -32,8 +32,17 @@ public:
     void OnPlayBtn();
     void ContinuePlay();
 
-    static inline std::vector<CollectBlockGoal> collectBlocksList;
-    static inline float m_reward = 0.0f;
+    struct Args {
+        std::vector<CollectBlockGoal> goals;
+        float reward = 0.0f;
+    };
+    void ReceiveArgs(Args args) {
+        collectBlocksList = std::move(args.goals);
+        m_reward = args.reward;
+    }
+
+    std::vector<CollectBlockGoal> collectBlocksList;
+    float m_reward = 0.0f;
     int curLevel = 0;
     bool needAd = false;
     plat::Ref<plat::GameObject> closeBtn;
