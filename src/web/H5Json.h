@@ -1,6 +1,8 @@
 #pragma once
 // Tolerant readers of the H5 modules' JSON records: a missing or mistyped member reads as its default, never
-// throws. Shared by the waterfall, the legacy and the web adapter modules.
+// throws. Shared by the waterfall, the legacy and the web adapter modules. A record lists its plain members once
+// with H5_RECORD_JSON(Type, member, ...), which gives `ReadMembers(j, record)`: each member read under its own
+// name by its kind (int, bool, text) with the readers below; lists and specially read members are read beside it.
 
 #include <nlohmann/json.hpp>
 
@@ -62,4 +64,23 @@ inline std::vector<const nlohmann::json*> Objects(const nlohmann::json& j, const
     return out;
 }
 
+// A member by the kind of its field.
+inline void Take(const nlohmann::json& j, const char* key, int& field) {
+    field = Int(j, key);
+}
+inline void Take(const nlohmann::json& j, const char* key, bool& field) {
+    field = Bool(j, key);
+}
+inline void Take(const nlohmann::json& j, const char* key, std::string& field) {
+    field = Str(j, key);
+}
+
 } // namespace game::h5json
+
+#define H5_JSON_TAKE_MEMBER(m) ::game::h5json::Take(j, #m, r.m);
+
+// Declares `ReadMembers` of `Type` from the members named.
+#define H5_RECORD_JSON(Type, ...)                                                                                      \
+    inline void ReadMembers(const nlohmann::json& j, Type& r) {                                                        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(H5_JSON_TAKE_MEMBER, __VA_ARGS__))                                    \
+    }

@@ -16,6 +16,15 @@ namespace game {
 using nlohmann::json;
 using namespace h5json;
 
+H5_RECORD_JSON(ActivityTimes, country, dailyH5Limit, lifeTimeH5Limit)
+H5_RECORD_JSON(H5Url, id, adType, url, weight, closeWithoutGAID, rewardTime, openLinksInExternalBrowser)
+H5_RECORD_JSON(InsAdH5Control, country, adType, url, beginDay, beginLevel, beginCount, firstinterval, firstcountLimit,
+               interval, countLimit, insTime, openLinksInExternalBrowser)
+H5_RECORD_JSON(EnterH5Config, beginDay, beginLevel, adType, url, closeWithoutGAID, interval, limit, rewardTime, reward,
+               showAd, showAdType)
+H5_RECORD_JSON(PopH5Config, beginDay, beginLevel, adType, url, closeWithoutGAID, interval, limit, count, rewardTime,
+               reward, showAd, showAdType)
+
 namespace {
 
 std::vector<std::vector<int>> Ranges(const json& j, const char* listKey, const char* textKey) {
@@ -39,19 +48,11 @@ std::vector<H5Url> Urls(const json& j, const char* key, const char* timesKey) {
     std::vector<H5Url> out;
     for (const json* e : Objects(j, key)) {
         H5Url u;
-        u.id = Int(*e, "id");
-        u.adType = Str(*e, "adType");
-        u.url = Str(*e, "url");
-        u.weight = Int(*e, "weight");
-        u.closeWithoutGAID = Bool(*e, "closeWithoutGAID");
-        u.rewardTime = Int(*e, "rewardTime");
-        u.openLinksInExternalBrowser = Bool(*e, "openLinksInExternalBrowser");
+        ReadMembers(*e, u);
         for (const json* t : Objects(*e, timesKey)) {
             ActivityTimes a;
-            a.country = Str(*t, "country");
+            ReadMembers(*t, a);
             a.ranges = Ranges(*t, "ranges", "rangeStr");
-            a.dailyH5Limit = Int(*t, "dailyH5Limit");
-            a.lifeTimeH5Limit = Int(*t, "lifeTimeH5Limit");
             u.activityTimes.emplace(a.country, std::move(a));
         }
         out.push_back(std::move(u));
@@ -70,50 +71,16 @@ std::optional<H5Configuration> H5Configuration::FromJson(const std::string& text
     H5Configuration cfg;
     for (const json* e : Objects(root, "insAdH5Control")) {
         InsAdH5Control c;
-        c.country = Str(*e, "country");
+        ReadMembers(*e, c);
         c.ranges = Ranges(*e, "ranges", "time");
-        c.adType = Str(*e, "adType");
-        c.url = Str(*e, "url");
-        c.beginDay = Int(*e, "beginDay");
-        c.beginLevel = Int(*e, "beginLevel");
-        c.beginCount = Int(*e, "beginCount");
-        c.firstinterval = Int(*e, "firstinterval");
-        c.firstcountLimit = Int(*e, "firstcountLimit");
-        c.interval = Int(*e, "interval");
-        c.countLimit = Int(*e, "countLimit");
-        c.insTime = Int(*e, "insTime");
-        c.openLinksInExternalBrowser = Bool(*e, "openLinksInExternalBrowser");
         cfg.insAdH5Control.push_back(std::move(c));
     }
     const json& en = Obj(root, "enterH5Config");
-    auto& e = cfg.enterH5Config;
-    e.beginDay = Int(en, "beginDay");
-    e.beginLevel = Int(en, "beginLevel");
-    e.enterUrls = Urls(en, "enterUrls", "enterActivityTimes");
-    e.adType = Str(en, "adType");
-    e.url = Str(en, "url");
-    e.closeWithoutGAID = Bool(en, "closeWithoutGAID");
-    e.interval = Int(en, "interval");
-    e.limit = Int(en, "limit");
-    e.rewardTime = Int(en, "rewardTime");
-    e.reward = Str(en, "reward");
-    e.showAd = Bool(en, "showAd");
-    e.showAdType = Str(en, "showAdType");
+    ReadMembers(en, cfg.enterH5Config);
+    cfg.enterH5Config.enterUrls = Urls(en, "enterUrls", "enterActivityTimes");
     const json& po = Obj(root, "popH5Config");
-    auto& p = cfg.popH5Config;
-    p.beginDay = Int(po, "beginDay");
-    p.beginLevel = Int(po, "beginLevel");
-    p.popUrls = Urls(po, "popUrls", "popActivityTimes");
-    p.adType = Str(po, "adType");
-    p.url = Str(po, "url");
-    p.closeWithoutGAID = Bool(po, "closeWithoutGAID");
-    p.interval = Str(po, "interval");
-    p.limit = Int(po, "limit");
-    p.count = Str(po, "count");
-    p.rewardTime = Int(po, "rewardTime");
-    p.reward = Str(po, "reward");
-    p.showAd = Bool(po, "showAd");
-    p.showAdType = Str(po, "showAdType");
+    ReadMembers(po, cfg.popH5Config);
+    cfg.popH5Config.popUrls = Urls(po, "popUrls", "popActivityTimes");
     return cfg;
 }
 

@@ -142,6 +142,19 @@ bool H5UrlConfig::InHour(int hour) const {
 
 // ---- Mapping ----------------------------------------------------------------------------------------------------
 
+H5_RECORD_JSON(UrlsOrderConfig, sortType)
+H5_RECORD_JSON(MaxReplaceControl, beginDay, beginLevel, beginCount, dailyLimit, replaceType, firstinterval, interval,
+               newSwitch)
+H5_RECORD_JSON(EnterH5Control, beginDay, beginLevel, interval, dailyLimit, preLoadSwitch, reward, showAd, showAdType,
+               newSwitch)
+H5_RECORD_JSON(OldFunc, collideTimes, addRewardNum)
+H5_RECORD_JSON(PopH5Control, beginDay, beginLevel, interval, newDailyLimit, newCount, oldDailyLimit, oldCount, reward,
+               showAd, showAdType, newSwitch)
+H5_RECORD_JSON(H5UrlConfig, h5id, adType, url, iconType, rewardTime, rewardSwitch)
+H5_RECORD_JSON(AdTypeConfig, adType, openLinksInExternalBrowser, closeWithoutGAID)
+H5_RECORD_JSON(Pictures, id, url)
+H5_RECORD_JSON(AdLimit, adType, country, channel, dailyH5Limit, lifeTimeH5Limit)
+
 namespace {
 
 template <class F> void EachObject(const json& j, const char* key, const char* what, F&& f) {
@@ -156,11 +169,17 @@ template <class F> void EachObject(const json& j, const char* key, const char* w
     }
 }
 
+// The records of a list member read by their member table, in order; an entry that is no record is logged and
+// skipped.
+template <class R> void ReadList(const json& j, const char* key, std::vector<R>& out) {
+    EachObject(j, key, key, [&](const json& e) { ReadMembers(e, out.emplace_back()); });
+}
+
 std::vector<UrlsOrderConfig> Orders(const json& j, const char* key) {
     std::vector<UrlsOrderConfig> out;
     EachObject(j, key, key, [&](const json& e) {
         UrlsOrderConfig o;
-        o.sortType = Str(e, "sortType");
+        ReadMembers(e, o);
         o.SetSort(Str(e, "sort"));
         out.push_back(std::move(o));
     });
@@ -169,15 +188,7 @@ std::vector<UrlsOrderConfig> Orders(const json& j, const char* key) {
 
 EnterH5Control Enter(const json& j, const char* ordersKey, WaterfallType type) {
     EnterH5Control c;
-    c.beginDay = Int(j, "beginDay");
-    c.beginLevel = Int(j, "beginLevel");
-    c.interval = Int(j, "interval");
-    c.dailyLimit = Int(j, "dailyLimit");
-    c.preLoadSwitch = Int(j, "preLoadSwitch");
-    c.reward = Str(j, "reward");
-    c.showAd = Int(j, "showAd");
-    c.showAdType = Str(j, "showAdType");
-    c.newSwitch = Int(j, "newSwitch");
+    ReadMembers(j, c);
     c.urlsOrder = Orders(j, ordersKey);
     c.type = type;
     return c;
@@ -195,14 +206,7 @@ std::optional<WaterfallH5Config> WaterfallH5Config::FromJson(const std::string& 
     {
         const json& m = Obj(root, "maxReplaceConfig");
         auto& c = cfg.maxReplaceConfig;
-        c.beginDay = Int(m, "beginDay");
-        c.beginLevel = Int(m, "beginLevel");
-        c.beginCount = Int(m, "beginCount");
-        c.dailyLimit = Int(m, "dailyLimit");
-        c.replaceType = Int(m, "replaceType");
-        c.firstinterval = Int(m, "firstinterval");
-        c.interval = Int(m, "interval");
-        c.newSwitch = Int(m, "newSwitch");
+        ReadMembers(m, c);
         c.maxReplaceControlUrlsOrder = Orders(m, "maxReplaceControlUrlsOrder");
     }
     cfg.enterH5Config = Enter(Obj(root, "enterH5Config"), "enterUrlsOrder", WaterfallType::Enter);
@@ -210,29 +214,13 @@ std::optional<WaterfallH5Config> WaterfallH5Config::FromJson(const std::string& 
     {
         const json& p = Obj(root, "popH5Config");
         auto& c = cfg.popH5Config;
-        c.beginDay = Int(p, "beginDay");
-        c.beginLevel = Int(p, "beginLevel");
-        c.interval = Str(p, "interval");
-        c.newDailyLimit = Int(p, "newDailyLimit");
-        c.newCount = Str(p, "newCount");
-        c.oldDailyLimit = Int(p, "oldDailyLimit");
-        c.oldCount = Str(p, "oldCount");
-        c.oldFunc.collideTimes = Int(Obj(p, "oldFunc"), "collideTimes");
-        c.oldFunc.addRewardNum = Str(Obj(p, "oldFunc"), "addRewardNum");
-        c.reward = Str(p, "reward");
-        c.showAd = Int(p, "showAd");
-        c.showAdType = Str(p, "showAdType");
-        c.newSwitch = Int(p, "newSwitch");
+        ReadMembers(p, c);
+        ReadMembers(Obj(p, "oldFunc"), c.oldFunc);
         c.popUrlsOrder = Orders(p, "popUrlsOrder");
     }
     EachObject(root, "Urls", "Urls", [&](const json& e) {
         H5UrlConfig u;
-        u.h5id = Int(e, "h5id");
-        u.adType = Str(e, "adType");
-        u.url = Str(e, "url");
-        u.iconType = Str(e, "iconType");
-        u.rewardTime = Int(e, "rewardTime");
-        u.rewardSwitch = Int(e, "rewardSwitch");
+        ReadMembers(e, u);
         if (const auto it = e.find("ranges"); it != e.end() && it->is_array()) {
             for (const auto& pair : *it) {
                 if (!pair.is_array()) continue;
@@ -249,15 +237,9 @@ std::optional<WaterfallH5Config> WaterfallH5Config::FromJson(const std::string& 
         }
         cfg.Urls.push_back(std::move(u));
     });
-    EachObject(root, "adTypeConfig", "adTypeConfig", [&](const json& e) {
-        cfg.adTypeConfig.push_back(
-            {Str(e, "adType"), Int(e, "openLinksInExternalBrowser"), Int(e, "closeWithoutGAID")});
-    });
-    EachObject(root, "pictures", "pictures", [&](const json& e) { cfg.pictures.push_back({Int(e, "id"), Str(e, "url")}); });
-    EachObject(root, "limit", "limit", [&](const json& e) {
-        cfg.limit.push_back({Str(e, "adType"), Str(e, "country"), Str(e, "channel"), Int(e, "dailyH5Limit"),
-                             Int(e, "lifeTimeH5Limit")});
-    });
+    ReadList(root, "adTypeConfig", cfg.adTypeConfig);
+    ReadList(root, "pictures", cfg.pictures);
+    ReadList(root, "limit", cfg.limit);
     return cfg;
 }
 
