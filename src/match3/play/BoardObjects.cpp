@@ -161,18 +161,22 @@ void BoardObjects::PieceFell(const Piece& piece, plat::Vector3 to, float duratio
     plat::Tween::KillTweensOf(plat::Ref<plat::Object>(t));
     const PieceId id = piece.id;
     const plat::Ref<plat::GameObject> object(it->second.Get());
-    auto land = [this, id, object] {
-        auto* o = object.Get();
-        auto* tile = o ? o->GetComponent<TileEntity>() : nullptr;
-        // Only a piece that still stands on the board bounces.
-        if (tile) tile->PlayDropAni(PieceObject(id) == o);
-    };
-    if (duration > 0.0f) {
-        plat::Tween::Move(t, to, duration).SetEase(plat::Ease::InQuad).OnComplete(land);
-    } else {
+    if (!(duration > 0.0f)) {
         t->SetPosition(to);
-        land();
+        Land(id, object.Get());
+        return;
     }
+    plat::Tween::Move(t, to, duration)
+        .SetEase(plat::Ease::InQuad)
+        .OnComplete([this, alive = std::weak_ptr<const bool>(m_alive), id, object] {
+            if (!alive.expired()) Land(id, object.Get());
+        });
+}
+
+void BoardObjects::Land(PieceId id, plat::GameObject* object) const {
+    auto* tile = object ? object->GetComponent<TileEntity>() : nullptr;
+    // Only a piece that still stands on the board bounces.
+    if (tile) tile->PlayDropAni(PieceObject(id) == object);
 }
 
 void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float duration) {

@@ -103,6 +103,8 @@ public:
 private:
     plat::GameObject* Get(ObjectPool* pool);
     static void Return(plat::GameObject* object);
+    // A fallen piece's landing bounce ("drop"), only while it still stands on the board.
+    void Land(PieceId id, plat::GameObject* object) const;
     plat::GameObject* MakeComboAnimation(int resId, plat::Transform* parent) const;
     int SumOverPools(int (ObjectPool::*count)() const) const;
 
@@ -114,6 +116,9 @@ private:
     std::vector<plat::Ref<plat::GameObject>> m_lines, m_lineHits, m_combos;
     std::unordered_set<PieceId> m_triggered; // pieces whose last trigger was "trigger"
     bool m_templates = false;                // the holder came from its template (the level screen)
+    // Held by this object alone: a tween's callback that outlives it (the scene lives to the end of the frame in
+    // which the session lets it go) sees it expired and leaves the board alone.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 // The rotation of a colour-bomb line from `from` aimed at `to`: with theta the angle in degrees between the up
