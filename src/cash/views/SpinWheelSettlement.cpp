@@ -245,10 +245,9 @@ void SpinWheelSettlement::CountReward(double from, double to, float delay, std::
 void SpinWheelSettlement::CulReward() {
     if (plat::GameObject* row = BoundObject(*m_binder, "CollectBlocksUI")) {
         GameUi* goals = row->GetComponent<GameUi>();
-        if (goals == nullptr) {
-            goals = row->AddComponent<GameUi>();
-            goals->BindGoalGroup(row);
-        }
+        if (goals == nullptr) goals = row->AddComponent<GameUi>();
+        // The row itself is the node the counters stand under (also when its template carries the display).
+        goals->BindGoalGroup(row);
         goals->isReward = isReward;
         goals->LayOutGoals(collectBlocksList);
     }
