@@ -313,6 +313,21 @@ std::vector<plat::GameObject*> BoardObjects::EffectObjects() const {
     return out;
 }
 
+std::vector<plat::GameObject*> BoardObjects::BurstObjects() const {
+    std::vector<plat::GameObject*> out;
+    const GamePools* pools = m_pools.Get();
+    if (!pools) return out;
+    for (const std::string& name : GamePools::PoolNames()) {
+        if (name.find("ParticlesPool") == std::string::npos || name == kLinePool || name == kLineHitPool) continue;
+        const ObjectPool* pool = pools->Pool(name);
+        if (!pool) continue;
+        plat::Transform* holder = pool->transform();
+        for (int i = 0; i < holder->childCount(); ++i)
+            if (plat::GameObject* o = holder->GetChild(i)->gameObject(); o->activeSelf()) out.push_back(o);
+    }
+    return out;
+}
+
 std::vector<plat::GameObject*> BoardObjects::tileEntities(const Board& board) const {
     std::vector<plat::GameObject*> out(static_cast<size_t>(board.CellCount()), nullptr);
     for (int cell = 0; cell < board.CellCount(); ++cell)

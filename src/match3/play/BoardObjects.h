@@ -72,6 +72,9 @@ public:
     void ComboAnimation(int resId, const Piece& booster, plat::Vector3 at);
     // What the effects show now: lines and hits in flight, combination animations (in that order).
     std::vector<plat::GameObject*> EffectObjects() const;
+    // The bursts out of their pools now (destroyed pieces, broken ice, booster effects), in pool order; the colour
+    // bomb's lines and hits are the effects above, not these.
+    std::vector<plat::GameObject*> BurstObjects() const;
     // The board's objects by cell: `tileEntities` (each cell's piece object, null for none) and `blockers` (each
     // cell's ice cover object, null for none).
     std::vector<plat::GameObject*> tileEntities(const Board& board) const;

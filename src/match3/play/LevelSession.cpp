@@ -142,8 +142,10 @@ std::string LevelSession::ObjectsText() const {
         else if (child->GetComponent<Prop>() || name == "CollectBlock")
             out += plat::UiDump::Dump(child);
     }
-    if (m_objects)
+    if (m_objects) {
         for (plat::GameObject* o : m_objects->EffectObjects()) out += plat::UiDump::Dump(o);
+        for (plat::GameObject* o : m_objects->BurstObjects()) out += plat::UiDump::Dump(o);
+    }
     return out;
 }
 

@@ -62,7 +62,7 @@ public:
     const Level& level() const { return m_level; }
     // The objects the level shows besides its pieces, one line each as the UI dump writes them: the background and
     // frame (their sprite counts), the props at work, and the effects in flight (colour-bomb lines and their hits,
-    // combination animations). Empty before the level starts.
+    // combination animations) and the bursts still playing. Empty before the level starts.
     std::string ObjectsText() const;
     // True once the scene has built its first board.
     bool Started() const;

@@ -323,6 +323,15 @@ TEST_F(BoardEffectsTest, EveryBurstOfTheGamesPoolsPlaysItsTileParticlesWhenPlace
         if (!burst->activeSelf()) continue;
         EXPECT_EQ(burst->GetComponent<TileParticles>()->fragmentParticles->playCount(), 1);
     }
+    // The level's objects list them while they play, and no longer once they went back.
+    const auto bursts = session->objects()->BurstObjects();
+    EXPECT_EQ(std::count_if(bursts.begin(), bursts.end(),
+                            [](plat::GameObject* o) { return o->name().rfind("Block1Particles", 0) == 0; }),
+              2);
+    EXPECT_NE(session->ObjectsText().find("Block1Particles"), std::string::npos) << session->ObjectsText();
+    engine->RunFor(BoardObjects::kBurstSeconds + 0.05);
+    EXPECT_EQ(yellow->activeCount(), 0);
+    EXPECT_EQ(session->ObjectsText().find("Block1Particles"), std::string::npos) << session->ObjectsText();
     ASSERT_TRUE(Settle());
 }
 
