@@ -27,21 +27,48 @@
 
 namespace adtest {
 
+// What decides a simulated network's fills, timing, rewards and clicks, in one row.
+struct NetworkBehaviour {
+    double fillRate;
+    plat::SimRange revenue, loadLatencyMs, showLatencyMs, durationMs, rewardAfterCloseMs;
+    double rewardAfterCloseRate, noRewardRate, showFailRate, clickRate;
+    int maxClicks;
+    double expirySeconds, initLatencyMs;
+};
+
+// `base` (its names, failures and scripts) behaving as `b` says.
+inline plat::AdNetworkSimSettings Behaving(plat::AdNetworkSimSettings s, const NetworkBehaviour& b) {
+    s.fillRate = b.fillRate;
+    s.revenue = b.revenue;
+    s.loadLatencyMs = b.loadLatencyMs;
+    s.showLatencyMs = b.showLatencyMs;
+    s.durationMs = b.durationMs;
+    s.rewardAfterCloseMs = b.rewardAfterCloseMs;
+    s.rewardAfterCloseRate = b.rewardAfterCloseRate;
+    s.noRewardRate = b.noRewardRate;
+    s.showFailRate = b.showFailRate;
+    s.clickRate = b.clickRate;
+    s.maxClicks = b.maxClicks;
+    s.expirySeconds = b.expirySeconds;
+    s.initLatencyMs = b.initLatencyMs;
+    return s;
+}
+
 // Quick, certain defaults: every load fills after 0.1 s, every show pays after 1 s, nothing fails or is clicked.
 inline plat::AdNetworkSimSettings Certain(const plat::AdNetworkSimSettings& base) {
-    plat::AdNetworkSimSettings s = base;
-    s.fillRate = 1.0;
-    s.revenue = {0.01, 0.01};
-    s.loadLatencyMs = {100, 100};
-    s.showLatencyMs = {50, 50};
-    s.durationMs = {1000, 1000};
-    s.rewardAfterCloseMs = {100, 100};
-    s.noRewardRate = 0;
-    s.showFailRate = 0;
-    s.clickRate = 0;
-    s.rewardAfterCloseRate = 0;
-    s.initLatencyMs = 10;
-    return s;
+    return Behaving(base, {1.0,
+                           {0.01, 0.01},
+                           {100, 100},
+                           {50, 50},
+                           {1000, 1000},
+                           {100, 100},
+                           0,
+                           0,
+                           0,
+                           0,
+                           base.maxClicks,
+                           base.expirySeconds,
+                           10});
 }
 
 class AdHarness : public ::testing::Test {

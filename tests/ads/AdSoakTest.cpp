@@ -12,21 +12,10 @@ using adtest::AdHarness;
 
 namespace {
 
-plat::AdNetworkSimSettings Noisy(plat::AdNetworkSimSettings s) {
-    s.fillRate = 0.8;
-    s.revenue = {0.0005, 0.03};
-    s.loadLatencyMs = {50, 3000};
-    s.showLatencyMs = {20, 500};
-    s.durationMs = {500, 4000};
-    s.rewardAfterCloseMs = {10, 800}; // always inside the unit's wait for a late reward
-    s.rewardAfterCloseRate = 0.25;
-    s.noRewardRate = 0.08;
-    s.showFailRate = 0.05;
-    s.clickRate = 0.1;
-    s.maxClicks = 3;
-    s.expirySeconds = 120;
-    s.initLatencyMs = 100;
-    return s;
+// Late rewards come at most 0.8 s after the close: always inside the unit's wait for one.
+plat::AdNetworkSimSettings Noisy(const plat::AdNetworkSimSettings& s) {
+    return adtest::Behaving(
+        s, {0.8, {0.0005, 0.03}, {50, 3000}, {20, 500}, {500, 4000}, {10, 800}, 0.25, 0.08, 0.05, 0.1, 3, 120, 100});
 }
 
 class AdSoakTest : public AdHarness {};

@@ -15,21 +15,9 @@ using game::PopAdIcon;
 
 namespace {
 
-plat::AdNetworkSimSettings Noisy(plat::AdNetworkSimSettings s) {
-    s.fillRate = 0.8;
-    s.revenue = {0.0005, 0.03};
-    s.loadLatencyMs = {50, 2000};
-    s.showLatencyMs = {20, 300};
-    s.durationMs = {300, 2500};
-    s.rewardAfterCloseMs = {10, 500};
-    s.rewardAfterCloseRate = 0.2;
-    s.noRewardRate = 0.1;
-    s.showFailRate = 0.05;
-    s.clickRate = 0.1;
-    s.maxClicks = 2;
-    s.expirySeconds = 120;
-    s.initLatencyMs = 50;
-    return s;
+plat::AdNetworkSimSettings Noisy(const plat::AdNetworkSimSettings& s) {
+    return adtest::Behaving(
+        s, {0.8, {0.0005, 0.03}, {50, 2000}, {20, 300}, {300, 2500}, {10, 500}, 0.2, 0.1, 0.05, 0.1, 2, 120, 50});
 }
 
 class PlacementSoak : public PlacementScreens {

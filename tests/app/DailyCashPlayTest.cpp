@@ -23,18 +23,14 @@ namespace {
 
 using app_test::ScriptRun;
 
-class DailyCashPlayTest : public ::testing::Test {
+class DailyCashPlayTest : public app_test::GameRunTest {
 protected:
     void SetUp() override {
-        plat::Log::SetEcho(false);
+        GameRunTest::SetUp();
         // The installation's first configuration chose the daily-cash model.
         auto prefs = plat::Prefs::OpenFile(dir.Path() + "/prefs.sqlite");
         ASSERT_NE(prefs, nullptr);
         prefs->SetInt("withdrawTricks", 1);
-    }
-    void TearDown() override {
-        game::ForgetGameState();
-        plat::Log::Reset();
     }
     ScriptRun Play(const std::string& text) {
         ScriptRun run = app_test::Play(dir.Path(), text);
@@ -79,7 +75,6 @@ protected:
         EXPECT_EQ(next.code, 0) << next.out;
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-    testing_support::TempDir dir;
 };
 
 // The first line of `text` (a dump) that shows the object named `object`, or "" when there is none.

@@ -23,15 +23,7 @@ using app_test::ScriptRun;
 
 using app_test::SeedTutorialDone;
 
-class GameScenarioTest : public ::testing::Test {
-protected:
-    void SetUp() override { plat::Log::SetEcho(false); }
-    void TearDown() override {
-        game::ForgetGameState();
-        plat::Log::Reset();
-    }
-    testing_support::TempDir dir;
-};
+class GameScenarioTest : public app_test::GameRunTest {};
 
 } // namespace
 

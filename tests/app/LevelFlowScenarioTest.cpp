@@ -17,13 +17,8 @@ namespace {
 
 using app_test::ScriptRun;
 
-class LevelFlowScenarioTest : public ::testing::Test {
+class LevelFlowScenarioTest : public app_test::GameRunTest {
 protected:
-    void SetUp() override { plat::Log::SetEcho(false); }
-    void TearDown() override {
-        game::ForgetGameState();
-        plat::Log::Reset();
-    }
     ScriptRun Play(const std::string& text) { return Play(text, dir.Path()); }
     ScriptRun Play(const std::string& text, const std::string& dataDir) { return app_test::Play(dataDir, text); }
     std::string Stored(const std::string& key) {
@@ -35,7 +30,6 @@ protected:
         ASSERT_NE(prefs, nullptr);
         prefs->SetInt(key, value);
     }
-    testing_support::TempDir dir;
 };
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "app/GameBoot.h"
 #include "app/PlayScript.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,18 @@
 #include <string>
 
 namespace app_test {
+
+// The whole game on a fresh data directory `dir`: the log kept off the terminal, and the game's process-wide state
+// forgotten after the test.
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { plat::Log::SetEcho(false); }
+    void TearDown() override {
+        game::ForgetGameState();
+        plat::Log::Reset();
+    }
+    testing_support::TempDir dir;
+};
 
 struct ScriptRun {
     int code = -1;

@@ -16,6 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/UiBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,7 @@ TEST(TerminalInput, TheGameViewTakesClicksOutsideTheScreenAsNoClick) {
 
 } // namespace
 
-namespace {
-
-plat::RectTransform* Box(const std::string& name, plat::GameObject* parent, plat::Vector2 size, plat::Vector2 at) {
-    plat::GameObject* go = plat::CreateUIObject(name, parent->transform());
-    plat::RectTransform* rt = plat::RectOf(go);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-} // namespace
+using testing_support::Box;
 
 // A focused input field takes typed text at once, shows it as it is typed, and its key line does not claim that
 // q quits (a q is a letter there).
@@ -108,15 +97,8 @@ TEST(TerminalInput, AFocusedFieldTakesTypedTextAtOnce) {
     plat::Log::SetEcho(false);
     {
         plat::Engine engine(plat::EngineOptions::Headless());
-        plat::Screen::SetResolution(1080, 1920);
-        plat::GameObject* canvas = plat::CreateUIObject("Canvas");
-        canvas->AddComponent<plat::Canvas>();
-        canvas->AddComponent<plat::GraphicRaycaster>();
-        plat::RectTransform* field = Box("Account", canvas, {900, 200}, {0, 0});
-        field->gameObject()->AddComponent<plat::Image>();
-        auto* input = field->gameObject()->AddComponent<plat::InputField>();
-        auto* label = Box("Text", field->gameObject(), {900, 200}, {})->gameObject()->AddComponent<plat::Text>();
-        input->SetTextComponent(label);
+        plat::GameObject* canvas = testing_support::TapCanvas();
+        auto* input = testing_support::TextField("Account", canvas, {900, 200}, {0, 0});
         engine.Tick();
         game::UiTerminalView view(80, 24, true);
         auto lines = view.PlainLines();

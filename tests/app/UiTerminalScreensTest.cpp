@@ -16,15 +16,7 @@
 
 namespace {
 
-class UiTerminalScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override { plat::Log::SetEcho(false); }
-    void TearDown() override {
-        game::ForgetGameState();
-        plat::Log::Reset();
-    }
-    testing_support::TempDir dir;
-};
+class UiTerminalScreensTest : public app_test::GameRunTest {};
 
 // What is wrong with one frame, one line per fault ("" when nothing is).
 std::string Faults(const game::TerminalGrid& grid) {

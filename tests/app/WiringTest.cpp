@@ -1,6 +1,7 @@
 // The wiring: after a boot every port the game calls is filled, and the shutdown empties them again.
 
 #include "app/Wiring.h"
+#include "ScriptRun.h"
 #include "app/GameBoot.h"
 #include "framework/PanelManager.h"
 #include "framework/TWView.h"
@@ -48,13 +49,8 @@ const std::set<std::string> kPorts = {
 
 // A fresh data folder, the game booted on it against its embedded backend and run to its main view by
 // BootToMainView; the game's state is forgotten after each test.
-class BootTest : public ::testing::Test {
+class BootTest : public app_test::GameRunTest {
 protected:
-    void SetUp() override { plat::Log::SetEcho(false); }
-    void TearDown() override {
-        game::ForgetGameState();
-        plat::Log::Reset();
-    }
     // Null, with a failure recorded, when the game does not start or reach its main view.
     std::unique_ptr<game::GameBoot> BootToMainView() {
         game::BootOptions options;
@@ -71,7 +67,6 @@ protected:
         }
         return boot;
     }
-    testing_support::TempDir dir;
 };
 using Wiring = BootTest;
 using Boot = BootTest;

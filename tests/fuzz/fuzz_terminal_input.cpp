@@ -30,6 +30,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
+#include "../support/UiBoxes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -118,23 +120,12 @@ void PlayLevel(std::string_view bytes) {
     ResetInput();
 }
 
-plat::RectTransform* Box(const std::string& name, plat::GameObject* parent, plat::Vector2 size, plat::Vector2 at) {
-    plat::GameObject* go = plat::CreateUIObject(name, parent->transform());
-    plat::RectTransform* rt = plat::RectOf(go);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
+using testing_support::Box;
 
 void UseScreen(std::string_view bytes) {
     plat::Engine engine(plat::EngineOptions::Headless());
     ResetInput();
-    plat::Screen::SetResolution(1080, 1920);
-    plat::GameObject* canvas = plat::CreateUIObject("Canvas");
-    canvas->AddComponent<plat::Canvas>();
-    canvas->AddComponent<plat::GraphicRaycaster>();
+    plat::GameObject* canvas = testing_support::TapCanvas();
     plat::RectTransform* button = Box("Play", canvas, {400, 120}, {0, 400});
     button->gameObject()->AddComponent<plat::Image>();
     button->gameObject()->AddComponent<plat::Button>();
@@ -142,11 +133,7 @@ void UseScreen(std::string_view bytes) {
     plat::RectTransform* toggle = Box("Sound", canvas, {200, 100}, {0, 0});
     toggle->gameObject()->AddComponent<plat::Image>();
     toggle->gameObject()->AddComponent<plat::Toggle>();
-    plat::RectTransform* field = Box("Account", canvas, {600, 100}, {0, -400});
-    field->gameObject()->AddComponent<plat::Image>();
-    auto* input = field->gameObject()->AddComponent<plat::InputField>();
-    auto* label = Box("Text", field->gameObject(), {600, 100}, {})->gameObject()->AddComponent<plat::Text>();
-    input->SetTextComponent(label);
+    testing_support::TextField("Account", canvas, {600, 100}, {0, -400});
     engine.Tick();
     game::UiTerminalView view(80, 30, true);
     bool running = true;
