@@ -24,10 +24,10 @@ inline plat::GameObject* TapCanvas(int width = 1080, int height = 1920) {
     return canvas;
 }
 
-// A box of `size` centred at `at` from its parent's centre.
+// A box of `size` centred at `at` from its parent's centre (a root without a parent).
 inline plat::RectTransform* Box(const std::string& name, plat::GameObject* parent, plat::Vector2 size,
                                 plat::Vector2 at) {
-    plat::GameObject* go = plat::CreateUIObject(name, parent->transform());
+    plat::GameObject* go = plat::CreateUIObject(name, parent ? parent->transform() : nullptr);
     plat::RectTransform* rt = plat::RectOf(go);
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});

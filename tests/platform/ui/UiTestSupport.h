@@ -10,6 +10,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "support/UiBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,7 @@ protected:
     }
 
     // The scene's root canvas "Canvas" (taking taps) for a screen of `w` x `h` pixels.
-    plat::GameObject* RootCanvas(int w = 1080, int h = 1920) {
-        plat::Screen::SetResolution(w, h);
-        plat::GameObject* go = plat::CreateUIObject("Canvas");
-        go->AddComponent<plat::Canvas>();
-        go->AddComponent<plat::GraphicRaycaster>();
-        return go;
-    }
+    plat::GameObject* RootCanvas(int w = 1080, int h = 1920) { return testing_support::TapCanvas(w, h); }
 
     // A rectangle under `parent` with the given layout.
     static plat::RectTransform* Node(const std::string& name, plat::GameObject* parent, plat::Vector2 anchorMin,
@@ -60,7 +55,7 @@ protected:
     // A centred rectangle of `size` at `pos` from its parent's centre.
     static plat::RectTransform* Box(const std::string& name, plat::GameObject* parent, plat::Vector2 size,
                                     plat::Vector2 pos = {}) {
-        return Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+        return testing_support::Box(name, parent, size, pos);
     }
 
     std::unique_ptr<plat::Engine> engine;
