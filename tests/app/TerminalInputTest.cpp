@@ -76,6 +76,36 @@ TEST(TerminalGrid, TextsReadOnTheirBoxAndOwnersSurviveTheirText) {
 }
 
 // Clicks and keys far outside the screen, or with no screen at all, are safe; q quits the main view.
+// A text over one of its own layer hides it, and the grid keeps what it hid; over a lower layer's text (a popup
+// over the screen beneath) it only covers it. A free place hides nothing and covers no board cell.
+TEST(TerminalGrid, ATextHidesItsOwnLayerCoversALowerOneAndFreePlacesSayWhere) {
+    game::TerminalGrid grid;
+    grid.Resize(20, 3);
+    grid.Write(0, 0, "Moves");
+    EXPECT_FALSE(grid.Free(0, 3, 2));
+    EXPECT_TRUE(grid.Free(0, 5, 2));
+    EXPECT_FALSE(grid.Free(0, 5, 2, 1)) << "no blank between the two";
+    EXPECT_FALSE(grid.Free(0, 19, 2)) << "past the last column";
+    grid.Own(1, 10, 1, 1, game::TerminalGrid::kBoardOwner + 3);
+    EXPECT_FALSE(grid.Free(1, 9, 3));
+    EXPECT_TRUE(grid.Free(1, 0, 9));
+    grid.Draw(2, 0, "**", 220); // a picture is no text
+    EXPECT_EQ(grid.texts().size(), 1u);
+    grid.Write(0, 2, "20");
+    ASSERT_EQ(grid.hidden().size(), 1u);
+    EXPECT_EQ(grid.hidden()[0].text, "Moves");
+    EXPECT_EQ(grid.PlainLines()[0], "  20");
+
+    grid.Write(2, 4, "Level 1");
+    grid.SetLayer(5);
+    EXPECT_TRUE(grid.Free(2, 4, 3)) << "a lower layer's text does not take the place";
+    grid.Write(2, 6, "Win");
+    EXPECT_EQ(grid.hidden().size(), 1u) << "covered, not hidden";
+    EXPECT_FALSE(grid.Free(2, 6, 3));
+    grid.Clear();
+    EXPECT_TRUE(grid.hidden().empty());
+}
+
 TEST(TerminalInput, TheGameViewTakesClicksOutsideTheScreenAsNoClick) {
     plat::Log::SetEcho(false);
     game::UiTerminalView view(80, 24, false);

@@ -1,5 +1,6 @@
 // The screens a player meets, drawn by the terminal front end at 120x40 and 80x24: no two texts overlap, no text
-// covers a board cell, and every text reads on the box beneath it (at least 4.5:1 by the WCAG formula).
+// hides another, no text covers a board cell, and every text reads on the box beneath it (at least 4.5:1 by the
+// WCAG formula).
 
 #include "ScriptRun.h"
 #include "app/GameBoot.h"
@@ -21,6 +22,8 @@ class UiTerminalScreensTest : public app_test::GameRunTest {};
 // What is wrong with one frame, one line per fault ("" when nothing is).
 std::string Faults(const game::TerminalGrid& grid) {
     std::string faults;
+    for (const game::GridText& t : grid.hidden())
+        faults += "\"" + t.text + "\" on row " + std::to_string(t.row) + " is hidden by a later text\n";
     const auto& texts = grid.texts();
     for (size_t i = 0; i < texts.size(); ++i) {
         const game::GridText& t = texts[i];

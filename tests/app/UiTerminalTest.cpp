@@ -7,6 +7,7 @@
 #include "framework/PanelManager.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
+#include "match3/play/LevelSession.h"
 #include "screens/GameView.h"
 #include "screens/guide/GuideManager.h"
 #include "support/TestSupport.h"
@@ -58,6 +59,14 @@ protected:
             view.Feed("\t");
         }
         return false;
+    }
+    // Presses the main view's play, then the entry popup's (both focused first), and answers whether the level opened.
+    bool EnterLevel(game::UiTerminalView& view) {
+        view.Feed("\r");
+        boot->engine().RunFor(0.5);
+        view.Feed("\r");
+        boot->engine().RunFor(1.5);
+        return game::GameView::Current() != nullptr;
     }
     testing_support::TempDir dir;
     std::unique_ptr<game::GameBoot> boot;
@@ -141,11 +150,7 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
 // The level's menu holds sound, music and quit: they show once the menu toggle opens it, and go with its close.
 TEST_F(UiTerminalTest, TheLevelMenuShowsItsItemsOnlyWhileOpen) {
     game::UiTerminalView view(120, 40, false);
-    view.Feed("\r");
-    boot->engine().RunFor(0.5);
-    view.Feed("\r");
-    boot->engine().RunFor(1.5);
-    ASSERT_NE(game::GameView::Current(), nullptr);
+    ASSERT_TRUE(EnterLevel(view));
     std::string all = Joined(view.PlainLines());
     EXPECT_NE(all.find("Menu: off"), std::string::npos) << all;
     EXPECT_EQ(all.find("Quit"), std::string::npos) << all;
@@ -259,4 +264,37 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
     all = Joined(view.PlainLines());
     EXPECT_EQ(all.find("Ad playing: "), std::string::npos) << all;
     EXPECT_TRUE(all.find("You got ") != std::string::npos || all.find("No Shovel: ") != std::string::npos) << all;
+}
+
+// A won level shows its result (the final score and stars) alone before the wheel is drawn over it, and keeps it
+// in place of the board until the main view: no refilled board comes back after the wheel.
+TEST_F(UiTerminalTest, AWonLevelShowsItsResultBeforeTheWheelAndNoBoardAfterIt) {
+    game::UiTerminalView view(120, 40, false);
+    ASSERT_TRUE(EnterLevel(view));
+    view.Feed("d4\r");
+    std::string all;
+    bool result = false;
+    for (int i = 0; i < 600 && !result; ++i) {
+        boot->engine().RunFor(0.05);
+        all = Joined(view.PlainLines());
+        result = all.find("Level 1 complete!") != std::string::npos;
+    }
+    ASSERT_TRUE(result) << all;
+    const int score = game::GameView::Current()->session()->scene()->Core().GetGameState().score;
+    EXPECT_NE(all.find("Score " + std::to_string(score) + "   "), std::string::npos) << all;
+    EXPECT_TRUE(all.find("★") != std::string::npos || all.find("☆☆☆") != std::string::npos) << all;
+    EXPECT_EQ(all.find("Level Complete!"), std::string::npos) << "the wheel waits for the result: " << all;
+    EXPECT_EQ(all.find("a   b   c"), std::string::npos) << all;
+    boot->engine().RunFor(10.0);
+    ASSERT_TRUE(FocusOn(view, "SPIN")) << Joined(view.PlainLines());
+    view.Feed("\r");
+    bool board = false, mainView = false;
+    for (int i = 0; i < 600 && !mainView; ++i) {
+        boot->engine().RunFor(0.05);
+        all = Joined(view.PlainLines());
+        board = board || all.find("a   b   c") != std::string::npos;
+        mainView = game::GameView::Current() == nullptr && all.find("Level 2") != std::string::npos;
+    }
+    EXPECT_TRUE(mainView) << all;
+    EXPECT_FALSE(board) << "a board showed between the wheel and the main view";
 }

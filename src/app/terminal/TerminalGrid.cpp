@@ -91,6 +91,7 @@ void TerminalGrid::Resize(int columns, int rows) {
 void TerminalGrid::Clear() {
     m_cells.assign(static_cast<size_t>(m_cols * m_rows), GridCell{});
     m_texts.clear();
+    m_hidden.clear();
 }
 
 void TerminalGrid::Fill(int row, int col, int width, int height, int bg, int owner) {
@@ -117,11 +118,13 @@ int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bo
     std::erase_if(m_texts, [&](const GridText& t) {
         if (t.row != row || t.col >= to || t.col + t.width <= from) return false;
         for (int c = t.col; c < t.col + t.width; ++c) At(row, c).ch = " ";
+        if (t.layer >= m_layer) m_hidden.push_back(t);
         return true;
     });
     int written = 0;
     GridText run;
     run.row = row;
+    run.layer = m_layer;
     for (size_t i = 0; i < chars.size(); ++i) {
         const int c = col + static_cast<int>(i);
         if (c < 0) continue;
@@ -142,15 +145,25 @@ int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bo
     }
     run.width = written;
     // Blanks are spacing, not text.
-    if (written > 0 && run.text.find_first_not_of(' ') != std::string::npos) m_texts.push_back(std::move(run));
+    if (m_recordText && written > 0 && run.text.find_first_not_of(' ') != std::string::npos)
+        m_texts.push_back(std::move(run));
     return written;
 }
 
 int TerminalGrid::Draw(int row, int col, std::string_view picture, int fg, bool bold, int bg, int owner) {
-    const size_t texts = m_texts.size();
+    m_recordText = false;
     const int written = Write(row, col, picture, fg, bold, bg, owner);
-    m_texts.resize(texts);
+    m_recordText = true;
     return written;
+}
+
+bool TerminalGrid::Free(int row, int col, int width, int gap) const {
+    if (row < 0 || row >= m_rows || col < 0 || col + width > m_cols) return false;
+    for (int c = col; c < col + width; ++c)
+        if (At(row, c).owner >= kBoardOwner) return false;
+    for (const GridText& t : m_texts)
+        if (t.row == row && t.layer >= m_layer && t.col < col + width + gap && t.col + t.width + gap > col) return false;
+    return true;
 }
 
 void TerminalGrid::Own(int row, int col, int width, int height, int owner) {

@@ -28,6 +28,7 @@ struct GridText {
     int width = 0;
     int fg = -1;
     int bg = -1;
+    int layer = 0; // the grid's layer when it was written
     std::string text;
 };
 
@@ -59,8 +60,16 @@ public:
              int owner = kKeep);
     // Sets the owner of a box of cells.
     void Own(int row, int col, int width, int height, int owner);
+    // The layer the next texts are written in (a popup's is above the screen beneath). A text over a text of a
+    // lower layer covers it; over one of its own layer or above, it hides it, and the hidden one is kept.
+    void SetLayer(int layer) { m_layer = layer; }
+    // Whether a text of `width` cells at (row, col) fits on the grid, hides no text (leaving `gap` blank cells on
+    // either side of the texts of its layer and above) and covers no board cell.
+    bool Free(int row, int col, int width, int gap = 0) const;
 
     const std::vector<GridText>& texts() const { return m_texts; }
+    // The texts hidden by a later text or picture of their layer or below, this frame.
+    const std::vector<GridText>& hidden() const { return m_hidden; }
     // The characters of each row, trailing blanks cut.
     std::vector<std::string> PlainLines() const;
     // The first `rowCount` rows (all when -1) joined by "\n" (none after the last), trailing blanks cut, with SGR
@@ -72,6 +81,9 @@ private:
     int m_rows = 0;
     std::vector<GridCell> m_cells;
     std::vector<GridText> m_texts;
+    std::vector<GridText> m_hidden;
+    int m_layer = 0;
+    bool m_recordText = true; // off while a picture is drawn
 };
 
 // The characters of a UTF-8 text (a broken sequence counts as one "?").

@@ -512,6 +512,27 @@ std::string TerminalPlay::Render(double now) {
     return m_grid.Text(m_options.colour, used);
 }
 
+int TerminalPlay::DrawResult(TerminalGrid& grid, int top, int left, int width, int height) const {
+    const GameScene* scene = m_session.scene();
+    const LevelEnd* end = m_session.end();
+    if (!scene || !end || height < 1) return 0;
+    const std::string title = "Level " + std::to_string(m_session.level().id) + " complete!";
+    const std::string score = "Score " + std::to_string(scene->Core().GetGameState().score) + "   ";
+    std::string stars;
+    for (int k = 0; k < 3; ++k) stars += k < end->stars() ? "★" : "☆";
+    const int used = std::min(height, 5);
+    const int titleRow = top + std::min(1, used - 1);
+    const int scoreRow = top + std::min(3, used - 1);
+    auto centred = [&](int length) { return left + std::max(0, (width - length) / 2); };
+    grid.Write(titleRow, centred(static_cast<int>(title.size())), title, TerminalGrid::kAutoColour, true);
+    if (scoreRow != titleRow) {
+        const int col = centred(static_cast<int>(score.size()) + 3);
+        const int written = grid.Write(scoreRow, col, score);
+        grid.Draw(scoreRow, col + written, stars, kStar, true);
+    }
+    return used;
+}
+
 std::string TerminalPlay::CheckEnd() {
     GameScene* scene = m_session.scene();
     if (m_done || !scene || !m_session.Started()) return {};

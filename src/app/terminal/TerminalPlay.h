@@ -55,6 +55,8 @@ public:
     void TapCell(int cell);
     // Draws the view into `grid` from (row, col) within `width` columns and `height` rows; answers the rows used.
     int Draw(TerminalGrid& grid, int row, int col, int width, int height, double now);
+    // The won level's result in place of the board: the level, its final score and its stars. Answers the rows used.
+    int DrawResult(TerminalGrid& grid, int row, int col, int width, int height) const;
     // The whole view on a grid of its own (the one clicks are looked up in), as text.
     std::string Render(double now);
     const TerminalGrid& grid() const { return m_grid; }

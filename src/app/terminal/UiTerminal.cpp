@@ -43,6 +43,9 @@ namespace {
 
 constexpr int kFocusBg = 226; // the focused control
 constexpr int kBoardBg = 234; // the board's box inside the in-level screen
+constexpr int kTopLayer = 1 << 20; // the simulated ad and the last two lines: above every screen
+// How long a won level's result shows alone before the settlement that follows is drawn over it (game seconds).
+constexpr double kResultHold = 1.5;
 
 // One drawable piece of the UI tree, in drawing order.
 struct UiPiece {
@@ -197,9 +200,17 @@ void UiTerminalView::Layout() {
     auto toRow = [&](float y) { return static_cast<int>(std::floor((sh - y) / sh * static_cast<float>(rows))); };
 
     LevelSession* session = CurrentSession();
+    // A won level shows its result instead of its board from the settlement on, so no refilled board shows after
+    // it; the result shows alone for a moment first, with nothing of the popups above the level drawn or pressed.
+    const LevelEnd* end = session ? session->end() : nullptr;
+    const bool won = end != nullptr && end->outcome() == 1 && end->winPopupAt() >= 0.0;
+    const bool holding = won && plat::Time::time() < end->winPopupAt() + kResultHold;
     int boardOrder = -1; // the canvas order of the screen the board is on
     for (const UiPiece& p : pieces) {
+        // A guide's texts share the layer of the screen they point into: they make room, not cover.
+        m_grid.SetLayer(boardOrder >= 0 && InGuide(p.object) ? std::min(p.order, boardOrder) : p.order);
         if (InClosedMenu(p.object)) continue;
+        if (holding && boardOrder >= 0 && p.order > boardOrder) continue;
         const int c0 = toCol(p.rect.x), c1 = std::max(c0 + 1, toCol(p.rect.x + p.rect.width));
         const int r0 = toRow(p.rect.y + p.rect.height), r1 = std::min(rows, std::max(r0 + 1, toRow(p.rect.y)));
         const bool overBoard = m_board.row >= 0 && r0 < m_board.row + m_board.height && r1 > m_board.row &&
@@ -252,7 +263,8 @@ void UiTerminalView::Layout() {
                 start < m_board.col + m_board.width && start + len > m_board.col) {
                 row = m_board.row + m_board.height < rows ? m_board.row + m_board.height : std::max(0, m_board.row - 1);
             }
-            m_grid.Write(row, start, shown, TerminalGrid::kAutoColour, true);
+            const auto [placedRow, placedCol] = FreePlace(row, start, len, c0, c1);
+            m_grid.Write(placedRow, placedCol, shown, TerminalGrid::kAutoColour, true);
         }
         if (session != nullptr && p.object->name() == "board" && GameView::Current() != nullptr &&
             p.object->transform()->parent() == GameView::Current()->gameObject()->transform()) {
@@ -271,7 +283,8 @@ void UiTerminalView::Layout() {
                 const int left = std::max(0, std::min(c0, m_cols - 60));
                 const int height = std::max(1, bottom - top);
                 m_grid.Fill(top, left, m_cols - left, height, kBoardBg, TerminalGrid::kNoOwner);
-                const int used = play->Draw(m_grid, top, left, m_cols - left, height, plat::Time::time());
+                const int used = won ? play->DrawResult(m_grid, top, left, m_cols - left, height)
+                                     : play->Draw(m_grid, top, left, m_cols - left, height, plat::Time::time());
                 m_board = Box{top, left, m_cols - left, used};
                 boardOrder = p.order;
             }
@@ -331,6 +344,7 @@ void UiTerminalView::Layout() {
                 cell.fg = ReadableOn(kFocusBg);
             }
     }
+    m_grid.SetLayer(kTopLayer);
     // A simulated ad covers the screen as a phone's would, counting down to its close.
     if (const auto ad = plat::AdNetworkSim::Showing()) {
         const int left = std::max(0, static_cast<int>(std::ceil(ad->closesAt - plat::Time::realtimeSinceStartup())));
@@ -357,6 +371,23 @@ void UiTerminalView::Layout() {
     m_grid.Fill(m_rows - 2, 0, m_cols, 2, -1, TerminalGrid::kNoOwner);
     m_grid.Write(m_rows - 2, 0, KeysLine(), TerminalGrid::kAutoColour);
     m_grid.Write(m_rows - 1, 0, kStatus, TerminalGrid::kAutoColour);
+}
+
+std::pair<int, int> UiTerminalView::FreePlace(int row, int col, int width, int boxLeft, int boxRight) const {
+    const int rows = std::max(1, m_rows - 2);
+    auto fits = [&](int r, int c, int gap) { return r >= 0 && r < rows && m_grid.Free(r, c, width, gap); };
+    if (fits(row, col, 0)) return {row, col};
+    // Where it was meant to be is taken: the next row up or down, then along its own row within its box (or as
+    // far as it is long), then two rows off. Nowhere free: it goes where it was meant to, over what is there.
+    for (int d : {1, -1})
+        if (fits(row + d, col, 1)) return {row + d, col};
+    const int reach = std::max(width, boxRight - boxLeft);
+    for (int shift = 1; shift <= reach; ++shift)
+        for (int c : {col - shift, col + shift})
+            if (fits(row, c, 1)) return {row, c};
+    for (int d : {2, -2})
+        if (fits(row + d, col, 1)) return {row + d, col};
+    return {row, col};
 }
 
 plat::InputField* UiTerminalView::FocusedField() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -68,6 +69,8 @@ public:
 private:
     struct BoardView;
     void Layout();
+    // Where a text of `width` cells meant for (row, col) in a box of columns boxLeft..boxRight-1 hides nothing.
+    std::pair<int, int> FreePlace(int row, int col, int width, int boxLeft, int boxRight) const;
     void Press(const Control& c);
     void Click(int col, int row);
     void Move(int step);

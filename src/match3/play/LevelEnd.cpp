@@ -5,6 +5,7 @@
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 
+#include "platform/engine/Time.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 
@@ -73,6 +74,7 @@ EndStep LevelEnd::OnLost() {
 
 void LevelEnd::OpenWinPopup(const std::vector<CollectBlockGoal>& goals, int stars) {
     m_stars = stars;
+    if (m_winPopupAt < 0.0) m_winPopupAt = plat::Time::time();
     auto show = [spin = m_ports.spinWheel, goals, stars] {
         if (spin) spin->CreateView(goals, stars, LastSelectedLevel());
     };

@@ -41,6 +41,9 @@ public:
     // What the player saw last (the front ends print it): 0 none, 1 won, 2 lost.
     int outcome() const { return m_outcome; }
     int stars() const { return m_stars; }
+    // The game time at which the won level asked for its settlement (-1 before): a front end shows the result
+    // from then on, in place of the board.
+    double winPopupAt() const { return m_winPopupAt; }
 
 private:
     int m_levelId = 0;
@@ -48,6 +51,7 @@ private:
     LevelEndPorts m_ports;
     int m_outcome = 0;
     int m_stars = 0;
+    double m_winPopupAt = -1.0;
 };
 
 } // namespace game
