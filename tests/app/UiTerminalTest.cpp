@@ -3,8 +3,11 @@
 
 #include "ScriptRun.h"
 #include "app/GameBoot.h"
+#include "app/terminal/TerminalGrid.h"
 #include "app/terminal/UiTerminal.h"
 #include "framework/PanelManager.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "match3/play/LevelSession.h"
@@ -297,4 +300,21 @@ TEST_F(UiTerminalTest, AWonLevelShowsItsResultBeforeTheWheelAndNoBoardAfterIt) {
     }
     EXPECT_TRUE(mainView) << all;
     EXPECT_FALSE(board) << "a board showed between the wheel and the main view";
+}
+
+// A button's box takes the main colour its sprite's atlas names, tinted by the image's colour.
+TEST_F(UiTerminalTest, BoxesTakeTheirSpritesColourFromTheAtlas) {
+    game::UiTerminalView view(120, 40, true);
+    const game::TerminalGrid& grid = view.Render();
+    int checked = 0;
+    for (size_t i = 0; i < view.controls().size(); ++i) {
+        const auto& c = view.controls()[i];
+        auto* image = c.object->GetComponent<plat::Image>();
+        if (static_cast<int>(i) == view.focus() || !image || !image->sprite() || !image->sprite()->colour) continue;
+        const plat::Color s = *image->sprite()->colour, t = image->color();
+        SCOPED_TRACE(c.object->name());
+        EXPECT_EQ(grid.At(c.row, c.col).bg, game::NearestPaletteColour(s.r * t.r, s.g * t.g, s.b * t.b));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

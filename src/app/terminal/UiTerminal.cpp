@@ -31,7 +31,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,19 +54,12 @@ struct UiPiece {
     const plat::GameObject* object = nullptr;
 };
 
-// The box colour of an image: its colour, or one that says what its sprite shows when the colour is plain white.
+// The box colour of an image: its colour, tinting its sprite's main colour where the atlas names one.
 std::optional<int> ImageColour(const plat::Image& image) {
     const plat::Color c = image.color();
     if (c.a < 0.15f) return std::nullopt;
-    const bool white = c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
-    if (white && image.sprite()) {
-        static const std::map<std::string, int> bySprite = {
-            {"btn_green", 34},  {"btn_yellow", 178}, {"btn_close", 160}, {"panel_bg", 223},
-            {"tile_bg", 245},   {"icon_cash", 40},   {"icon_coin", 220}, {"img_mask", 236}};
-        auto it = bySprite.find(image.sprite()->name);
-        if (it != bySprite.end()) return it->second;
-    }
-    return NearestPaletteColour(c.r, c.g, c.b);
+    const plat::Color s = image.sprite() && image.sprite()->colour ? *image.sprite()->colour : plat::Color::White();
+    return NearestPaletteColour(c.r * s.r, c.g * s.g, c.b * s.b);
 }
 
 // The render order of the canvas an object draws into.

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace plat {
 
 namespace {
@@ -45,6 +49,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string path, std::string_vi
             std::array<float, 4> rect{0, 0, 0, 0};
             std::array<float, 4> border{0, 0, 0, 0};
             float pixelsPerUnit = 100.0f;
+            std::optional<std::array<float, 3>> colour; // red, green, blue, 0 to 255
         } desc;
         if (s.is_string()) {
             desc.name = s.get<std::string>();
@@ -66,6 +71,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string path, std::string_vi
                 }
                 desc.pixelsPerUnit = ppu.get<float>();
             }
+            if (s.contains("colour")) {
+                std::array<float, 3> rgb{};
+                if (!ReadNumbers(s["colour"], rgb) || *std::max_element(rgb.begin(), rgb.end()) > 255.0f) {
+                    error = "sprite '" + desc.name + "': \"colour\" is not [red, green, blue] from 0 to 255";
+                    return nullptr;
+                }
+                desc.colour = rgb;
+            }
         } else {
             error = "a sprite is neither a name nor an object with a \"name\"";
             return nullptr;
@@ -85,6 +98,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string path, std::string_vi
         sprite->rect = Rect(desc.rect[0], desc.rect[1], desc.rect[2], desc.rect[3]);
         sprite->border = Vector4(desc.border[0], desc.border[1], desc.border[2], desc.border[3]);
         sprite->pixelsPerUnit = desc.pixelsPerUnit;
+        if (desc.colour)
+            sprite->colour = Color((*desc.colour)[0] / 255.0f, (*desc.colour)[1] / 255.0f, (*desc.colour)[2] / 255.0f);
         atlas->m_sprites.push_back(std::move(sprite));
     }
     return atlas;

@@ -3,9 +3,11 @@
 // read: its size in pixels, pixels per unit, pivot and nine-slice border. Sprites are shared, immutable values;
 // nothing is drawn headless.
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Rect.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -27,6 +29,9 @@ public:
     float pixelsPerUnit = 100.0f;
     // Nine-slice border in pixels: left, bottom, right, top.
     Vector4 border;
+    // The picture's main colour, where its atlas names one: what a view that draws no pixels (the terminal)
+    // shows it as, tinted by the image's colour.
+    std::optional<Color> colour;
 
     // Texture coordinates of the whole sprite and of its inner (border-free) part: uMin, vMin, uMax, vMax.
     Vector4 outerUV() const;

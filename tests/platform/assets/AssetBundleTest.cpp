@@ -133,3 +133,22 @@ TEST(AssetBundle, FileNamesComeFromTheTextAfterTheLastSlash) {
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(plat::FileNameWithoutExtension(path), name) << path;
 }
+
+// A sprite may name its picture's main colour (red, green, blue from 0 to 255), for views that draw no pixels; a
+// colour of another shape or out of range refuses the atlas with the sprite named.
+TEST(SpriteAtlas, ASpriteNamesItsMainColourOrTheAtlasIsRefused) {
+    std::string error;
+    const auto atlas = plat::SpriteAtlas::Parse(
+        "common", R"({"sprites": [{"name": "btn_green", "colour": [0, 255, 51]}, {"name": "plain"}]})", error);
+    ASSERT_NE(atlas, nullptr) << error;
+    ASSERT_TRUE(atlas->GetSprite("btn_green")->colour.has_value());
+    EXPECT_EQ(*atlas->GetSprite("btn_green")->colour, plat::Color(0.0f, 1.0f, 0.2f));
+    EXPECT_FALSE(atlas->GetSprite("plain")->colour.has_value());
+    for (const char* bad : {R"([0, 256, 0])", R"([0, 0])", R"("green")", R"([-1, 0, 0])"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        const std::string json = std::string(R"({"sprites": [{"name": "b", "colour": )") + bad + "}]}";
+        EXPECT_EQ(plat::SpriteAtlas::Parse("common", json, error), nullptr);
+        EXPECT_NE(error.find("sprite 'b': \"colour\""), std::string::npos) << error;
+    }
+}
