@@ -318,3 +318,19 @@ TEST_F(UiTerminalTest, BoxesTakeTheirSpritesColourFromTheAtlas) {
     }
     EXPECT_GT(checked, 0);
 }
+
+// A click lands on the control that owns its cell and presses it.
+TEST_F(UiTerminalTest, AClickOnAControlPressesIt) {
+    game::UiTerminalView view(120, 40, true);
+    const auto lines = view.PlainLines();
+    int row = -1, col = -1;
+    for (size_t r = 0; r < lines.size() && row < 0; ++r)
+        if (const size_t at = lines[r].find("Settings"); at != std::string::npos) {
+            row = static_cast<int>(r);
+            col = static_cast<int>(at) + 2;
+        }
+    ASSERT_GE(row, 0) << Joined(lines);
+    view.Feed(game::TerminalKey::ClickAt(col, row));
+    boot->engine().Tick();
+    EXPECT_NE(game::PanelManager::instance().GetPanel("SettingView"), nullptr) << Joined(view.PlainLines());
+}

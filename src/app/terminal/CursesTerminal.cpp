@@ -96,9 +96,14 @@ std::vector<TerminalKey> CursesTerminal::Read(double timeoutSeconds) {
         if (got == KEY_CODE_YES) {
             switch (ch) {
             case KEY_MOUSE: {
-                MEVENT ev{};
-                if (getmouse(&ev) == OK && (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)))
-                    keys.push_back(TerminalKey::ClickAt(ev.x, ev.y));
+                // Every report that came in this read waits in ncurses' queue, newest first, behind one KEY_MOUSE:
+                // all are taken, oldest first, so a click whose press and release came together (or two clicks)
+                // is not lost behind its release.
+                std::vector<MEVENT> events;
+                for (MEVENT ev{}; getmouse(&ev) == OK; ev = MEVENT{}) events.push_back(ev);
+                for (auto it = events.rbegin(); it != events.rend(); ++it)
+                    if (it->bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
+                        keys.push_back(TerminalKey::ClickAt(it->x, it->y));
                 break;
             }
             case KEY_RESIZE: keys.push_back(TerminalKey::Of(Kind::Resize)); break;
