@@ -90,6 +90,7 @@ std::vector<std::string> KeysReadFrom(const std::string& input) {
 
 TEST(CursesTerminal, AnSgrMouseClickIsReadAsAClickOnItsCell) {
     // Column 11, row 6 (1-based) is cell (10, 5). The second click's press and release come in one write.
+    if (::access("/dev/ptmx", R_OK | W_OK) != 0) GTEST_SKIP() << "this machine offers no pseudo-terminals";
     const auto lines = KeysReadFrom("a\x1b[<0;11;6M\x1b[<0;11;6m"
                                     "\x1b[<0;42;20M\x1b[<0;42;20m\rq");
     const std::vector<std::string> expected = {"ready 80x24", "char a", "click 10 5", "click 41 19", "enter",
