@@ -96,8 +96,7 @@ const char* const kCashPanels[] = {"WithdrawView", "WithdrawAccountChoseView", "
 } // namespace
 
 TEST(DailyCashSoak, RandomSessionsEndOnTheMainViewPayEachCashOutOnceAndKeepTheBalanceToTheLedger) {
-    const char* wanted = std::getenv("TAPBLAST_SOAK_SESSIONS");
-    const int total = wanted ? std::max(1, std::atoi(wanted)) : 100;
+    const int total = app_test::SoakSessions(100);
     plat::Log::SetEcho(false);
     testing_support::TempDir dir;
     {
@@ -116,12 +115,8 @@ TEST(DailyCashSoak, RandomSessionsEndOnTheMainViewPayEachCashOutOnceAndKeepTheBa
     double start = 0.0, end = 0.0, credited = 0.0, debited = 0.0, owed = 0.0;
     int debits = 0;
     {
-        game::BootOptions options;
-        options.dataDir = dir.Path();
-        game::GameBoot boot(options);
-        std::string error;
-        ASSERT_TRUE(boot.Start(error)) << error;
-        ASSERT_TRUE(boot.RunUntilMainView(60.0));
+        const auto boot = app_test::BootToMainView(dir.Path());
+        ASSERT_NE(boot, nullptr);
         ASSERT_TRUE(game::WithdrawMgr::IsCashTodayOn());
         auto ads = std::make_shared<app_test::RandomAds>(rng);
         game::AdManagerSlot::Install(ads);
@@ -129,7 +124,7 @@ TEST(DailyCashSoak, RandomSessionsEndOnTheMainViewPayEachCashOutOnceAndKeepTheBa
         ASSERT_TRUE(ledger->IsCashUser());
         game::WithdrawServices::Install(ledger);
         start = ledger->CashBalance();
-        auto& engine = boot.engine();
+        auto& engine = boot->engine();
         auto draw = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
 
         for (counts.sessions = 0; counts.sessions < total; ++counts.sessions) {

@@ -54,8 +54,7 @@ public:
 } // namespace
 
 TEST(LevelFlowSoak, RandomSessionsEachEndOnTheMainViewWithNothingLeftOpenAndNothingPaidTwice) {
-    const char* wanted = std::getenv("TAPBLAST_SOAK_SESSIONS");
-    const int total = wanted ? std::max(1, std::atoi(wanted)) : 60;
+    const int total = app_test::SoakSessions(60);
     plat::Log::SetEcho(false);
     testing_support::TempDir dir;
     app_test::SeedTutorialDone(dir.Path());
@@ -63,17 +62,13 @@ TEST(LevelFlowSoak, RandomSessionsEachEndOnTheMainViewWithNothingLeftOpenAndNoth
     app_test::SoakCounts counts;
     int bookings = 0, adShows = 0;
     {
-        game::BootOptions options;
-        options.dataDir = dir.Path();
-        game::GameBoot boot(options);
-        std::string error;
-        ASSERT_TRUE(boot.Start(error)) << error;
-        ASSERT_TRUE(boot.RunUntilMainView(60.0));
+        const auto boot = app_test::BootToMainView(dir.Path());
+        ASSERT_NE(boot, nullptr);
         auto ads = std::make_shared<RandomAds>(rng);
         game::AdManagerSlot::Install(ads);
         auto cash = std::make_shared<CountingCash>();
         game::CashScreens::Install(cash);
-        auto& engine = boot.engine();
+        auto& engine = boot->engine();
         auto draw = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
 
         for (counts.sessions = 0; counts.sessions < total; ++counts.sessions)

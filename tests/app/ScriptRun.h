@@ -10,10 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 namespace app_test {
+
+// The game booted on `dataDir` against its embedded backend and run to its main view; null, with a failure
+// recorded, when it does not start or reach its main view.
+inline std::unique_ptr<game::GameBoot> BootToMainView(const std::string& dataDir) {
+    game::BootOptions options;
+    options.dataDir = dataDir;
+    auto boot = std::make_unique<game::GameBoot>(options);
+    std::string error;
+    if (!boot->Start(error)) {
+        ADD_FAILURE() << "the game did not start: " << error;
+        return nullptr;
+    }
+    if (!boot->RunUntilMainView(60.0)) {
+        ADD_FAILURE() << "the game did not reach its main view";
+        return nullptr;
+    }
+    return boot;
+}
 
 // The whole game on a fresh data directory `dir`: the log kept off the terminal, and the game's process-wide state
 // forgotten after the test.

@@ -12,12 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace app_test {
+
+// The sessions a soak plays: TAPBLAST_SOAK_SESSIONS when it is set (at least one), else `fallback`.
+inline int SoakSessions(int fallback) {
+    const char* wanted = std::getenv("TAPBLAST_SOAK_SESSIONS");
+    return wanted ? std::max(1, std::atoi(wanted)) : fallback;
+}
 
 // Ads with drawn outcomes; some answers are kept and given later, when the popup may have gone.
 class RandomAds final : public game::AdManagerPort {

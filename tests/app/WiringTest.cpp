@@ -51,22 +51,7 @@ const std::set<std::string> kPorts = {
 // BootToMainView; the game's state is forgotten after each test.
 class BootTest : public app_test::GameRunTest {
 protected:
-    // Null, with a failure recorded, when the game does not start or reach its main view.
-    std::unique_ptr<game::GameBoot> BootToMainView() {
-        game::BootOptions options;
-        options.dataDir = dir.Path();
-        auto boot = std::make_unique<game::GameBoot>(options);
-        std::string error;
-        if (!boot->Start(error)) {
-            ADD_FAILURE() << "the game did not start: " << error;
-            return nullptr;
-        }
-        if (!boot->RunUntilMainView(60.0)) {
-            ADD_FAILURE() << "the game did not reach its main view";
-            return nullptr;
-        }
-        return boot;
-    }
+    std::unique_ptr<game::GameBoot> BootToMainView() { return app_test::BootToMainView(dir.Path()); }
 };
 using Wiring = BootTest;
 using Boot = BootTest;
