@@ -9,6 +9,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
@@ -140,7 +141,7 @@ void ForgetGameState() {
     Tarnwick::TWConfig::Reset();
     Oriel::ServerMgr::Reset();
     TimeUtil::Reset();
-    EventNameDef::ResetFlags();
+    LevelFlowFlags::Reset();
     plat::Input::Reset();
     plat::EventSystem::Reset();
     plat::Screen::Reset();

@@ -9,6 +9,7 @@
 #include "match3/play/LevelSession.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sys/Files.h"
@@ -76,7 +77,7 @@ struct Prepared {
 
 bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     plat::Input::Reset();
-    EventNameDef::ResetFlags();
+    LevelFlowFlags::Reset();
     p.modules = std::make_unique<ModuleFiles>(ModuleDirs(options));
     GameData::Reset();
     GameData::SetPorts(p.modules.get());
@@ -90,7 +91,7 @@ bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
         return false;
     }
     if (manager) manager->lastSelectedLevel = options.level;
-    EventNameDef::StartGameWithBooster = options.boosters;
+    LevelFlowFlags::instance().StartGameWithBooster = options.boosters;
     LevelSessionOptions o;
     o.levelNumber = options.level;
     o.random = &plat::Random::Shared().Stream("board");

@@ -46,22 +46,6 @@ struct EventNameDef {
 
     // The event of one prop's count: "REFRESH_PROPNUM" followed by the prop type's name ("Shovel", "Rake", ...).
     static std::string RefreshPropNum(std::string_view propTypeName);
-
-    // ---- End of level and the star settlement ----
-    static inline bool isStarSettlementShowing = false;
-    static inline bool isWaitForSpinSettlementView = false;
-    static inline bool isWaitForAwardBoosters = false;
-    static inline bool isWaitForLoseView = false;
-    static inline bool StartGameWithBooster = false;
-
-    // The step the level scene left waiting while the settlement showed: the first set flag in the order
-    // isWaitForAwardBoosters, isWaitForSpinSettlementView, isWaitForLoseView has its event ("AWARDBOOSTERS",
-    // "SPINSETTLEMENT", "LOSEVIEW") dispatched with an empty payload, and only that flag is cleared once the
-    // dispatch has returned. Answers the event dispatched, or nullptr when no flag was set.
-    static const char* DispatchWaitingStep();
-
-    // All five flags back to false (tests).
-    static void ResetFlags();
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "framework/DelayCallMgr.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PanelManager.h"
 #include "framework/fx/BezierSpline.h"
 #include "framework/util/GameTrackUtil.h"
@@ -196,12 +197,12 @@ void GameView::OnHide() {
     if (guideObj) plat::Destroy(guideObj.Get());
     guideObj = nullptr;
     // The star settlement belongs to the level: no step waits for it any more, and it goes with the level.
-    EventNameDef::isWaitForAwardBoosters = false;
-    EventNameDef::isWaitForSpinSettlementView = false;
-    EventNameDef::isWaitForLoseView = false;
+    LevelFlowFlags::instance().isWaitForAwardBoosters = false;
+    LevelFlowFlags::instance().isWaitForSpinSettlementView = false;
+    LevelFlowFlags::instance().isWaitForLoseView = false;
     if (PanelManager::instance().GetPanel(StarSettlementView::kPanelName))
         PanelManager::instance().HidePanel(StarSettlementView::kPanelName);
-    EventNameDef::isStarSettlementShowing = false;
+    LevelFlowFlags::instance().isStarSettlementShowing = false;
     // A prop guide under way holds the level's buttons and scene: it ends before they go.
     PropGuide::Reset();
     if (m_session) m_session->Close();

@@ -14,6 +14,7 @@
 #include "sdk/backend/TWConfig.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "platform/engine/Engine.h"
@@ -38,12 +39,12 @@ protected:
         plat::Random::Shared().Seed(11);
         GameData::Reset();
         VelmothManager::instance = nullptr;
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
     }
     void TearDown() override {
         GameData::Reset();
         VelmothManager::instance = nullptr;
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         plat::Random::ResetShared();
         plat::Prefs::Reset();
         plat::Engine::Reset();

@@ -1,5 +1,6 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 
 #include "support/TestSupport.h"
 
@@ -15,6 +16,7 @@ namespace {
 using game::EventDispatcher;
 using game::EventNameDef;
 using game::EventObjects;
+using game::LevelFlowFlags;
 using game::MyEventHandler;
 using testing_support::LogCapture;
 
@@ -40,12 +42,12 @@ class EventBus : public ::testing::Test {
 protected:
     void SetUp() override {
         EventDispatcher::Reset();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         g_trace = &trace;
     }
     void TearDown() override {
         EventDispatcher::Reset();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         g_trace = nullptr;
     }
     EventDispatcher& bus = EventDispatcher::instance();
@@ -303,7 +305,7 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
         bool flagDuringDispatch = false;
         void AwardBoosters(const EventObjects&) {
             g_trace->push_back("award");
-            flagDuringDispatch = EventNameDef::isWaitForAwardBoosters;
+            flagDuringDispatch = LevelFlowFlags::instance().isWaitForAwardBoosters;
         }
         void OpenWinPopup(const EventObjects&) { g_trace->push_back("win"); }
         void OpenNoMovesOrTimePopup(const EventObjects&) { g_trace->push_back("lose"); }
@@ -325,17 +327,17 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
     };
     for (const auto& c : cases) {
         trace.clear();
-        EventNameDef::isWaitForAwardBoosters = c.award;
-        EventNameDef::isWaitForSpinSettlementView = c.spin;
-        EventNameDef::isWaitForLoseView = c.lose;
-        const char* dispatched = EventNameDef::DispatchWaitingStep();
+        LevelFlowFlags::instance().isWaitForAwardBoosters = c.award;
+        LevelFlowFlags::instance().isWaitForSpinSettlementView = c.spin;
+        LevelFlowFlags::instance().isWaitForLoseView = c.lose;
+        const char* dispatched = LevelFlowFlags::instance().DispatchWaitingStep();
         EXPECT_STREQ(dispatched, c.expectedEvent);
         EXPECT_EQ(trace, c.expectedTrace);
         // Only the dispatched step's flag is cleared.
         const std::string name = c.expectedEvent ? c.expectedEvent : "";
-        EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, c.award && name != "AWARDBOOSTERS");
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.spin && name != "SPINSETTLEMENT");
-        EXPECT_EQ(EventNameDef::isWaitForLoseView, c.lose && name != "LOSEVIEW");
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, c.award && name != "AWARDBOOSTERS");
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.spin && name != "SPINSETTLEMENT");
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, c.lose && name != "LOSEVIEW");
     }
     EXPECT_TRUE(scene.flagDuringDispatch) << "the flag is cleared after the dispatch returns";
 }

@@ -7,6 +7,7 @@
 #include "cash/ports/fakes/RecordingCashScreens.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ports/ToastPort.h"
 #include "framework/ports/fakes/FakeToast.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using game::EventNameDef;
+using game::LevelFlowFlags;
 
 // Records the bus events the popups raise, by name, with an int payload after the name.
 class BusLog {
@@ -68,14 +70,14 @@ protected:
         game::Toast::Install(toast);
         game::CashScreens::Install(cash);
         game::GameData::gameConfiguration.numExtraMoves = 5;
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
     }
     void TearDown() override {
         game::AdManagerSlot::Reset();
         game::Toast::Reset();
         game::CashScreens::Reset();
         game::GuideManager::Reset();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         ScreenBench::TearDown();
     }
     bool Shown(const std::string& panel, const std::string& name) {
@@ -145,12 +147,12 @@ TEST_F(LevelPopupsTest, ThePlayButtonsStartOnceAndTheRewardedPlayStartsWithTheBo
         SCOPED_TRACE(std::string(c.first ? "entry " : "retry ") + c.button + (c.rewarded ? " rewarded" : ""));
         BusLog bus({EventNameDef::ENTER_GAME, EventNameDef::RESTART_GAME});
         ads.videoRewarded = c.rewarded;
-        EventNameDef::StartGameWithBooster = false;
+        LevelFlowFlags::instance().StartGameWithBooster = false;
         game::GameEnterView::CreateView(c.first);
         Press("GameEnterView", c.button);
         Press("GameEnterView", c.button); // a second press while the first acts does nothing
         EXPECT_EQ(bus.seen, c.events);
-        EXPECT_EQ(EventNameDef::StartGameWithBooster, c.boosters);
+        EXPECT_EQ(LevelFlowFlags::instance().StartGameWithBooster, c.boosters);
         Settle();
         EXPECT_EQ(IsOpen("GameEnterView"), c.events.empty()) << "the popup closes by its animation after a start";
         game::PanelManager::instance().HidePanel("GameEnterView");
@@ -272,23 +274,23 @@ TEST_F(LevelPopupsTest, TheSettlementsHideReleasesOnlyTheFirstStepTheLevelHeldBa
     };
     for (const auto& c : cases) {
         BusLog bus({EventNameDef::AWARDBOOSTERS, EventNameDef::SPINSETTLEMENT, EventNameDef::LOSEVIEW});
-        EventNameDef::isStarSettlementShowing = true;
-        EventNameDef::isWaitForAwardBoosters = c.award;
-        EventNameDef::isWaitForSpinSettlementView = c.spin;
-        EventNameDef::isWaitForLoseView = c.lose;
+        LevelFlowFlags::instance().isStarSettlementShowing = true;
+        LevelFlowFlags::instance().isWaitForAwardBoosters = c.award;
+        LevelFlowFlags::instance().isWaitForSpinSettlementView = c.spin;
+        LevelFlowFlags::instance().isWaitForLoseView = c.lose;
         game::StarSettlementView::CreateView();
         // Before a login the settlement books nothing, and the popup still closes by its animation.
         Press("StarSettlement", "Button_claim");
         Settle();
         EXPECT_FALSE(IsOpen("StarSettlement"));
         EXPECT_EQ(bus.seen, c.dispatched);
-        EXPECT_FALSE(EventNameDef::isStarSettlementShowing);
-        EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, false);
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.award && c.spin);
-        EXPECT_EQ(EventNameDef::isWaitForLoseView, (c.award || c.spin) && c.lose);
+        EXPECT_FALSE(LevelFlowFlags::instance().isStarSettlementShowing);
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, false);
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.award && c.spin);
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, (c.award || c.spin) && c.lose);
         EXPECT_EQ(cash->calls, (std::vector<std::string>{"FlyReward 0 0"})) << "flies 0, books nothing";
         cash->calls.clear();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ScreenTestSupport.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "match3/ports/fakes/RecordingPorts.h"
 #include "platform/sys/Random.h"
 #include "screens/level/GameEnterView.h"
@@ -30,7 +31,7 @@ protected:
         game::GameData::adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
     }
     void TearDown() override {
-        game::EventNameDef::ResetFlags();
+        game::LevelFlowFlags::Reset();
         plat::Random::ResetShared();
         ScreenBench::TearDown();
     }

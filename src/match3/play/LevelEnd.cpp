@@ -1,6 +1,7 @@
 #include "match3/play/LevelEnd.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "match3/data/AdNameDef.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
@@ -53,11 +54,11 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
         hooks->AddLevel();
         hooks->PassLevelCheckCashTodayStatus();
     }
-    if (EventNameDef::isStarSettlementShowing) {
+    if (LevelFlowFlags::instance().isStarSettlementShowing) {
         if (awardPhase)
-            EventNameDef::isWaitForAwardBoosters = true;
+            LevelFlowFlags::instance().isWaitForAwardBoosters = true;
         else
-            EventNameDef::isWaitForSpinSettlementView = true;
+            LevelFlowFlags::instance().isWaitForSpinSettlementView = true;
         return EndStep::Deferred;
     }
     return EndStep::Proceed;
@@ -65,8 +66,8 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
 
 EndStep LevelEnd::OnLost() {
     m_outcome = 2;
-    if (EventNameDef::isStarSettlementShowing) {
-        EventNameDef::isWaitForLoseView = true;
+    if (LevelFlowFlags::instance().isStarSettlementShowing) {
+        LevelFlowFlags::instance().isWaitForLoseView = true;
         return EndStep::Deferred;
     }
     return EndStep::Proceed;

@@ -3,6 +3,7 @@
 #include "framework/AppConst.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/ResourceManager.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "match3/core/Delays.h"
@@ -121,11 +122,11 @@ void GameScene::StartGame() {
     UpdateLimitText();
     if (m_core->GetLevel().limitType == LimitType::Time) m_countdown = StartCoroutine(StartCountdown());
     if (ports.goalUi) ports.goalUi->SetGoals(m_core->GetLevel().goals);
-    if (EventNameDef::StartGameWithBooster) StartGameWithBooster();
+    if (LevelFlowFlags::instance().StartGameWithBooster) StartGameWithBooster();
 }
 
 void GameScene::StartGameWithBooster() {
-    EventNameDef::StartGameWithBooster = false;
+    LevelFlowFlags::instance().StartGameWithBooster = false;
     plat::RandomSource& random = m_core->Rng();
     const auto& colours = m_core->GetLevel().availableColors;
     // Drawn in this order: the rocket's direction, its cell, the dynamite's cell, the bomb's colour, its cell.

@@ -3,6 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PanelManager.h"
 #include "framework/SpriteManager.h"
 #include "match3/data/AdNameDef.h"
@@ -107,13 +108,13 @@ void LevelEntryPopup::CloseAfterEntryIns() {
 
 void LevelEntryPopup::OnPlayNormalStateBtn() {
     if (!BeginAction()) return;
-    EventNameDef::StartGameWithBooster = false;
+    LevelFlowFlags::instance().StartGameWithBooster = false;
     StartLevel();
 }
 
 void LevelEntryPopup::OnPlayAdStateBtn() {
     if (!BeginAction()) return;
-    EventNameDef::StartGameWithBooster = false;
+    LevelFlowFlags::instance().StartGameWithBooster = false;
     const bool needIns = PlayBtnNeedIns(LevelId());
     GameLogger::Log("--" + std::to_string(LevelId()) + PlayInsLog() + Bool(needIns));
     const plat::Ref<LevelEntryPopup> self(this);
@@ -133,7 +134,7 @@ void LevelEntryPopup::OnAdplayBtn() {
             self->EndAction(); // the popup stays and its buttons work again
             return;
         }
-        EventNameDef::StartGameWithBooster = true;
+        LevelFlowFlags::instance().StartGameWithBooster = true;
         self->StartLevel();
     });
 }

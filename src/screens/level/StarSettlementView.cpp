@@ -5,6 +5,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PanelManager.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/UtilNumbers.h"
@@ -114,8 +115,8 @@ void StarSettlementView::OnHide() {
     m_shown = false;
     EventDispatcher::instance().DispatchEvent(EventNameDef::GAME_VIEW_POPUP_VIEW, {std::any(false)});
     if (auto* delays = DelayCallMgr::instance()) delays->Cancel(kButtonCloseTag);
-    EventNameDef::isStarSettlementShowing = false;
-    EventNameDef::DispatchWaitingStep();
+    LevelFlowFlags::instance().isStarSettlementShowing = false;
+    LevelFlowFlags::instance().DispatchWaitingStep();
 }
 
 void StarSettlementView::Settle(bool claim) {

@@ -4,6 +4,7 @@
 #include "match3/play/LevelEnd.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "match3/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,11 @@ class LevelEndTest : public datatest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         level.id = 4;
     }
     void TearDown() override {
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         DataTest::TearDown();
     }
     LevelEnd Make(bool cash = true) { return LevelEnd(level, cash, {&hooks, &ads, &spinWheel, &loseView}); }
@@ -87,14 +88,14 @@ TEST_F(LevelEndTest, WhileTheStarSettlementShowsTheEndLeavesOneWaitingFlag) {
         {"loss while showing", 2, true, EndStep::Deferred, false, false, true},
     };
     for (const auto& c : cases) {
-        EventNameDef::ResetFlags();
-        EventNameDef::isStarSettlementShowing = c.showing;
+        LevelFlowFlags::Reset();
+        LevelFlowFlags::instance().isStarSettlementShowing = c.showing;
         auto end = Make();
         const EndStep step = c.kind == 2 ? end.OnLost() : end.OnWon(c.kind == 1);
         EXPECT_EQ(step, c.step) << c.name;
-        EXPECT_EQ(EventNameDef::isWaitForAwardBoosters, c.award) << c.name;
-        EXPECT_EQ(EventNameDef::isWaitForSpinSettlementView, c.spin) << c.name;
-        EXPECT_EQ(EventNameDef::isWaitForLoseView, c.lose) << c.name;
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, c.award) << c.name;
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.spin) << c.name;
+        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, c.lose) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "match3/play/PropGuide.h"
 
 #include "framework/EventNameDef.h"
+#include "framework/LevelFlowFlags.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceManager.h"
 #include "framework/ResourceTestSupport.h"
@@ -55,13 +56,13 @@ protected:
         DataTest::SetUp();
         engine = std::make_unique<plat::Engine>(plat::EngineOptions::Headless());
         plat::Input::Reset();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
     }
     void TearDown() override {
         session.reset();
         engine.reset();
         plat::Input::Reset();
-        EventNameDef::ResetFlags();
+        LevelFlowFlags::Reset();
         plat::Engine::Reset();
         DataTest::TearDown();
     }
