@@ -62,7 +62,7 @@ void Utils::ToCivil(plat::DateTime t, int& year, int& month, int& day, int& hour
 }
 
 std::string Utils::FormatDateTime(plat::DateTime t) {
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     ToCivil(t, y, mo, d, h, mi, s);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
@@ -78,7 +78,7 @@ bool Utils::ParseDateTime(std::string_view text, plat::DateTime& out) {
         std::from_chars(text.data() + at, text.data() + at + len, v);
         return true;
     };
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi) ||
         !number(17, 2, s))
         return false;
