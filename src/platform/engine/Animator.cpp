@@ -207,6 +207,7 @@ void Animator::Enter(const AnimatorState* state, double stateTime) {
     m_fresh = true;
     m_dirty = true;
     m_recheck = true;
+    m_quietValid = false;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
@@ -423,6 +424,12 @@ void Animator::Advance() {
     if (!m_state || !m_controller || !m_binding) return;
     const double now = Now();
     const double current = StateTimeAt(now);
+    // Nothing changed since the last step and its state time has not reached the next event or exit time: the
+    // step would raise nothing and take no transition. (The last step's time stays as it was; what a later
+    // step raises from there is what these steps would have raised, which is nothing.)
+    if (m_quietValid && !m_dirty && !m_recheck && !m_quietImmediate && m_speed * m_state->speed > 0.0f &&
+        current + 2.0 * kTimeTolerance < m_quietUntil)
+        return;
     const AnimatorState* state = m_state;
     const bool fresh = m_fresh;
     m_fresh = false;
@@ -447,15 +454,16 @@ void Animator::Advance() {
     }
     // After a transition the new state's own transitions may hold at once: look again next frame.
     m_dirty = transitioned;
+    if (!transitioned) {
+        m_quietImmediate = false;
+        m_quietUntil = NextInState(m_quietImmediate);
+        m_quietValid = true;
+    }
 }
 
-double Animator::NextDue(bool& immediate) const {
+double Animator::NextInState(bool& immediate) const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    if (!m_state || !m_controller || !m_binding || !isActiveAndEnabled()) return kNever;
-    if (m_dirty) immediate = true;
-    const double rate = static_cast<double>(m_speed) * m_state->speed;
-    if (rate <= 0.0) return kNever;
-    double next = kNever; // in state seconds
+    double next = kNever;
     const AnimationClip* clip = m_clip;
     if (clip) {
         const double length = clip->length;
@@ -480,6 +488,22 @@ double Animator::NextDue(bool& immediate) const {
             const double at = static_cast<double>(exitTime) * clip->length;
             if (at > m_lastStateTime + kTimeTolerance) next = std::min(next, at);
         }
+    }
+    return next;
+}
+
+double Animator::NextDue(bool& immediate) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (!m_state || !m_controller || !m_binding || !isActiveAndEnabled()) return kNever;
+    if (m_dirty) immediate = true;
+    const double rate = static_cast<double>(m_speed) * m_state->speed;
+    if (rate <= 0.0) return kNever;
+    double next;
+    if (m_quietValid) {
+        next = m_quietUntil;
+        if (m_quietImmediate) immediate = true;
+    } else {
+        next = NextInState(immediate);
     }
     if (!std::isfinite(next)) return kNever;
     return m_baseClock + (next - m_baseStateTime) / rate;

@@ -82,6 +82,9 @@ private:
     struct Route; // one resolved transition
     double Now() const;
     double StateTimeAt(double now) const;
+    // The state time of the next event or exit time after the last step (infinity: none); `immediate` is set
+    // when an exit time cannot wait (a state without a clip length).
+    double NextInState(bool& immediate) const;
     void Enter(const AnimatorState* state, double stateTime);
     void ResetToDefault();
     void RaiseEvents(double from, double to, bool includeFrom);
@@ -103,6 +106,11 @@ private:
     bool m_fresh = true;          // no step yet in this state: events at time 0 still to raise
     bool m_dirty = false;         // something changed since the last step
     bool m_recheck = true;        // state or parameters changed since transitions were last looked at
+    // What the last step found next (NextInState), valid until the state is entered again: until then a step
+    // before that state time raises nothing and takes no transition, so it is passed over.
+    bool m_quietValid = false;
+    bool m_quietImmediate = false;
+    double m_quietUntil = 0.0;
     float m_speed = 1.0f;
     bool m_unscaled = false;
     bool m_registered = false;

@@ -8,17 +8,15 @@ namespace plat {
 
 Behaviour::Behaviour(const Behaviour& other)
     : Component(other), m_enabled(other.m_enabled), m_hasUpdate(other.m_hasUpdate),
-      m_hasLateUpdate(other.m_hasLateUpdate) {}
+      m_hasLateUpdate(other.m_hasLateUpdate) {
+    m_behaviour = this;
+}
 
 Behaviour::~Behaviour() {
     // A routine that destroyed its own object is still on the stack; it must not reach back here when it ends.
     if (!m_routines.empty()) {
         if (Engine* engine = Engine::CurrentOrNull()) engine->scheduler().DetachOwner(m_routines);
     }
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-    return m_enabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,16 @@ struct AnimationEvent;
 
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour() { m_behaviour = this; }
     // A copy keeps `enabled` and the hook flags; it has not woken, started or run any routine.
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        return m_enabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested();
+    }
 
     // Starts `routine` on this behaviour: its first step runs now, up to its first wait. On an inactive object
     // nothing starts (logged) and the handle reads as not running.
@@ -75,7 +78,8 @@ private:
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
     size_t m_engineIndex = 0;
-    size_t m_stepIndex = static_cast<size_t>(-1); // in the engine's list of behaviours it steps each frame
+    uint64_t m_serial = 0;  // its place in the order the engine came to know behaviours (from 1)
+    bool m_stepping = false; // in the engine's list of behaviours it steps each frame
     std::vector<RoutineHandle> m_routines;
 };
 

@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Component;
@@ -61,15 +62,19 @@ public:
 
     // True between Destroy and the end of the frame.
     bool IsDestroyRequested() const { return m_destroyRequested; }
+    // This component as a behaviour, or null: the engine's own type test on its hot paths.
+    Behaviour* AsBehaviour() const { return m_behaviour; }
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Behaviour;
     friend void Destroy(Component*);
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     GameObject* m_gameObject = nullptr;
     Cloner m_cloner = nullptr;
+    Behaviour* m_behaviour = nullptr; // set by Behaviour's constructors
     bool m_destroyRequested = false;
 };
 

@@ -64,10 +64,10 @@ template <class T> auto AliveBy(const Ref<T>& ref) {
     return [&ref] { return static_cast<bool>(ref); };
 }
 
-// The liveness test of a hook whose behaviour sits in `list` at `i`: a behaviour that goes leaves its slot empty
-// at once (the lists are compacted later).
-auto InSlot(const std::vector<Behaviour*>& list, size_t i, Behaviour* b) {
-    return [&list, i, b] { return list[i] == b; };
+// The liveness test of a hook whose behaviour is still among the engine's: a behaviour that goes leaves its
+// slot there empty at once (the list is compacted later).
+auto Known(const std::vector<Behaviour*>& list, Behaviour* b) {
+    return [&list, b] { return std::find(list.begin(), list.end(), b) != list.end(); };
 }
 
 } // namespace
@@ -153,7 +153,9 @@ void Engine::TearDown() {
     m_destroyQueue.clear();
     m_startQueue.clear();
     m_behaviours.clear();
+    for (Behaviour* b : m_steppers) b->m_stepping = false;
     m_steppers.clear();
+    ++m_steppersVersion;
     for (Animator* a : m_animators) a->m_listed = false;
     m_animators.clear();
     ++g_animatorsVersion;
@@ -186,11 +188,8 @@ void Engine::Register(Behaviour* b) {
     if (b->m_registered) return;
     b->m_registered = true;
     b->m_engineIndex = m_behaviours.size();
+    b->m_serial = ++m_serials;
     m_behaviours.push_back(b);
-    if (b->m_hasUpdate || b->m_hasLateUpdate) {
-        b->m_stepIndex = m_steppers.size();
-        m_steppers.push_back(b);
-    }
 }
 
 void Engine::Unregister(Behaviour* b) {
@@ -200,11 +199,30 @@ void Engine::Unregister(Behaviour* b) {
         m_behaviours[b->m_engineIndex] = nullptr;
         m_needsCompact = true;
     }
-    if (b->m_stepIndex < m_steppers.size() && m_steppers[b->m_stepIndex] == b) {
-        m_steppers[b->m_stepIndex] = nullptr;
-        m_needsCompact = true;
-    }
-    b->m_stepIndex = static_cast<size_t>(-1);
+    UnlistStepper(b);
+}
+
+std::vector<Behaviour*>::iterator Engine::StepperAt(uint64_t serial, bool after) {
+    if (after)
+        return std::upper_bound(m_steppers.begin(), m_steppers.end(), serial,
+                                [](uint64_t s, const Behaviour* b) { return s < b->m_serial; });
+    return std::lower_bound(m_steppers.begin(), m_steppers.end(), serial,
+                            [](const Behaviour* b, uint64_t s) { return b->m_serial < s; });
+}
+
+void Engine::ListStepper(Behaviour* b) {
+    if (b->m_stepping || !b->m_registered || !(b->m_hasUpdate || b->m_hasLateUpdate)) return;
+    m_steppers.insert(StepperAt(b->m_serial, true), b);
+    b->m_stepping = true;
+    ++m_steppersVersion;
+}
+
+void Engine::UnlistStepper(Behaviour* b) {
+    if (!b->m_stepping) return;
+    b->m_stepping = false;
+    const auto it = StepperAt(b->m_serial, false);
+    if (it != m_steppers.end() && *it == b) m_steppers.erase(it);
+    ++m_steppersVersion;
 }
 
 // `m_animators` holds the enabled animators on active objects, in the order they first woke, so that frames and
@@ -244,6 +262,7 @@ void Engine::WakeBehaviour(Behaviour* b) {
 void Engine::EnableBehaviour(Behaviour* b) {
     if (b->m_enableCalled) return;
     b->m_enableCalled = true;
+    ListStepper(b);
     const Ref<Behaviour> self(b);
     Guarded(b, "OnEnable", AliveBy(self), [b] { b->OnEnable(); });
     if (self && !b->m_started) QueueStart(b);
@@ -253,6 +272,7 @@ void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
     const Ref<Behaviour> self(b);
     if (b->m_enableCalled) {
         b->m_enableCalled = false;
+        UnlistStepper(b);
         Guarded(b, "OnDisable", AliveBy(self), [b] { b->OnDisable(); });
     }
     // Routines die with their object's activity, not with the behaviour's enabled flag.
@@ -272,7 +292,7 @@ void Engine::DestroyNow(GameObject* object) {
     std::vector<Ref<Behaviour>> behaviours;
     for (GameObject* go : subtree) {
         for (const auto& c : go->m_components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            if (auto* b = c->AsBehaviour()) behaviours.emplace_back(b);
         }
     }
     for (const auto& b : behaviours) {
@@ -299,7 +319,7 @@ void Engine::DestroyNow(GameObject* object) {
 
 void Engine::FreeObject(GameObject* object) {
     for (const auto& c : object->m_components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+        if (auto* b = c->AsBehaviour()) Unregister(b);
     }
     const size_t index = object->m_engineIndex;
     if (index < m_objects.size() && m_objects[index].get() == object) {
@@ -313,7 +333,7 @@ void Engine::FreeObject(GameObject* object) {
 void Engine::RemoveComponentNow(Component* component) {
     GameObject* go = component->gameObject();
     if (!go) return;
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = component->AsBehaviour()) {
         const Ref<Behaviour> self(b);
         DisableBehaviour(b, true);
         if (!self) return;
@@ -365,13 +385,6 @@ void Engine::CompactLists() {
     }
     m_behaviours.resize(kept);
     kept = 0;
-    for (Behaviour* b : m_steppers) {
-        if (!b) continue;
-        b->m_stepIndex = kept;
-        m_steppers[kept++] = b;
-    }
-    m_steppers.resize(kept);
-    kept = 0;
     for (auto& o : m_objects) {
         if (!o) continue;
         o->m_engineIndex = kept;
@@ -409,21 +422,32 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    const size_t count = m_steppers.size(); // behaviours added during the step wait for their Start
-    for (size_t i = 0; i < count; ++i) {
+    // In serial order, as far as the behaviours known before this step (those added during it wait for their
+    // Start); each one is asked when its turn comes, so a hook that enables, disables or destroys others is seen
+    // at once.
+    const uint64_t limit = m_serials;
+    size_t i = 0;
+    while (i < m_steppers.size()) {
         Behaviour* b = m_steppers[i];
-        if (!b || !(late ? b->m_hasLateUpdate : b->m_hasUpdate)) continue;
-        if (!b->m_started || !b->m_enabled || !b->gameObject()->activeInHierarchy()) continue;
-        if (late) {
-            Guarded(b, "LateUpdate", InSlot(m_steppers, i, b), [b] { b->LateUpdate(); });
-            // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
-            if (m_steppers[i] == b && !b->m_hasUpdate && !b->m_hasLateUpdate) {
-                m_steppers[i] = nullptr;
-                b->m_stepIndex = static_cast<size_t>(-1);
-                m_needsCompact = true;
+        const uint64_t serial = b->m_serial;
+        if (serial > limit) break;
+        const uint64_t version = m_steppersVersion;
+        if ((late ? b->m_hasLateUpdate : b->m_hasUpdate) && b->m_started && b->m_enabled &&
+            b->gameObject()->activeInHierarchy()) {
+            if (late) {
+                Guarded(b, "LateUpdate", Known(m_behaviours, b), [b] { b->LateUpdate(); });
+                // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
+                const auto at = version == m_steppersVersion ? m_steppers.begin() + static_cast<std::ptrdiff_t>(i)
+                                                             : StepperAt(serial, false);
+                if (at != m_steppers.end() && *at == b && !b->m_hasUpdate && !b->m_hasLateUpdate) UnlistStepper(b);
+            } else {
+                Guarded(b, "Update", Known(m_behaviours, b), [b] { b->Update(); });
             }
+        }
+        if (version == m_steppersVersion) {
+            ++i;
         } else {
-            Guarded(b, "Update", InSlot(m_steppers, i, b), [b] { b->Update(); });
+            i = static_cast<size_t>(StepperAt(serial, true) - m_steppers.begin());
         }
     }
 }
@@ -476,7 +500,7 @@ bool Engine::CanSkip(Due& due) {
     // Only behaviours that step each frame are asked: one that overrides neither Update nor LateUpdate never
     // needs a frame.
     for (Behaviour* b : m_steppers) {
-        if (b && b->m_enabled && b->gameObject()->activeInHierarchy() && b->NeedsEveryFrame()) return false;
+        if (b->m_enabled && b->gameObject()->activeInHierarchy() && b->NeedsEveryFrame()) return false;
     }
     due = Due{};
     due.scaled = m_scheduler->NextScaledWake();

@@ -171,6 +171,11 @@ private:
     void DisableBehaviour(Behaviour* behaviour, bool deactivated);
     void RegisterAnimator(Animator* animator);
     void UnregisterAnimator(Animator* animator);
+    // Puts a behaviour that may override Update or LateUpdate into the frame steps, respectively takes it out.
+    void ListStepper(Behaviour* behaviour);
+    void UnlistStepper(Behaviour* behaviour);
+    // The first stepper whose serial is not below (`after`: is above) `serial`.
+    std::vector<Behaviour*>::iterator StepperAt(uint64_t serial, bool after);
     // Frame
     void AdvanceClock(double dt);
     void RunStarts();
@@ -199,9 +204,12 @@ private:
     size_t m_objectCount = 0;
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_behaviours; // creation order; null once gone, compacted at the end of a frame
-    // The behaviours that may override Update or LateUpdate, creation order; one drops out once its base hooks
-    // have shown that it overrides neither, so idle behaviours cost a frame nothing.
+    // The enabled behaviours on active objects that may override Update or LateUpdate, in the order the engine
+    // came to know them; one drops out for good once its base hooks have shown that it overrides neither, so
+    // idle behaviours, and those asleep in pools, cost a frame nothing.
     std::vector<Behaviour*> m_steppers;
+    uint64_t m_steppersVersion = 0; // bumped by every change of m_steppers
+    uint64_t m_serials = 0;         // behaviours the engine came to know
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Animator*> m_animators;
     std::vector<Ref<Object>> m_destroyQueue; // objects and components marked by Destroy, in marking order

@@ -40,7 +40,11 @@ GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() {
     // Components go in reverse order, the transform last, so a component's destructor can still reach the
     // ones added before it.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty()) {
+        ComponentsChanged();
+        m_components.pop_back();
+    }
+    ComponentsChanged();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -85,7 +89,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component* raw = component.get();
     m_components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    ComponentsChanged();
+    if (auto* b = raw->AsBehaviour()) {
         Engine& engine = Engine::Current();
         engine.Register(b);
         if (m_activeInHierarchy) engine.WakeBehaviour(b);
@@ -109,6 +114,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     }
     m_transform = replacement.get();
     m_components.front() = std::move(replacement); // the old transform goes here
+    ComponentsChanged();
 }
 
 void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
@@ -131,7 +137,7 @@ void GameObject::RefreshActive() {
         if (now == go->m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
         go->m_activeInHierarchy = now;
         for (const auto& c : go->m_components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) (now ? woken : slept).emplace_back(b);
+            if (auto* b = c->AsBehaviour()) (now ? woken : slept).emplace_back(b);
         }
         for (Transform* child : go->m_transform->m_children) walk(child->gameObject(), now);
     };
@@ -151,6 +157,7 @@ void GameObject::RemoveComponent(Component* component) {
         if (it->get() == component) {
             std::unique_ptr<Component> doomed = std::move(*it);
             m_components.erase(it);
+            ComponentsChanged();
             return; // `doomed` frees the component here
         }
     }
@@ -199,6 +206,7 @@ void Destroy(Component* component) {
     }
     if (component->m_destroyRequested) return;
     component->m_destroyRequested = true;
+    if (GameObject* owner = component->gameObject()) owner->ComponentsChanged();
     Engine::Current().QueueDestroy(component);
 }
 
@@ -245,6 +253,7 @@ GameObject* GameObject::CloneTree(const GameObject* source, Transform* parent, C
     copy->m_transform = transform.get();
     map.Add(source->m_transform, transform.get());
     copy->m_components.push_back(std::move(transform));
+    copy->ComponentsChanged();
     copy->m_transform->Link(parent, -1);
 
     for (size_t i = 1; i < source->m_components.size(); ++i) {
@@ -259,7 +268,8 @@ GameObject* GameObject::CloneTree(const GameObject* source, Transform* parent, C
         map.Add(original, c.get());
         Component* raw = c.get();
         copy->m_components.push_back(std::move(c));
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) engine.Register(b);
+        copy->ComponentsChanged();
+        if (auto* b = raw->AsBehaviour()) engine.Register(b);
     }
     for (Transform* child : source->m_transform->m_children) {
         CloneTree(child->gameObject(), copy->m_transform, map, made);
@@ -282,7 +292,7 @@ GameObject* GameObject::InstantiateTree(const GameObject* original, Transform* p
     for (GameObject* go : made) {
         if (!go->m_activeInHierarchy) continue;
         for (const auto& c : go->m_components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            if (auto* b = c->AsBehaviour()) behaviours.emplace_back(b);
         }
     }
     Engine& engine = Engine::Current();

@@ -21,6 +21,19 @@ namespace detail {
 std::vector<GameObject*> AllObjects();
 // Instantiates the object of `original` and answers the copy of `original` itself.
 Component* InstantiateFor(const Component* original, Transform* parent);
+// One address per type: the key of a remembered component lookup.
+template <class T> struct TypeKey {
+    static constexpr char id = 0;
+};
+// The component as a T, or null; behaviours are told apart without a run-time type search.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Behaviour>)
+        return c->AsBehaviour();
+    else if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>)
+        return c;
+    else
+        return dynamic_cast<T*>(c);
+}
 } // namespace detail
 
 // ---- 1. GameObject ------------------------------------------------------------------------------------------------
@@ -95,10 +108,19 @@ private:
     void RefreshActive();
     void CollectSubtree(std::vector<GameObject*>& out);
     void RemoveComponent(Component* component);
+    // Forgets the remembered lookups: the list of components, or a component's pending removal, changed.
+    void ComponentsChanged() { m_found.clear(); }
 
     std::string m_name;
     std::string m_tag = "Untagged";
     std::vector<std::unique_ptr<Component>> m_components;
+    // GetComponent's answers by type (null: none), kept until the components change: objects are asked for
+    // the same few types over and over.
+    struct Found {
+        const void* key;
+        const void* component;
+    };
+    mutable std::vector<Found> m_found;
     Transform* m_transform = nullptr;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
@@ -159,18 +181,27 @@ requires std::derived_from<T, Component> T* GameObject::AddComponent(Args&&... a
 }
 
 template <class T> T* GameObject::GetComponent() const {
+    const void* key = &detail::TypeKey<T>::id;
+    for (const Found& f : m_found) {
+        if (f.key == key) return static_cast<T*>(const_cast<void*>(f.component));
+    }
+    T* found = nullptr;
     for (const auto& c : m_components) {
         if (c->IsDestroyRequested()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
+            found = t;
+            break;
+        }
     }
-    return nullptr;
+    m_found.push_back({key, static_cast<const void*>(found)});
+    return found;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components) {
         if (c->IsDestroyRequested()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }

@@ -52,7 +52,7 @@ template <class H, class F> bool Execute(GameObject* object, F&& call) {
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.Get();
         if (!c || c->IsDestroyRequested() || !keep) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = c->AsBehaviour(); b && !b->isActiveAndEnabled()) continue;
         any = true;
         try {
             call(*dynamic_cast<H*>(c));

@@ -73,7 +73,7 @@ template <class H> GameObject* FindEventHandler(GameObject* start, H** handler =
         for (int i = 0; i < go->componentCount(); ++i) {
             Component* c = go->GetComponentAt(i);
             if (c->IsDestroyRequested()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+            if (auto* b = c->AsBehaviour(); b && !b->isActiveAndEnabled()) continue;
             if (H* h = dynamic_cast<H*>(c)) {
                 if (handler) *handler = h;
                 return go;
