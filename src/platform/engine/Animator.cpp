@@ -221,6 +221,7 @@ void Animator::SetSpeed(float speed) {
     m_baseClock = now;
     m_speed = speed;
     m_dirty = true;
+    if (m_quietValid && m_state) MapQuietTimes();
 }
 
 void Animator::SetUnscaledTime(bool unscaled) {
@@ -230,6 +231,7 @@ void Animator::SetUnscaledTime(bool unscaled) {
     m_baseClock = Now();
     m_baseStateTime = stateTime;
     m_dirty = true;
+    if (m_quietValid && m_state) MapQuietTimes();
 }
 
 Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterType type, const char* what) {
@@ -458,7 +460,28 @@ void Animator::Advance() {
         m_quietImmediate = false;
         m_quietUntil = NextInState(m_quietImmediate);
         m_quietValid = true;
+        MapQuietTimes();
     }
+}
+
+void Animator::MapQuietTimes() {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const double rate = static_cast<double>(m_speed) * m_state->speed;
+    m_stopped = rate <= 0.0;
+    if (rate <= 0.0) {
+        m_dueAt = kNever;
+        m_skipUntil = -kNever;
+        return;
+    }
+    if (!std::isfinite(m_quietUntil)) {
+        m_dueAt = kNever;
+        m_skipUntil = m_quietImmediate ? -kNever : kNever;
+        return;
+    }
+    m_dueAt = m_baseClock + (m_quietUntil - m_baseStateTime) / rate;
+    // A wider margin than the step's own test, so that rounding on the way to engine time cannot let a step
+    // through that the test would have taken.
+    m_skipUntil = m_quietImmediate ? -kNever : m_baseClock + (m_quietUntil - 4.0 * kTimeTolerance - m_baseStateTime) / rate;
 }
 
 double Animator::NextInState(bool& immediate) const {
@@ -492,19 +515,13 @@ double Animator::NextInState(bool& immediate) const {
     return next;
 }
 
-double Animator::NextDue(bool& immediate) const {
+double Animator::FindNextDue(bool& immediate) const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
     if (!m_state || !m_controller || !m_binding || !isActiveAndEnabled()) return kNever;
     if (m_dirty) immediate = true;
     const double rate = static_cast<double>(m_speed) * m_state->speed;
     if (rate <= 0.0) return kNever;
-    double next;
-    if (m_quietValid) {
-        next = m_quietUntil;
-        if (m_quietImmediate) immediate = true;
-    } else {
-        next = NextInState(immediate);
-    }
+    const double next = NextInState(immediate);
     if (!std::isfinite(next)) return kNever;
     return m_baseClock + (next - m_baseStateTime) / rate;
 }

@@ -63,7 +63,16 @@ public:
     void Advance();
     // Fast-forward: the engine time (scaled or unscaled, per unscaledTime()) of the next thing this animator
     // does, or infinity. `immediate` is set when it must run next frame (parameters changed since its step).
-    double NextDue(bool& immediate) const;
+    double NextDue(bool& immediate) const {
+        if (m_quietValid && m_state && isActiveAndEnabled()) {
+            // What the last step left, unless something changed since.
+            if (m_dirty) immediate = true;
+            if (m_stopped) return std::numeric_limits<double>::infinity();
+            if (m_quietImmediate) immediate = true;
+            return m_dueAt;
+        }
+        return FindNextDue(immediate);
+    }
     // How many animators have woken so far, and this one's place among them (from 1; 0 before it wakes).
     static uint64_t WakeCount();
     uint64_t wakeOrder() const { return m_order; }
@@ -85,6 +94,12 @@ private:
     // The state time of the next event or exit time after the last step (infinity: none); `immediate` is set
     // when an exit time cannot wait (a state without a clip length).
     double NextInState(bool& immediate) const;
+    double FindNextDue(bool& immediate) const;
+    // Maps the quiet state time found by the last step onto the engine's clock (m_dueAt, m_skipUntil).
+    void MapQuietTimes();
+    // True when the frame step at engine time `now` (of its own clock) would do nothing: the engine passes
+    // it over without asking.
+    bool Quiet(double now) const { return m_quietValid && !m_dirty && !m_recheck && now < m_skipUntil; }
     void Enter(const AnimatorState* state, double stateTime);
     void ResetToDefault();
     void RaiseEvents(double from, double to, bool includeFrom);
@@ -111,6 +126,9 @@ private:
     bool m_quietValid = false;
     bool m_quietImmediate = false;
     double m_quietUntil = 0.0;
+    double m_dueAt = 0.0;     // NextDue's answer meanwhile
+    bool m_stopped = false;   // its state time does not go forward (no speed)
+    double m_skipUntil = 0.0; // engine time before which a step surely stays before m_quietUntil
     float m_speed = 1.0f;
     bool m_unscaled = false;
     bool m_registered = false;

@@ -456,11 +456,18 @@ void Engine::RunAnimators() {
     // In wake order, as far as the animators awake before this step; each one is asked when its turn comes, so
     // an animation event that enables, disables or destroys others is seen at once.
     const uint64_t limit = Animator::WakeCount();
+    // An animator that knows it has nothing to do before a later time is passed over without being asked (its
+    // times are read on the current engine's clock).
+    const bool ownClock = g_current == this;
     size_t i = 0;
     while (i < m_animators.size()) {
         Animator* a = m_animators[i];
         const uint64_t order = a->m_order;
         if (order > limit) break;
+        if (ownClock && a->Quiet(a->m_unscaled ? m_clock.unscaledTime : m_clock.time)) {
+            ++i;
+            continue;
+        }
         const uint64_t version = g_animatorsVersion;
         if (a->isActiveAndEnabled()) a->Advance();
         if (version == g_animatorsVersion) {
@@ -534,9 +541,9 @@ int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
         if (MainThreadQueue::Pending() > 0 || ExternalWork::Pending() > 0) break;
         m_inFrame = true;
         AdvanceClock(step);
-        // Only the tween step runs in a skipped frame; if it started or ended a tween after all, finish the
-        // frame as a full one would.
-        const bool eventful = m_tweens->Update();
+        // Only the tween step runs in a skipped frame (and placements can wait for the skipping to end); if it
+        // started or ended a tween after all, finish the frame as a full one would.
+        const bool eventful = !m_tweens->Defer() && m_tweens->Update();
         if (eventful) {
             RunAnimators();
             RunUpdates(true);
@@ -549,6 +556,7 @@ int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
         ++m_skippedFrames;
         if (eventful || (done && (*done)())) break;
     }
+    m_tweens->Settle();
     return skipped;
 }
 

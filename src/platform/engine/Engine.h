@@ -105,7 +105,8 @@ public:
     // Runs the fixed-step frames that cover `seconds` (RunFor(1.0) is 60 frames at 1/60).
     void RunFor(double seconds);
     // Runs frames until `done` answers true (checked before each frame and after each one, skipped frames
-    // included) or `maxFrames` have run. Answers whether `done` held.
+    // included) or `maxFrames` have run. Answers whether `done` held. Asked after a skipped frame, `done` may
+    // see moving transforms where an earlier skipped frame left them: it should read state, not placement.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // The game's loop: frames on the real clock at the target frame rate until `stop` answers true or Quit.
     void RunRealtime(const std::function<bool()>& stop);

@@ -260,8 +260,26 @@ int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
     return static_cast<int>(ids.size());
 }
 
+bool TweenManager::Defer() {
+    for (const auto& slot : m_active) {
+        const TweenCore* t = slot.get();
+        if (!t || t->ended || t->createdFrame >= m_clock.frame) continue;
+        if (!t->placesOnly || t->onUpdate || !t->started || (t->hasTarget && !t->target)) return false;
+        const double now = t->unscaled ? m_clock.unscaledTime : m_clock.time;
+        const double elapsed = now - t->startTime - t->delay;
+        if (elapsed >= t->Total() - kEndTolerance || t->LoopLength() <= 0.0f) return false;
+    }
+    m_deferred = true;
+    return true;
+}
+
+void TweenManager::Settle() {
+    if (m_deferred) Update();
+}
+
 bool TweenManager::Update() {
     bool eventful = false;
+    m_deferred = false;
     m_updating = true;
     const size_t count = m_active.size(); // tweens made during the step start next frame
     for (size_t i = 0; i < count; ++i) {
@@ -376,37 +394,47 @@ int Tween::KillTweensOf(const Ref<Object>& target, bool complete) {
     return engine ? engine->tweens().KillTweensOf(target, complete) : 0;
 }
 
+namespace {
+// A tween of the engine's own that only places its transform.
+std::unique_ptr<TweenCore> Placing(std::unique_ptr<TweenCore> core) {
+    core->placesOnly = true;
+    return core;
+}
+} // namespace
+
 Tween Tween::Move(Transform* target, Vector3 to, float duration) {
-    return AddTween(std::make_unique<ValueTween<Vector3>>([target] { return target->position(); },
-                                                          [target](Vector3 v) { target->SetPosition(v); }, to),
+    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>([target] { return target->position(); },
+                                                                  [target](Vector3 v) { target->SetPosition(v); }, to)),
                     TargetOf(target), duration);
 }
 
 Tween Tween::LocalMove(Transform* target, Vector3 to, float duration) {
-    return AddTween(std::make_unique<ValueTween<Vector3>>([target] { return target->localPosition(); },
-                                                          [target](Vector3 v) { target->SetLocalPosition(v); }, to),
+    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>(
+                        [target] { return target->localPosition(); },
+                        [target](Vector3 v) { target->SetLocalPosition(v); }, to)),
                     TargetOf(target), duration);
 }
 
 Tween Tween::Scale(Transform* target, Vector3 to, float duration) {
-    return AddTween(std::make_unique<ValueTween<Vector3>>([target] { return target->localScale(); },
-                                                          [target](Vector3 v) { target->SetLocalScale(v); }, to),
+    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>([target] { return target->localScale(); },
+                                                                  [target](Vector3 v) { target->SetLocalScale(v); }, to)),
                     TargetOf(target), duration);
 }
 
 Tween Tween::LocalRotateZ(Transform* target, float angle, float duration) {
-    return AddTween(std::make_unique<ValueTween<float>>([target] { return target->localEulerAngles().z; },
-                                                        [target](float z) {
-                                                            Vector3 e = target->localEulerAngles();
-                                                            e.z = z;
-                                                            target->SetLocalEulerAngles(e);
-                                                        },
-                                                        angle),
+    return AddTween(Placing(std::make_unique<ValueTween<float>>([target] { return target->localEulerAngles().z; },
+                                                                [target](float z) {
+                                                                    Vector3 e = target->localEulerAngles();
+                                                                    e.z = z;
+                                                                    target->SetLocalEulerAngles(e);
+                                                                },
+                                                                angle)),
                     TargetOf(target), duration);
 }
 
 Tween Tween::Path(Transform* target, std::vector<Vector3> points, float duration, bool local) {
-    return AddTween(std::make_unique<PathTween>(target, std::move(points), local), TargetOf(target), duration);
+    return AddTween(Placing(std::make_unique<PathTween>(target, std::move(points), local)), TargetOf(target),
+                    duration);
 }
 
 Tween Tween::To(const Ref<Object>& target, std::function<float()> getter, std::function<void(float)> setter, float to,

@@ -10,7 +10,8 @@
 //
 // The start value is read when the delay ends (the first frame after creation when there is none). While the
 // headless engine fast-forwards, tweens are still sampled on every frame it skips (only the tween step runs
-// there); a tween's start and end are frames the engine runs in full. So setters and OnUpdate callbacks should
+// there), except that moves, scales, turns and paths without OnUpdate are sampled once when the skipping ends
+// (each sample overwrites the last); a tween's start and end are frames the engine runs in full. So setters and OnUpdate callbacks should
 // only write state: anything else they start waits for the next full frame.
 //
 // Sections: 1. Tween handle  2. Factories  3. Sequence

@@ -49,6 +49,9 @@ public:
     bool started = false;
     bool ended = false;
     bool inSequence = false;
+    // It only places its own transform (a move, scale, turn or path): its value at a frame overwrites whatever
+    // it wrote at the frames before.
+    bool placesOnly = false;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 };
@@ -71,6 +74,11 @@ public:
 
     // The frame step; answers true when a tween started (read its start value) or ended in it.
     bool Update();
+    // A skipped frame's step: true when the frame's samples can wait, as every running tween only places its
+    // transform, calls nothing back, and neither starts nor ends in it. `Settle` then samples them, at the
+    // clock's time, when the skipping ends (each sample overwrites the ones left out). False: run `Update`.
+    bool Defer();
+    void Settle();
     // Fast-forward: the earliest scaled and unscaled times at which a tween starts or ends.
     void NextDue(double& scaled, double& unscaled) const;
 
@@ -86,6 +94,7 @@ private:
     std::vector<std::unique_ptr<TweenCore>> m_active; // creation order; ended ones dropped after the step
     std::unordered_map<int, TweenCore*> m_byId;
     bool m_updating = false;
+    bool m_deferred = false; // samples left out by Defer, not yet taken by Settle or Update
 };
 
 } // namespace plat
