@@ -6,6 +6,7 @@
 
 #include "match3/core/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,14 @@ public:
 
     // Puts a piece in a cell, replacing whatever reference was there.
     void Place(int idx, const Piece& piece);
+    // Puts a piece just made by this board (NewBlock, NewBooster) on the empty cell `idx` of column `x`.
+    void PlaceNew(int idx, int x, const Piece& piece) {
+        m_cells[static_cast<size_t>(idx)] = piece;
+        Slot(piece.id) = idx;
+        --m_emptyInColumn[static_cast<size_t>(x)];
+    }
+    // Makes room for `n` more new pieces, so that making them does not grow the look-up table.
+    void ReserveNewPieces(int n) { m_cellOfId.reserve(m_cellOfId.size() + static_cast<size_t>(std::max(n, 0))); }
     // Empties a cell.
     void Clear(int idx);
     // Moves the piece of `from` to the empty-or-not cell `to`; `from` becomes empty.

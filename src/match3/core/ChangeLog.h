@@ -5,6 +5,7 @@
 
 #include "match3/core/Board.h"
 
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -38,11 +39,23 @@ public:
     using value_type = Change;
     using const_iterator = const Change*;
 
+    ChangeLog() = default;
+    ChangeLog(const ChangeLog&) = default;
+    ChangeLog& operator=(const ChangeLog&) = default;
+    ChangeLog(ChangeLog&& other) noexcept { *this = std::move(other); }
+    ChangeLog& operator=(ChangeLog&& other) noexcept {
+        m_items = std::move(other.m_items);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        other.m_items.clear();
+        return *this;
+    }
+
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     void clear() { m_size = 0; }
     void reserve(size_t n) {
-        if (n > m_items.size()) m_items.resize(n);
+        if (n > m_capacity) Grow(n);
     }
     const Change& operator[](size_t i) const { return m_items[i]; }
     const Change& back() const { return m_items[m_size - 1]; }
@@ -63,12 +76,17 @@ public:
 
 private:
     Change& Next() {
-        if (m_size == m_items.size()) [[unlikely]]
-            m_items.resize(m_items.empty() ? 64 : m_items.size() * 2);
+        if (m_size == m_capacity) [[unlikely]]
+            Grow(m_capacity == 0 ? 64 : m_capacity * 2);
         return m_items[m_size++];
+    }
+    void Grow(size_t n) {
+        m_items.resize(n);
+        m_capacity = m_items.size();
     }
     std::vector<Change> m_items;
     size_t m_size = 0;
+    size_t m_capacity = 0; // m_items.size(), kept apart for the append's test
 };
 
 inline void Record(ChangeLog& log, ChangeKind kind, const Piece& piece, int from, int to, int value) {

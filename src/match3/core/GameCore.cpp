@@ -11,6 +11,17 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
       m_seeded(dynamic_cast<plat::SeededSource*>(&random)) {
     m_blockTarget.fill(-1);
     m_blockerTarget.fill(-1);
+    for (size_t t = 0; t < m_blockScore.size(); ++t) {
+        Piece p;
+        p.type = static_cast<int8_t>(t);
+        m_blockScore[t] = m_config.GetScore(p);
+    }
+    for (size_t t = 0; t < m_boosterScore.size(); ++t) {
+        Piece p;
+        p.booster = true;
+        p.type = static_cast<int8_t>(t);
+        m_boosterScore[t] = m_config.GetScore(p);
+    }
     for (const auto& goal : m_level.goals) {
         if (const auto* g = std::get_if<CollectBlockGoal>(&goal)) {
             const auto t = static_cast<size_t>(g->blockType);
@@ -27,6 +38,8 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
         sum += it == m_level.ChessWeight.end() ? 0.0f : it->second;
         m_cumulative.push_back(sum);
     }
+    // Every draw is a whole number from 1 to 100, so the search of the sums is done once for each.
+    for (int r = 1; r <= 100; ++r) m_colorOfDraw[static_cast<size_t>(r)] = ColorAt(static_cast<float>(r));
     m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
     // Balls and stones come only from the layout, coins and cash from the layout or the refill's currency roll;
     // a level with none of them never needs to look beside a group.
@@ -67,12 +80,18 @@ void GameCore::StartGame() {
 
 // ---- 2. Pieces and colour draw ----
 
-BlockType GameCore::DrawColor() {
-    const float r = static_cast<float>(Draw(1, 101));
+BlockType GameCore::ColorAt(float r) const {
     const size_t n = m_level.availableColors.size();
     for (size_t i = 0; i < n; ++i)
         if (m_cumulative[i] >= r) return BlockOfColor(m_level.availableColors[i]);
     return n == 0 ? BlockType::Block1 : BlockOfColor(m_level.availableColors.front());
+}
+
+BlockType GameCore::DrawColor() {
+    const int r = Draw(1, 101);
+    if (r >= 1 && r <= 100) [[likely]]
+        return m_colorOfDraw[static_cast<size_t>(r)];
+    return ColorAt(static_cast<float>(r)); // a source that answered outside its range
 }
 
 Piece GameCore::GetTileEntity(const LevelTile& tile) {
@@ -194,24 +213,31 @@ bool GameCore::MakeGroupAt(int cell, ChangeLog& log) {
     return false;
 }
 
+void GameCore::CountBlock(BlockType t) {
+    const auto n = static_cast<size_t>(t);
+    if (n >= m_gameState.collectedBlocks.size()) return;
+    const int32_t target = m_blockTarget[n];
+    if (target < 0 || m_gameState.collectedBlocks[n] < target || m_gameFinished) ++m_gameState.collectedBlocks[n];
+}
+
+inline int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log) {
+    // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
+    // return it to its pool twice.
+    if (cell < 0 || piece == 0 || m_board.At(cell).id != piece) return 0;
+    const Piece p = m_board.Cell(cell);
+    if (!p.booster) CountBlock(p.Block());
+    const int score = ScoreOf(p);
+    m_board.Clear(cell);
+    Record(log, kind, p, cell, -1, score);
+    return score;
+}
+
 int GameCore::DestroyTileEntity(PieceId piece, int cell, ChangeLog& log) {
     return DestroyPiece(piece, cell, ChangeKind::Destroyed, log);
 }
 
 int GameCore::DestroyTileEntity2(PieceId piece, int cell, ChangeLog& log) {
     return DestroyPiece(piece, cell, ChangeKind::Replaced, log);
-}
-
-int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log) {
-    // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
-    // return it to its pool twice.
-    if (cell < 0 || piece == 0 || m_board.At(cell).id != piece) return 0;
-    const Piece p = m_board.At(cell);
-    if (!p.booster) CountBlock(p.Block());
-    const int score = m_config.GetScore(p);
-    m_board.Clear(cell);
-    Record(log, kind, p, cell, -1, score);
-    return score;
 }
 
 int GameCore::DestroyIce(int cell, ChangeLog& log) {
@@ -287,7 +313,7 @@ int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
             score += DestroyConnectedStones(cell, log);
             score += DestroyConnectedCurrency(cell, log);
         }
-        score += DestroyTileEntity(piece.id, cell, log);
+        score += DestroyPiece(piece.id, cell, ChangeKind::Destroyed, log);
     }
     return score;
 }
@@ -297,12 +323,6 @@ void GameCore::CountBlocker(BlockerType t) {
     if (n < m_gameState.collectedBlockers.size()) ++m_gameState.collectedBlockers[n];
 }
 
-void GameCore::CountBlock(BlockType t) {
-    const auto n = static_cast<size_t>(t);
-    if (n >= m_gameState.collectedBlocks.size()) return;
-    const int32_t target = m_blockTarget[n];
-    if (target < 0 || m_gameState.collectedBlocks[n] < target || m_gameFinished) ++m_gameState.collectedBlocks[n];
-}
 
 // ---- 4. Gravity, refill, collectables ----
 
@@ -330,14 +350,19 @@ void GameCore::ApplyGravity(ChangeLog& log) {
                 empties[tail++] = y;
                 continue;
             }
-            if (p.IsBlock(BlockType::Stone)) {
+            if (p.booster) {
+                if (p.isActive) {
+                    refill.stop = y;
+                    continue;
+                }
+            } else if (p.type == static_cast<int8_t>(BlockType::Stone)) {
                 head = tail = 0;
                 refill.stop = y;
                 continue;
+            } else if (p.type == static_cast<int8_t>(BlockType::Empty)) {
+                continue;
             }
-            const bool activeBooster = p.booster && p.isActive;
-            if (activeBooster) refill.stop = y;
-            if (activeBooster || p.IsBlock(BlockType::Empty) || head == tail) continue;
+            if (head == tail) continue;
             const int to = x + empties[head++] * w;
             Record(log, ChangeKind::Moved, p, idx, to, 0);
             m_board.Fall(idx, to);
@@ -350,11 +375,12 @@ void GameCore::ApplyGravity(ChangeLog& log) {
         const Refill refill = m_refill[static_cast<size_t>(x)];
         int n = refill.count;
         if (n == 0) continue;
-        for (int y = 0; y < refill.stop; ++y) {
+        // The walked cells hold no more empty ones than the count, so the walk can end once it is used up.
+        for (int y = 0; y < refill.stop && n > 0; ++y) {
             const int idx = x + y * w;
             if (m_board.Cell(idx)) continue;
             const Piece fresh = CreateNewBlock();
-            m_board.Place(idx, fresh);
+            m_board.PlaceNew(idx, x, fresh);
             Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
             --n;
         }
@@ -643,6 +669,9 @@ void GameCore::SpendRemainingMove() {
 bool GameCore::LoadBoard(Board board) {
     if (board.Width() != m_board.Width() || board.Height() != m_board.Height()) return false;
     m_board = std::move(board);
+    // A stored board's table of pieces has no room to spare: give it room for a few refills of the whole board
+    // now, rather than grow it on the next moves.
+    m_board.ReserveNewPieces(4 * m_board.CellCount());
     return true;
 }
 

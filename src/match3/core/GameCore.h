@@ -199,6 +199,14 @@ public:
 private:
     // Both destroy variants: they differ only in the change they record.
     int DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log);
+    // The colour of a weighted draw `r`: the first available colour whose running sum reaches it.
+    BlockType ColorAt(float r) const;
+    // The configuration's score of a piece, from the table made at construction.
+    int32_t ScoreOf(const Piece& p) const {
+        const auto t = static_cast<size_t>(static_cast<uint8_t>(p.type));
+        if (p.booster) return t < m_boosterScore.size() ? m_boosterScore[t] : m_config.GetScore(p);
+        return t < m_blockScore.size() ? m_blockScore[t] : m_config.GetScore(p);
+    }
     void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
     // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
     bool HasSpecialNeighbour(int cell) const;
@@ -225,10 +233,13 @@ private:
     // The same source when it is the seeded generator, drawn from without a virtual call on the hot paths.
     plat::SeededSource* m_seeded = nullptr;
     int Draw(int lo, int hi) { return m_seeded ? m_seeded->Range(lo, hi) : m_random.Range(lo, hi); }
+    std::array<int32_t, kBlockTypeCount> m_blockScore{};
+    std::array<int32_t, kBoosterTypeCount> m_boosterScore{};
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
     bool m_mayHoldSpecials = true;        // the level can hold balls, stones, coins or cash
     std::vector<float> m_cumulative;      // running weight sums in `availableColors` order
+    std::array<BlockType, 101> m_colorOfDraw{}; // the colour each draw r in [1, 100] gives (index 0 unused)
     mutable std::vector<uint32_t> m_mark; // search marks by cell, compared with m_stamp
     mutable uint32_t m_stamp = 0;
     mutable std::vector<Frame> m_frames; // the search's stack
