@@ -143,6 +143,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    Stir();
     if (m_listed) {
         if (Engine* engine = Engine::CurrentOrNull()) engine->UnregisterAnimator(this);
     }
@@ -151,6 +152,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    Stir();
     m_controller = std::move(controller);
     Bind();
     if (isActiveAndEnabled()) {
@@ -171,6 +173,7 @@ void Animator::Bind() {
 }
 
 void Animator::ResetToDefault() {
+    Stir();
     m_values.clear();
     m_state = nullptr;
     m_clip = nullptr;
@@ -194,6 +197,7 @@ double Animator::StateTimeAt(double now) const {
 }
 
 void Animator::Enter(const AnimatorState* state, double stateTime) {
+    Stir();
     m_state = state;
     m_clip = nullptr;
     if (state && m_controller) {
@@ -215,6 +219,7 @@ const AnimationClip* Animator::CurrentClip() const {
 }
 
 void Animator::SetSpeed(float speed) {
+    Stir();
     // Re-base so the time already played stays as it is.
     const double now = Now();
     m_baseStateTime = StateTimeAt(now);
@@ -225,6 +230,7 @@ void Animator::SetSpeed(float speed) {
 }
 
 void Animator::SetUnscaledTime(bool unscaled) {
+    Stir();
     if (unscaled == m_unscaled) return;
     const double stateTime = StateTimeAt(Now());
     m_unscaled = unscaled;
@@ -246,6 +252,7 @@ Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterT
         return nullptr; // declared but the animator is not playing: nothing to set
     }
     m_recheck = true; // the caller writes it
+    Stir();
     return &m_values[slot];
 }
 
@@ -432,6 +439,7 @@ void Animator::Advance() {
     if (m_quietValid && !m_dirty && !m_recheck && !m_quietImmediate && m_speed * m_state->speed > 0.0f &&
         current + 2.0 * kTimeTolerance < m_quietUntil)
         return;
+    Stir();
     const AnimatorState* state = m_state;
     const bool fresh = m_fresh;
     m_fresh = false;

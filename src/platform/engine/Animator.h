@@ -12,12 +12,19 @@
 #include "platform/engine/Behaviour.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+namespace detail {
+// Bumped by every change of an animator that can change what its next frame step or NextDue does; the engine
+// keeps what it found about all of them only while this stays the same.
+inline uint64_t g_animatorStirs = 0;
+} // namespace detail
 
 class Animator : public Behaviour {
 public:
@@ -89,6 +96,7 @@ private:
     // their targets and condition parameters looked up, clips' events in time order. Copies share it.
     struct Binding;
     struct Route; // one resolved transition
+    static void Stir() { ++detail::g_animatorStirs; }
     double Now() const;
     double StateTimeAt(double now) const;
     // The state time of the next event or exit time after the last step (infinity: none); `immediate` is set

@@ -280,6 +280,7 @@ void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
 }
 
 void Engine::QueueDestroy(Object* target) {
+    ++detail::g_animatorStirs; // a component marked for removal is no longer stepped
     m_destroyQueue.emplace_back(target);
 }
 
@@ -457,25 +458,50 @@ void Engine::RunAnimators() {
     // an animation event that enables, disables or destroys others is seen at once.
     const uint64_t limit = Animator::WakeCount();
     // An animator that knows it has nothing to do before a later time is passed over without being asked (its
-    // times are read on the current engine's clock).
+    // times are read on the current engine's clock); when all of them were idle at the last look and none has
+    // changed since, the whole step is passed over until the earliest of those times.
     const bool ownClock = g_current == this;
+    const double scaledNow = m_clock.time;
+    const double unscaledNow = m_clock.unscaledTime;
+    const uint64_t versionBefore = g_animatorsVersion;
+    const uint64_t stirsBefore = detail::g_animatorStirs;
+    AnimatorsIdle& idle = m_animatorsIdle;
+    if (ownClock && idle.valid && idle.version == versionBefore && idle.stirs == stirsBefore &&
+        scaledNow < idle.scaled && unscaledNow < idle.unscaled)
+        return;
+    bool allIdle = ownClock;
+    double scaledUntil = std::numeric_limits<double>::infinity();
+    double unscaledUntil = std::numeric_limits<double>::infinity();
     size_t i = 0;
     while (i < m_animators.size()) {
         Animator* a = m_animators[i];
         const uint64_t order = a->m_order;
-        if (order > limit) break;
-        if (ownClock && a->Quiet(a->m_unscaled ? m_clock.unscaledTime : m_clock.time)) {
+        if (order > limit) {
+            allIdle = false;
+            break;
+        }
+        if (ownClock && a->Quiet(a->m_unscaled ? unscaledNow : scaledNow)) {
+            double& until = a->m_unscaled ? unscaledUntil : scaledUntil;
+            until = std::min(until, a->m_skipUntil);
             ++i;
             continue;
         }
         const uint64_t version = g_animatorsVersion;
-        if (a->isActiveAndEnabled()) a->Advance();
+        if (a->isActiveAndEnabled()) {
+            allIdle = false;
+            a->Advance();
+        }
         if (version == g_animatorsVersion) {
             ++i;
         } else {
             i = static_cast<size_t>(AnimatorAfter(m_animators, order) - m_animators.begin());
         }
     }
+    idle.valid = allIdle && versionBefore == g_animatorsVersion && stirsBefore == detail::g_animatorStirs;
+    idle.version = versionBefore;
+    idle.stirs = stirsBefore;
+    idle.scaled = scaledUntil;
+    idle.unscaled = unscaledUntil;
 }
 
 void Engine::Tick(double dt) {
@@ -513,14 +539,26 @@ bool Engine::CanSkip(Due& due) {
     due.scaled = m_scheduler->NextScaledWake();
     due.realtime = m_scheduler->NextRealtimeWake();
     m_tweens->NextDue(due.scaled, due.unscaled);
-    for (Animator* a : m_animators) {
-        if (!a->isActiveAndEnabled()) continue;
-        bool immediate = false;
-        const double at = a->NextDue(immediate);
-        if (immediate) return false;
-        double& slot = a->unscaledTime() ? due.unscaled : due.scaled;
-        slot = std::min(slot, at);
+    // The animators' answers stay the same while none of them changes.
+    AnimatorsIdle& known = m_animatorsDue;
+    if (!known.valid || known.version != g_animatorsVersion || known.stirs != detail::g_animatorStirs) {
+        known = AnimatorsIdle{true, g_animatorsVersion, detail::g_animatorStirs};
+        known.scaled = known.unscaled = std::numeric_limits<double>::infinity();
+        for (Animator* a : m_animators) {
+            if (!a->isActiveAndEnabled()) continue;
+            bool immediate = false;
+            const double at = a->NextDue(immediate);
+            if (immediate) {
+                known.immediate = true;
+                break;
+            }
+            double& slot = a->unscaledTime() ? known.unscaled : known.scaled;
+            slot = std::min(slot, at);
+        }
     }
+    if (known.immediate) return false;
+    due.scaled = std::min(due.scaled, known.scaled);
+    due.unscaled = std::min(due.unscaled, known.unscaled);
     return true;
 }
 

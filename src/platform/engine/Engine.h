@@ -213,6 +213,19 @@ private:
     uint64_t m_serials = 0;         // behaviours the engine came to know
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Animator*> m_animators;
+    // What the last look at every animator found, kept while none of them changed and the list stayed the same:
+    // when all were idle, the times before which each clock's frames have nothing for them; and the earliest
+    // time any of them is due, or that one must run at once (fast-forward).
+    struct AnimatorsIdle {
+        bool valid = false;
+        uint64_t version = 0;
+        uint64_t stirs = 0;
+        double scaled = 0.0;
+        double unscaled = 0.0;
+        bool immediate = false;
+    };
+    AnimatorsIdle m_animatorsIdle;
+    AnimatorsIdle m_animatorsDue;
     std::vector<Ref<Object>> m_destroyQueue; // objects and components marked by Destroy, in marking order
 
     bool m_inFrame = false;

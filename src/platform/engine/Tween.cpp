@@ -207,6 +207,7 @@ TweenManager::~TweenManager() {
 }
 
 int TweenManager::Add(std::unique_ptr<TweenCore> tween) {
+    m_independenceKnown = false;
     tween->id = m_nextId++;
     tween->createdFrame = m_clock.frame;
     Rebase(*tween);
@@ -226,6 +227,7 @@ TweenCore* TweenManager::Find(int id) {
 }
 
 std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
+    m_independenceKnown = false;
     for (auto& slot : m_active) {
         if (slot && slot->id == id && !slot->ended && !slot->inSequence) {
             std::unique_ptr<TweenCore> out = std::move(slot);
@@ -238,6 +240,7 @@ std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
 }
 
 void TweenManager::Kill(int id, bool complete) {
+    m_independenceKnown = false;
     TweenCore* t = Find(id);
     if (!t || t->inSequence) return;
     t->ended = true;
@@ -269,7 +272,29 @@ bool TweenManager::Defer() {
         const double elapsed = now - t->startTime - t->delay;
         if (elapsed >= t->Total() - kEndTolerance || t->LoopLength() <= 0.0f) return false;
     }
+    if (!PlacementsIndependent()) return false;
     m_deferred = true;
+    return true;
+}
+
+bool TweenManager::PlacementsIndependent() {
+    if (m_independenceKnown) return m_independent;
+    m_independenceKnown = true;
+    m_independent = true;
+    std::vector<const Object*> placed;
+    for (const auto& t : m_active) {
+        if (t && !t->ended && t->placesOnly) placed.push_back(t->target.Get());
+    }
+    for (const auto& t : m_active) {
+        if (!t || t->ended || !t->readsParents) continue;
+        const auto* transform = static_cast<const Transform*>(t->target.Get());
+        for (const Transform* p = transform ? transform->parent() : nullptr; p; p = p->parent()) {
+            if (std::find(placed.begin(), placed.end(), static_cast<const Object*>(p)) != placed.end()) {
+                m_independent = false;
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -280,6 +305,7 @@ void TweenManager::Settle() {
 bool TweenManager::Update() {
     bool eventful = false;
     m_deferred = false;
+    m_independenceKnown = false; // what this step calls may move transforms between parents
     m_updating = true;
     const size_t count = m_active.size(); // tweens made during the step start next frame
     for (size_t i = 0; i < count; ++i) {
@@ -395,16 +421,18 @@ int Tween::KillTweensOf(const Ref<Object>& target, bool complete) {
 }
 
 namespace {
-// A tween of the engine's own that only places its transform.
-std::unique_ptr<TweenCore> Placing(std::unique_ptr<TweenCore> core) {
+// A tween of the engine's own that only places its transform, in world space or not.
+std::unique_ptr<TweenCore> Placing(std::unique_ptr<TweenCore> core, bool world = false) {
     core->placesOnly = true;
+    core->readsParents = world;
     return core;
 }
 } // namespace
 
 Tween Tween::Move(Transform* target, Vector3 to, float duration) {
     return AddTween(Placing(std::make_unique<ValueTween<Vector3>>([target] { return target->position(); },
-                                                                  [target](Vector3 v) { target->SetPosition(v); }, to)),
+                                                                  [target](Vector3 v) { target->SetPosition(v); }, to),
+                            true),
                     TargetOf(target), duration);
 }
 
@@ -433,7 +461,7 @@ Tween Tween::LocalRotateZ(Transform* target, float angle, float duration) {
 }
 
 Tween Tween::Path(Transform* target, std::vector<Vector3> points, float duration, bool local) {
-    return AddTween(Placing(std::make_unique<PathTween>(target, std::move(points), local)), TargetOf(target),
+    return AddTween(Placing(std::make_unique<PathTween>(target, std::move(points), local), !local), TargetOf(target),
                     duration);
 }
 

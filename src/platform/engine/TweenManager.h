@@ -49,9 +49,11 @@ public:
     bool started = false;
     bool ended = false;
     bool inSequence = false;
-    // It only places its own transform (a move, scale, turn or path): its value at a frame overwrites whatever
-    // it wrote at the frames before.
+    // It only places its own transform (a move, scale, turn or path; the target is that transform): its value at
+    // a frame overwrites whatever it wrote at the frames before. `readsParents`: it places in world space, through
+    // the placement of the transform's parents.
     bool placesOnly = false;
+    bool readsParents = false;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 };
@@ -94,7 +96,12 @@ private:
     std::vector<std::unique_ptr<TweenCore>> m_active; // creation order; ended ones dropped after the step
     std::unordered_map<int, TweenCore*> m_byId;
     bool m_updating = false;
+    // Whether no tween placing in world space has a parent that another tween places (its value at a frame would
+    // then depend on the parent's value at the frame before); found again after anything else may have run.
+    bool PlacementsIndependent();
     bool m_deferred = false; // samples left out by Defer, not yet taken by Settle or Update
+    bool m_independenceKnown = false;
+    bool m_independent = false;
 };
 
 } // namespace plat

@@ -226,3 +226,31 @@ TEST(Animator, AnExitTimeAndConditionsFireWhenTheLastOfThemHolds) {
         EXPECT_EQ(entered, c.expectedFrame);
     }
 }
+
+// An animator with nothing due is passed over until its next event, exit time or change; one woken after a long
+// idle stretch by a trigger, a speed change or a jump raises its events on the frames it would have stepping every
+// frame, beside another that stays idle, with or without fast-forward.
+TEST(Animator, AnIdleAnimatorWakesOnTheFrameItsNextEventOrChangeIsDue) {
+    for (const bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "every frame");
+        Journal j;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        Piece idle = MakePiece(&j);
+        Piece a = MakePiece(&j);
+        Piece b = MakePiece(&j);
+        engine.RunFrames(100);
+        a.animator->SetTrigger("close"); // frame 101 enters Close: CulReward 0.1 s later, on frame 107
+        engine.RunFrames(10);
+        a.animator->SetSpeed(2.0f); // 0.15 s played: the clip's end comes 0.225 s later, on frame 124
+        engine.RunFrames(40);
+        b.animator->Play("Close", 0.5f); // 0.3 s into the clip: its end is 18 frames away
+        engine.RunFor(1.0);
+        EXPECT_EQ(j, (Journal{"AniMsgStr(CulReward)@107", "AniMsgStr(close)@124", "AniMsgStr(close)@168"}));
+        EXPECT_EQ(idle.animator->GetCurrentStateName(), "Idle");
+        EXPECT_EQ(plat::Time::frameCount(), 210);
+        if (fastForward) {
+            EXPECT_GT(engine.SkippedFrames(), 150);
+        }
+    }
+}

@@ -190,3 +190,67 @@ TEST(Tweens, ASequencePlacesTweensOnOneTimeline) {
     EXPECT_EQ(star->transform()->localScale(), (plat::Vector3{1, 1, 1}));
     EXPECT_EQ(star->transform()->localEulerAngles().z, -720.0f);
 }
+
+// Frames that fast-forward skips leave moves, paths and scales to be sampled once at the end of the skipping,
+// unless a world-space one moves under a parent that another tween places: wherever a run stops, placements are
+// what stepping every frame leaves, and a tween that calls back on update still gets every frame's call.
+TEST(Tweens, FastForwardLeavesPlacementsWhereSteppingDoes) {
+    struct Seen {
+        plat::Vector3 moved, pathed, scaled;
+        int updates = 0;
+        bool operator==(const Seen& o) const {
+            return moved == o.moved && pathed == o.pathed && scaled == o.scaled && updates == o.updates;
+        }
+    };
+    struct Run {
+        std::vector<Seen> seen;
+        int skipped = 0;
+    };
+    auto run = [](bool fastForward) {
+        Run out;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        auto* board = plat::GameObject::Create("board");
+        board->transform()->SetLocalScale({1.5f, 1.5f, 1.0f});
+        board->transform()->SetLocalEulerAngles({0, 0, 30});
+        auto* piece = plat::GameObject::Create("piece", board->transform());
+        auto* flyer = plat::GameObject::Create("flyer");
+        int updates = 0;
+        auto snapshot = [&] {
+            out.seen.push_back({piece->transform()->position(), flyer->transform()->position(),
+                                board->transform()->localScale(), updates});
+        };
+        auto runUntilFrame = [&](int frame) {
+            engine.RunUntil([frame] { return plat::Time::frameCount() >= frame; }, 1000);
+        };
+        // The board scales while a piece moves on it.
+        plat::Tween::Move(piece->transform(), {1.3f, -2.9f, 0.0f}, 0.9f).SetEase(plat::Ease::InQuad);
+        plat::Tween::Path(flyer->transform(), {{1, 2, 0}, {-3, 1, 0}, {0.5f, -4, 0}}, 1.1f);
+        plat::Tween::Scale(board->transform(), {0.7f, 0.7f, 1.0f}, 1.3f).SetEase(plat::Ease::OutBack);
+        engine.RunFrames(21);
+        snapshot();
+        runUntilFrame(38);
+        snapshot();
+        engine.RunFor(2.0);
+        snapshot();
+        // Only the pieces move.
+        plat::Tween::Move(piece->transform(), {2.0f, 2.5f, 0.0f}, 1.0f).SetEase(plat::Ease::OutQuad);
+        plat::Tween::Path(flyer->transform(), {{-1, 0, 0}, {2, 3, 0}}, 1.0f);
+        const int skippedBefore = engine.SkippedFrames();
+        runUntilFrame(plat::Time::frameCount() + 27);
+        snapshot();
+        out.skipped = engine.SkippedFrames() - skippedBefore;
+        plat::Tween::Value(nullptr, 0.0f, 1.0f, 0.4f, [](float) {}).OnUpdate([&] { ++updates; });
+        engine.RunFor(0.3);
+        snapshot();
+        engine.RunFor(2.0);
+        snapshot();
+        return out;
+    };
+    const Run stepped = run(false);
+    const Run skipped = run(true);
+    ASSERT_EQ(skipped.seen.size(), stepped.seen.size());
+    for (size_t i = 0; i < stepped.seen.size(); ++i) EXPECT_TRUE(skipped.seen[i] == stepped.seen[i]) << i;
+    EXPECT_GT(skipped.skipped, 20) << "moving pieces alone leave their frames to be skipped";
+    EXPECT_GT(stepped.seen[4].updates, 15);
+}
