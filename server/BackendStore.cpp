@@ -144,18 +144,24 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
         plat::Log::Error("BackendStore: cannot create the database " + path);
         return nullptr;
     }
+
     if (sqlite3_open_v2(path.c_str(), &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         plat::Log::Error("BackendStore: cannot open the database " + path);
         return nullptr;
     }
     sqlite3_busy_timeout(store->m_db, 2000);
+    bool fresh = false;
     if (!inMemory) {
         // The first statement reads the file: one that is no database stops here, reported once.
         if (!store->Exec("PRAGMA journal_mode=WAL;")) return nullptr;
         // A commit reaches the operating system before its reply is sent, so a killed process loses nothing
-        // acknowledged; only a power cut can take the last commits.
-        store->Exec("PRAGMA synchronous=NORMAL;");
+        // acknowledged; only a power cut can take the last commits. A database without tables holds nothing to
+        // lose: it is given them without waiting for the disk (the log's first header and its folder entry would
+        // be synced), and a power cut before the first checkpoint leaves a database that the next start builds
+        // again.
+        fresh = !store->HasTables();
+        store->Exec(fresh ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=NORMAL;");
         // Once the log has been folded in, the next write starts it again from its beginning and cuts the file
         // back to this size.
         store->Exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";").c_str());
@@ -166,6 +172,7 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
     }
     if (!store->Exec(kSchema)) return nullptr;
     if (!store->EnsureStatRowIds()) return nullptr;
+    if (fresh) store->Exec("PRAGMA synchronous=NORMAL;");
     if (!inMemory) store->m_checkpointer = std::thread([s = store.get(), path] { s->Checkpoints(path); });
     return store;
 }
@@ -220,6 +227,16 @@ BackendStore::~BackendStore() {
     }
     for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+bool BackendStore::HasTables() {
+    sqlite3_stmt* statement = nullptr;
+    bool any = true; // when it cannot tell, as for a store in use
+    if (sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM sqlite_master;", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        any = sqlite3_column_int64(statement, 0) > 0;
+    sqlite3_finalize(statement);
+    return any;
 }
 
 bool BackendStore::Exec(const char* sql) {

@@ -141,6 +141,8 @@ public:
 private:
     BackendStore() = default;
     bool Exec(const char* sql);
+    // Whether the database holds any table (true when it cannot tell).
+    bool HasTables();
     // One statement without rows, prepared once (transaction control on the hot paths).
     bool Step(const char* sql);
     sqlite3_stmt* Prepared(const std::string& sql);
