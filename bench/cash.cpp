@@ -6,6 +6,7 @@
 #include "cash/WithdrawMgr.h"
 #include "cash/ports/fakes/FakeWithdrawServices.h"
 #include "framework/TimeUtil.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "platform/sys/Clock.h"
@@ -40,7 +41,7 @@ void SetUpModels(std::unique_ptr<plat::Prefs> prefs) {
     WithdrawServices::Install(services);
     plat::Prefs::Current().SetInt("next_level", 50);
 
-    WithdrawConfig& c = GameData::withdrawConfig;
+    WithdrawConfig& c = GameContext::Current().data.withdrawConfig;
     c = WithdrawConfig{};
     c.newWithdrawSwitch = 1;
     c.newWithdrawextraRewardSwitch = 1;
@@ -79,7 +80,7 @@ void SetUpModels(std::unique_ptr<plat::Prefs> prefs) {
 void TearDownModels() {
     WithdrawMgr::Reset();
     WithdrawServices::Reset();
-    GameData::withdrawConfig = WithdrawConfig{};
+    GameContext::Current().data.withdrawConfig = WithdrawConfig{};
     TimeUtil::Reset();
     plat::Clock::Reset();
     plat::Prefs::Reset();

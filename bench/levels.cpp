@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -68,23 +69,21 @@ void Load(benchmark::State& state, const std::string& text, bool first) {
     plat::Log::SetEcho(false);
     game::RecordingExtraJson modules;
     modules.modules["level"] = text;
-    game::GameData::Reset();
-    game::GameData::SetPorts(&modules);
-    game::GameData::InitLevelsConfigOnLine();
+    std::optional<game::GameData> data;
+    data.emplace(&modules);
+    data->InitLevelsConfigOnLine();
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
-            game::GameData::Reset();
-            game::GameData::SetPorts(&modules);
+            data.emplace(&modules);
             state.ResumeTiming();
         }
-        game::GameData::InitLevelsConfigOnLine();
-        benchmark::DoNotOptimize(game::GameData::levelDatas.size());
+        data->InitLevelsConfigOnLine();
+        benchmark::DoNotOptimize(data->levelDatas.size());
     }
-    state.counters["levels"] = static_cast<double>(game::GameData::levelDatas.size());
+    state.counters["levels"] = static_cast<double>(data->levelDatas.size());
     state.counters["module_bytes"] = static_cast<double>(text.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(game::GameData::levelDatas.size()));
-    game::GameData::Reset();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(data->levelDatas.size()));
 }
 
 void BM_LoadShippedLevelTable(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "ads/ports/AdFacadePort.h"
 #include "ads/ports/AdMediationPort.h"
 #include "framework/TimeUtil.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "sdk/device/TWBase.h"
 
@@ -79,16 +80,16 @@ void AdPlacementScreens::AdManagerInit() { AdManager::Init(); }
 bool AdPlacementScreens::CheckLoginAdType() {
     // The next-day variant needs the server's date: unsynced, no login advertisement.
     if (!TimeUtil::IsSynced()) return false;
-    return GameData::adConfiguration.loginAd.CheckLoginAdType(
+    return GameContext::Current().data.adConfiguration.loginAd.CheckLoginAdType(
         plat::Prefs::Current(), plat::Random::Shared().Stream("loginAd"), IsCashUser(), LoginAdToday());
 }
 
 std::string AdPlacementScreens::GetLoginAdName() {
-    return GameData::adConfiguration.loginAd.GetAdName(plat::Prefs::Current());
+    return GameContext::Current().data.adConfiguration.loginAd.GetAdName(plat::Prefs::Current());
 }
 
 void AdPlacementScreens::LoginAdShowSuccess() {
-    GameData::adConfiguration.loginAd.ShowAdSuccess(plat::Prefs::Current(), LoginAdToday());
+    GameContext::Current().data.adConfiguration.loginAd.ShowAdSuccess(plat::Prefs::Current(), LoginAdToday());
 }
 
 void AdPlacementScreens::ShowInterstitial(const std::string& placement, std::function<void()> onHide) {

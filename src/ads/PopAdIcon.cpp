@@ -10,6 +10,7 @@
 #include "framework/RewardTypes.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "sdk/device/SDK.h"
@@ -32,7 +33,7 @@ namespace game {
 
 namespace {
 
-const AdPopConfig& Config() { return GameData::starSettlementConfig.popConfig; }
+const AdPopConfig& Config() { return GameContext::Current().data.starSettlementConfig.popConfig; }
 
 plat::RandomSource& Chance() { return plat::Random::Shared().Stream("popAdIcon"); }
 

@@ -9,14 +9,13 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
-#include "framework/LevelFlowFlags.h"
 #include "framework/PanelManager.h"
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
 #include "framework/TWView.h"
 #include "framework/TimeUtil.h"
 #include "framework/adapt/AdaptManager.h"
-#include "match3/data/GameData.h"
+#include "match3/data/GameContext.h"
 #include "match3/scene/SceneSettings.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/Application.h"
@@ -125,7 +124,7 @@ void ForgetGameState() {
     LoadingPanel::Reset();
     AudioManager::Reset();
     EventDispatcher::Reset();
-    GameData::Reset();
+    GameContext::Forget();
     WithdrawMgr::Reset(); // the withdrawal models' kept lists: a restart reads them from storage again
     plat::Engine::Reset();
     ResourceManager::Reset();
@@ -141,7 +140,6 @@ void ForgetGameState() {
     Tarnwick::TWConfig::Reset();
     Oriel::ServerMgr::Reset();
     TimeUtil::Reset();
-    LevelFlowFlags::Reset();
     plat::Input::Reset();
     plat::EventSystem::Reset();
     plat::Screen::Reset();
@@ -205,6 +203,9 @@ bool GameBoot::Start(std::string& error) {
     Tarnwick::TWConfig::SetInstance(config);
     ScreenSettings::Set(screen);
 
+    // This game's data and level-flow flags, current for its screens until the shutdown.
+    m_state = std::make_unique<GameContext>();
+    GameContext::MakeCurrent(m_state.get());
     Wiring::InstallPorts();
     Tarnwick::TWBase::AutoInit();
     CreateRewardUIRoot(CreateRootCanvas());
@@ -248,6 +249,7 @@ void GameBoot::Shutdown() {
     if (m_backend) m_backend->Stop();
     m_backend.reset();
     ForgetGameState();
+    m_state.reset();
     // The game's files are written without waiting for the disk; at the end it waits for them once.
     plat::FlushFileSyncs();
     m_engine.reset();

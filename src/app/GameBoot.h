@@ -2,7 +2,8 @@
 // GameBoot: the whole game in one object. Start opens the data directory's preferences, starts the embedded local
 // backend (unless a server is given), applies the packaged settings, installs every port, lays out the root
 // canvas and creates the boot object, whose behaviour shows the loading panel and runs the start-up to the main
-// view. The engine is headless (virtual clock, for tests, benchmarks and scripted play) or real-time (a person in
+// view. It owns the game's state (GameContext: the game data and the level-flow flags) and makes it current for
+// the game's screens. The engine is headless (virtual clock, for tests, benchmarks and scripted play) or real-time (a person in
 // the terminal). The destructor stops everything and forgets every process-wide state, so a second GameBoot on
 // the same data directory is a restart of the game. One GameBoot at a time; main thread only.
 
@@ -21,6 +22,7 @@ class BackendServer;
 namespace game {
 
 class GameLoader;
+class GameContext;
 
 struct BootOptions {
     std::string dataDir;                // the persistent data directory (created when absent)
@@ -52,6 +54,8 @@ public:
     // The embedded backend's address, or the given server.
     const std::string& serverUrl() const { return m_serverUrl; }
     GameLoader* loader() const;
+    // This game's data and level-flow flags (null before Start and after Shutdown).
+    GameContext* state() const { return m_state.get(); }
     // The embedded backend, or null when a server was given.
     tapblast::server::BackendServer* backend() const { return m_backend.get(); }
 
@@ -62,6 +66,7 @@ private:
     BootOptions m_options;
     std::unique_ptr<plat::Engine> m_engine;
     std::unique_ptr<tapblast::server::BackendServer> m_backend;
+    std::unique_ptr<GameContext> m_state;
     std::string m_serverUrl;
     bool m_started = false;
 };

@@ -3,6 +3,7 @@
 #include "app/terminal/CursesTerminal.h"
 #include "app/terminal/TerminalPlay.h"
 #include "cash/CashPorts.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/LevelAuthoring.h"
 #include "match3/data/VelmothManager.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace game {
@@ -71,28 +73,44 @@ std::vector<std::string> ModuleDirs(const LevelOptions& options) {
 
 // Game data, the level manager and the level session, ready for the first frame.
 struct Prepared {
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() {
+        session.Close();
+        // The modules go with the run; a given context must not keep reading them.
+        if (context) context->data.SetPorts(nullptr);
+    }
+
     std::unique_ptr<ModuleFiles> modules;
+    std::unique_ptr<GameContext> owned; // the run's own game data and flags, when the caller gave none
+    GameContext* context = nullptr;
+    std::optional<GameContext::Scope> current; // the run's context, current while it plays
     LevelSession session;
 };
 
 bool Prepare(const LevelOptions& options, Prepared& p, std::ostream& err) {
     plat::Input::Reset();
-    LevelFlowFlags::Reset();
     p.modules = std::make_unique<ModuleFiles>(ModuleDirs(options));
-    GameData::Reset();
-    GameData::SetPorts(p.modules.get());
-    GameData::Init();
+    if (!options.game) p.owned = std::make_unique<GameContext>();
+    p.context = options.game ? options.game : p.owned.get();
+    p.current.emplace(*p.context);
+    GameData& data = p.context->data;
+    data.SetPorts(p.modules.get());
+    data.Init();
     auto* managerObject = plat::GameObject::Create("VelmothManager");
     auto* manager = managerObject->AddComponent<VelmothManager>();
-    if (GameData::levelDatas.empty()) {
+    if (data.levelDatas.empty()) {
         err << "tapblast level: no level table (looked for level.json under";
         for (const auto& d : ModuleDirs(options)) err << " " << d;
         err << ")\n";
         return false;
     }
     if (manager) manager->lastSelectedLevel = options.level;
-    LevelFlowFlags::instance().StartGameWithBooster = options.boosters;
+    p.context->flags = LevelFlowFlags{};
+    p.context->flags.StartGameWithBooster = options.boosters;
     LevelSessionOptions o;
+    o.game = p.context;
     o.levelNumber = options.level;
     o.random = &plat::Random::Shared().Stream("board");
     o.ports.withdraw = CashPorts::Hooks();

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GameContext;
+
 struct LevelOptions {
     int level = 1;
     bool colour = true;
@@ -20,6 +22,9 @@ struct LevelOptions {
     // Runs once the level's engine exists, before the level opens: a caller that starts the ad layer there (and
     // installs the ad facade) has the prop offer's video played as an ad; without a facade the props are free.
     std::function<void()> startAds;
+    // The run's game data and level-flow flags, current while it plays (not owned; outlives the run); a fresh one
+    // of the run's own when null.
+    GameContext* game = nullptr;
 };
 
 // Plays a level with input from `in` (a script: one action per line, each given once the board waits) on a

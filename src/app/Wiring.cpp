@@ -26,6 +26,7 @@
 #include "framework/ports/ToastPort.h"
 #include "framework/ports/UIRootEventsPort.h"
 #include "framework/ports/UiSoundPort.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/ports/GamePorts.h"
 #include "screens/AudioManager.h"
@@ -150,7 +151,7 @@ void Wiring::InstallPorts() {
     held.userRecord = std::make_shared<SdkUserRecord>();
     held.spinWheel = std::make_shared<QuitAfterWin>();
     held.guide = std::make_shared<GuideManagerPorts>();
-    GameData::SetPorts(held.extraJson.get());
+    GameContext::Current().data.SetPorts(held.extraJson.get());
     GameView::SetLevelPorts(LevelPorts(), held.guide.get(), held.userRecord.get());
     // The level flow: entry, retry and bonus popups, the loading cover, the guides and their flags
     LevelFlow::Install();
@@ -180,7 +181,7 @@ void Wiring::ResetPorts() {
     WebScreens::Reset();
     ResetWebPorts();
     LevelFlow::Reset();
-    GameData::SetPorts(nullptr);
+    GameContext::Current().data.SetPorts(nullptr);
     GameView::ResetLevelPorts();
     Owned() = Held{};
 }

@@ -7,6 +7,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/TimeUtil.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 
@@ -44,7 +45,7 @@ plat::Prefs& P() {
 }
 
 const WithdrawConfig& Config() {
-    return GameData::withdrawConfig;
+    return GameContext::Current().data.withdrawConfig;
 }
 
 int LevelCounter() {

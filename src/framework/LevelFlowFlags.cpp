@@ -2,17 +2,8 @@
 
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
-#include "platform/sys/InstanceHolder.h"
 
 namespace game {
-
-LevelFlowFlags& LevelFlowFlags::instance() {
-    return plat::InstanceHolder<LevelFlowFlags>::Get();
-}
-
-void LevelFlowFlags::Reset() {
-    plat::InstanceHolder<LevelFlowFlags>::Reset();
-}
 
 const char* LevelFlowFlags::DispatchWaitingStep() {
     struct Step {

@@ -1,17 +1,13 @@
 #pragma once
 // LevelFlowFlags: where the end of a level stands while its star settlement shows: the settlement is showing, and
 // the step the level scene left waiting for it (the award boosters, the spin wheel, the loss popup), and whether
-// the next level starts with a booster. One per game, held like the managers and reset with the game's state.
-// Main thread only.
+// the next level starts with a booster. One per game: the boot makes it with the game's state and hands it to the
+// level scene, the level's end and the screens around the board; a test makes its own. Main thread only.
 
 namespace game {
 
 class LevelFlowFlags final {
 public:
-    static LevelFlowFlags& instance();
-    // Every flag back to false.
-    static void Reset();
-
     bool isStarSettlementShowing = false;
     bool isWaitForSpinSettlementView = false;
     bool isWaitForAwardBoosters = false;

@@ -7,6 +7,7 @@
 #include "framework/PanelManager.h"
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "platform/engine/Animator.h"
 #include "platform/sys/Prefs.h"
@@ -25,7 +26,7 @@ void BindRelay(PrefabBinder& binder, const std::function<void(const std::string&
 } // namespace
 
 float FacebookReward() {
-    const auto& fb = GameData::gameConfiguration.facebookConfig;
+    const auto& fb = GameContext::Current().data.gameConfiguration.facebookConfig;
     return screens::CountryExchangeEntry().exchangeRate * static_cast<float>(fb ? fb->connectReward : 0);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
 #include "match3/data/AdConfig.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "platform/engine/Application.h"
@@ -129,7 +130,7 @@ void GameLoader::LoadResourcesComplete() {
 void GameLoader::OnInitialize() {
     if (isInitialize || m_joined) return;
     m_joined = true;
-    GameData::Init();
+    GameContext::Current().data.Init();
     if (auto* web = WebScreens::Get()) {
         web->H5ManagerInit();
         web->WaterfallH5ManagerInit();

@@ -8,6 +8,7 @@
 #include "framework/fx/BezierSpline.h"
 #include "framework/util/GameTrackUtil.h"
 #include "match3/core/GameCore.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/play/PropGuide.h"
 #include "platform/engine/Routine.h"
@@ -197,12 +198,12 @@ void GameView::OnHide() {
     if (guideObj) plat::Destroy(guideObj.Get());
     guideObj = nullptr;
     // The star settlement belongs to the level: no step waits for it any more, and it goes with the level.
-    LevelFlowFlags::instance().isWaitForAwardBoosters = false;
-    LevelFlowFlags::instance().isWaitForSpinSettlementView = false;
-    LevelFlowFlags::instance().isWaitForLoseView = false;
+    GameContext::Current().flags.isWaitForAwardBoosters = false;
+    GameContext::Current().flags.isWaitForSpinSettlementView = false;
+    GameContext::Current().flags.isWaitForLoseView = false;
     if (PanelManager::instance().GetPanel(StarSettlementView::kPanelName))
         PanelManager::instance().HidePanel(StarSettlementView::kPanelName);
-    LevelFlowFlags::instance().isStarSettlementShowing = false;
+    GameContext::Current().flags.isStarSettlementShowing = false;
     // A prop guide under way holds the level's buttons and scene: it ends before they go.
     PropGuide::Reset();
     if (m_session) m_session->Close();

@@ -10,6 +10,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/TimeUtil.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "platform/sys/Localization.h"
 #include "platform/sys/Prefs.h"
@@ -43,7 +44,7 @@ bool HasFacebookToken() {
 }
 
 bool FacebookOfferAllowed(bool isReward) {
-    const auto& fb = GameData::gameConfiguration.facebookConfig;
+    const auto& fb = GameContext::Current().data.gameConfiguration.facebookConfig;
     return fb && fb->fbSwitch && isReward && !HasFacebookToken();
 }
 
@@ -94,7 +95,7 @@ void MainView::OnShow(plat::GameObject*) {
     binder->SetBtnClick("settingBtn", guard(&MainView::OnSettingBtn));
     binder->SetBtnClick("FBBtn", [] { FacebookConnectView::CreateView(); });
 
-    const auto& fb = GameData::gameConfiguration.facebookConfig;
+    const auto& fb = GameContext::Current().data.gameConfiguration.facebookConfig;
     const float fbReward =
         screens::CountryExchangeEntry().exchangeRate * static_cast<float>(fb ? fb->connectReward : 0);
     binder->SetText("fbRewardText", Util::CurrencyFormat(true, fbReward, 0));
@@ -119,7 +120,7 @@ void MainView::OnShow(plat::GameObject*) {
     }
     DrawBalance();
 
-    const bool daily = GameData::withdrawConfig.newWithdrawSwitch != 0;
+    const bool daily = GameContext::Current().data.withdrawConfig.newWithdrawSwitch != 0;
     screens::SetBoundActive(*binder, "newWithdrawState", isReward && daily);
     screens::SetBoundActive(*binder, "withdrawState", isReward && !daily);
     CashScreensPort* cash = CashScreens::Get();
@@ -178,7 +179,7 @@ void MainView::CheckFbLogin() {
     if (!FacebookOfferAllowed(isReward)) return;
     // The daily limit counts by the server's date; an unsynced clock has none, so the offer waits for a synced run.
     if (!TimeUtil::IsSynced()) return;
-    const auto& fb = *GameData::gameConfiguration.facebookConfig;
+    const auto& fb = *GameContext::Current().data.gameConfiguration.facebookConfig;
     plat::Prefs& prefs = plat::Prefs::Current();
     const std::string today = screens::Today();
     const int count = ShownToday(prefs.GetString(kFBShowCountKey, "0_0"), today);
@@ -192,7 +193,7 @@ void MainView::CheckFbLogin() {
 void MainView::CheckAdRewardBtn() {
     PrefabBinder* binder = screens::Binder(*this);
     if (binder == nullptr) return;
-    if (screens::LevelCounter() < GameData::adRewardConfiguration.levelBegin) {
+    if (screens::LevelCounter() < GameContext::Current().data.adRewardConfiguration.levelBegin) {
         screens::SetBoundActive(*binder, "adBtn", false);
         return;
     }
@@ -219,7 +220,7 @@ void MainView::CheckAdRewardBtn() {
 }
 
 void MainView::CheckPraiseGuidance() {
-    const auto& config = GameData::gameConfiguration.praiseGuidanceConfig;
+    const auto& config = GameContext::Current().data.gameConfiguration.praiseGuidanceConfig;
     if (!config) return;
     plat::Prefs& prefs = plat::Prefs::Current();
     const int shown = prefs.GetInt(kLifeTimeLimitKey, 0);
@@ -235,7 +236,7 @@ void MainView::CheckPraiseGuidance() {
 
 void MainView::CheckUnLockBooster() {
     plat::Prefs& prefs = plat::Prefs::Current();
-    if (screens::LevelCounter() < GameData::gameConfiguration.boosterUnlockLevel) return;
+    if (screens::LevelCounter() < GameContext::Current().data.gameConfiguration.boosterUnlockLevel) return;
     if (prefs.GetInt(kUnLockBoosterKey, 0) != 0) return;
     if (auto* flow = ScreenFlow::Get()) flow->OpenBoosterUnlock();
     prefs.SetInt(kUnLockBoosterKey, 1);
@@ -243,7 +244,7 @@ void MainView::CheckUnLockBooster() {
 
 void MainView::OnPlayBtn() {
     if (auto* flow = ScreenFlow::Get()) {
-        flow->OpenLevelEntry(GameData::IsCurBonusLevel());
+        flow->OpenLevelEntry(GameContext::Current().data.IsCurBonusLevel());
         return;
     }
     // Without the entry popup the play button enters the level at once.

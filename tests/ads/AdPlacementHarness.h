@@ -13,6 +13,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/TimeUtil.h"
 #include "framework/ports/fakes/FakeToast.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 
@@ -24,8 +25,8 @@ protected:
         AdHarness::SetUp();
         toast = std::make_shared<game::FakeToast>();
         game::Toast::Install(toast);
-        game::GameData::Reset();
-        game::GameData::withdrawConfig.newWithdrawSwitch = 1;
+        game::GameContext::MakeCurrent(&context);
+        context.data.withdrawConfig.newWithdrawSwitch = 1;
         game::WithdrawMgr::Reset();
         game::TimeUtil::SetServerTime(1773144000.0);
         auto& bus = game::EventDispatcher::instance();
@@ -40,7 +41,7 @@ protected:
         game::H5Replace::Reset();
         game::Toast::Reset();
         game::WithdrawMgr::Reset();
-        game::GameData::Reset();
+        game::GameContext::MakeCurrent(nullptr);
         game::TimeUtil::Reset();
         AdHarness::TearDown();
     }
@@ -62,6 +63,8 @@ protected:
     void CountNextAmount(const game::EventObjects&) { ++nextAmountEvents; }
 
     std::shared_ptr<game::FakeToast> toast;
+    // This test's game data and flags, current while it runs.
+    game::GameContext context;
     int withdrawEvents = 0; // each counted ad raises one (and each cash booking of a placement one more)
     int balanceEvents = 0;
     int nextAmountEvents = 0;

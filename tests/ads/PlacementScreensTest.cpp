@@ -66,7 +66,7 @@ TEST_F(PlacementScreens, AnIconPaysOnlyForAShownAd) {
         plat::AdNetworkSimSettings tuned = Max();
         c.tune(tuned);
         plat::MaxSdk::Shared().network().Configure(tuned);
-        game::GameData::starSettlementConfig.popConfig.adType = c.adType;
+        game::GameContext::Current().data.starSettlementConfig.popConfig.adType = c.adType;
         ASSERT_FALSE(Icons().empty());
         PopAdIcon* icon = Icons()[0];
         const int left = PopAdIcon::createIcon;
@@ -121,16 +121,16 @@ TEST_F(PlacementScreens, TheCycleStartsOnlyWhenItsConditionsHold) {
     };
     const Case off[] = {
         {"a coin user", [](PlacementScreens&) { Tarnwick::TWBase::GetUserInfo()->reward(false); }},
-        {"switched off", [](PlacementScreens&) { game::GameData::starSettlementConfig.popConfig.popSwitch = 0; }},
-        {"a count that is no number", [](PlacementScreens&) { game::GameData::starSettlementConfig.popConfig.count = "x"; }},
-        {"a pause of one number", [](PlacementScreens&) { game::GameData::starSettlementConfig.popConfig.time = "30"; }},
+        {"switched off", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.popSwitch = 0; }},
+        {"a count that is no number", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.count = "x"; }},
+        {"a pause of one number", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.time = "30"; }},
         {"a negative amount", [](PlacementScreens&) {
-             game::GameData::starSettlementConfig.popConfig.rewardWeight = "-1,2";
+             game::GameContext::Current().data.starSettlementConfig.popConfig.rewardWeight = "-1,2";
          }},
     };
     for (const auto& c : off) {
         SCOPED_TRACE(c.name);
-        const auto saved = game::GameData::starSettlementConfig.popConfig;
+        const auto saved = game::GameContext::Current().data.starSettlementConfig.popConfig;
         user->reward(true);
         c.arrange(*this);
         PopAdIcon::Reset();
@@ -138,7 +138,7 @@ TEST_F(PlacementScreens, TheCycleStartsOnlyWhenItsConditionsHold) {
         EXPECT_FALSE(PopAdIcon::isStart);
         RunFor(40);
         EXPECT_TRUE(Icons().empty());
-        game::GameData::starSettlementConfig.popConfig = saved;
+        game::GameContext::Current().data.starSettlementConfig.popConfig = saved;
     }
     user->reward(true);
     manager->lastSelectedLevel = 2;

@@ -15,6 +15,7 @@
 
 #include "framework/EventNameDef.h"
 #include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "platform/engine/Engine.h"
@@ -37,14 +38,10 @@ protected:
         plat::Prefs::Install(plat::Prefs::InMemory());
         plat::Random::ResetShared();
         plat::Random::Shared().Seed(11);
-        GameData::Reset();
         VelmothManager::instance = nullptr;
-        LevelFlowFlags::Reset();
     }
     void TearDown() override {
-        GameData::Reset();
         VelmothManager::instance = nullptr;
-        LevelFlowFlags::Reset();
         plat::Random::ResetShared();
         plat::Prefs::Reset();
         plat::Engine::Reset();
@@ -56,8 +53,9 @@ protected:
         std::string out;
         std::string err;
     };
-    static Session Play(int level, const std::string& script, bool colour = false) {
+    Session Play(int level, const std::string& script, bool colour = false) {
         LevelOptions options;
+        options.game = &context;
         options.level = level;
         options.colour = colour;
         options.modulesDir = testing_support::FixturePath("play/modules");
@@ -69,6 +67,9 @@ protected:
         s.err = err.str();
         return s;
     }
+
+    // This test's game data and flags, handed to each run.
+    GameContext context;
 };
 
 // Level 1: a 3x3 board of yellow pieces, 9 yellow in 1 move. Level 2: the same board, 20 yellow in 1 move.
@@ -150,7 +151,7 @@ TEST_F(LevelCommandTest, APropWithoutStockOffersItsVideoAndAClaimFillsTheButton)
     EXPECT_NE(s.out.find("No Shovel left: type y to watch a video for 3."), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("You got 3 Shovel."), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("[s] Shovel 3"), std::string::npos) << s.out;
-    EXPECT_EQ(GameData::GetPropAmount(PropType::Shovel), 3);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Shovel), 3);
 }
 
 // With the ad facade installed over a started ad layer, the offer plays a rewarded ad from the simulated MAX
@@ -189,7 +190,9 @@ TEST_F(LevelCommandTest, APropOfferIsAnsweredByTheSimulatedNetworksAd) {
         Toast::Install(toast);
         InstallAdPlacementPorts();
 
+        GameContext run; // each case starts from fresh game data
         LevelOptions options;
+        options.game = &run;
         options.level = 3;
         options.colour = false;
         options.modulesDir = testing_support::FixturePath("play/modules");
@@ -202,7 +205,7 @@ TEST_F(LevelCommandTest, APropOfferIsAnsweredByTheSimulatedNetworksAd) {
         std::ostringstream out, err;
         RunLevelScript(options, in, out, err);
         EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
-        EXPECT_EQ(GameData::GetPropAmount(PropType::Shovel), c.shovels);
+        EXPECT_EQ(run.data.GetPropAmount(PropType::Shovel), c.shovels);
         EXPECT_EQ(toast->shown.size(), c.toast ? 1u : 0u);
 
         ResetAdPlacementPorts();
@@ -210,13 +213,12 @@ TEST_F(LevelCommandTest, APropOfferIsAnsweredByTheSimulatedNetworksAd) {
         Tarnwick::ForgetAdState();
         plat::MainThreadQueue::Clear();
         Tarnwick::TWConfig::Reset();
-        GameData::Reset();
         plat::Prefs::Current().DeleteAll();
     }
 }
 
 TEST_F(LevelCommandTest, AShovelRemovesTheCellItIsAimedAt) {
-    GameData::AddPropAmount(PropType::Shovel, 1, true);
+    context.data.AddPropAmount(PropType::Shovel, 1, true);
     // The shovel takes one green piece; the green goal counts it once its icon has flown.
     const Session s = Play(3, "s\nd3\nq\n");
     EXPECT_NE(s.out.find("Shovel armed: type a cell."), std::string::npos) << s.out;

@@ -8,6 +8,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/TimeUtil.h"
 #include "framework/ports/fakes/FakeCountryExchange.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 
@@ -38,7 +39,7 @@ protected:
         TimeUtil::SetServerTime(kNow);
         plat::Random::ResetShared();
         plat::Random::Shared().UseScript({0});
-        GameData::Reset();
+        GameContext::MakeCurrent(&context);
         VelmothManager::instance = nullptr;
         manager = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
         manager->lastSelectedLevel = 2;
@@ -54,7 +55,7 @@ protected:
         WithdrawServices::Reset();
         CountryExchangeSource::Reset();
         EventDispatcher::Reset();
-        GameData::Reset();
+        GameContext::MakeCurrent(nullptr);
         VelmothManager::instance = nullptr;
         engine.reset();
         plat::Engine::Reset();
@@ -77,10 +78,12 @@ protected:
         WithdrawMgr::AddLevel();
         WithdrawMgr::PassLevelCheckCashTodayStatus();
     }
-    WithdrawConfig& config() { return GameData::withdrawConfig; }
+    WithdrawConfig& config() { return context.data.withdrawConfig; }
     std::vector<CashToday>& periods() { return WithdrawMgr::GetCashDayData(); }
     int64_t NowTicks() { return WithdrawMgr::NowTicks(); }
 
+    // This test's game data and flags, current while it runs.
+    GameContext context;
     std::unique_ptr<plat::Engine> engine;
     VelmothManager* manager = nullptr;
     std::shared_ptr<FakeWithdrawServices> services;

@@ -42,16 +42,15 @@ class EventBus : public ::testing::Test {
 protected:
     void SetUp() override {
         EventDispatcher::Reset();
-        LevelFlowFlags::Reset();
         g_trace = &trace;
     }
     void TearDown() override {
         EventDispatcher::Reset();
-        LevelFlowFlags::Reset();
         g_trace = nullptr;
     }
     EventDispatcher& bus = EventDispatcher::instance();
     std::vector<std::string> trace;
+    LevelFlowFlags flags; // this test's own
 };
 
 // Handlers compare by target and method, never by how they were built.
@@ -302,14 +301,16 @@ TEST_F(EventBus, PropNumberEventsReachOnlyTheirProp) {
 // AWARDBOOSTERS, SPINSETTLEMENT, LOSEVIEW, and clears only its flag after the dispatch has returned.
 TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
     struct Scene {
+        const LevelFlowFlags* watched = nullptr;
         bool flagDuringDispatch = false;
         void AwardBoosters(const EventObjects&) {
             g_trace->push_back("award");
-            flagDuringDispatch = LevelFlowFlags::instance().isWaitForAwardBoosters;
+            flagDuringDispatch = watched->isWaitForAwardBoosters;
         }
         void OpenWinPopup(const EventObjects&) { g_trace->push_back("win"); }
         void OpenNoMovesOrTimePopup(const EventObjects&) { g_trace->push_back("lose"); }
     } scene;
+    scene.watched = &flags;
     bus.Register(EventNameDef::AWARDBOOSTERS, &scene, &Scene::AwardBoosters);
     bus.Register(EventNameDef::SPINSETTLEMENT, &scene, &Scene::OpenWinPopup);
     bus.Register(EventNameDef::LOSEVIEW, &scene, &Scene::OpenNoMovesOrTimePopup);
@@ -327,17 +328,17 @@ TEST_F(EventBus, TheSettlementCloseDispatchesOnlyTheFirstWaitingStep) {
     };
     for (const auto& c : cases) {
         trace.clear();
-        LevelFlowFlags::instance().isWaitForAwardBoosters = c.award;
-        LevelFlowFlags::instance().isWaitForSpinSettlementView = c.spin;
-        LevelFlowFlags::instance().isWaitForLoseView = c.lose;
-        const char* dispatched = LevelFlowFlags::instance().DispatchWaitingStep();
+        flags.isWaitForAwardBoosters = c.award;
+        flags.isWaitForSpinSettlementView = c.spin;
+        flags.isWaitForLoseView = c.lose;
+        const char* dispatched = flags.DispatchWaitingStep();
         EXPECT_STREQ(dispatched, c.expectedEvent);
         EXPECT_EQ(trace, c.expectedTrace);
         // Only the dispatched step's flag is cleared.
         const std::string name = c.expectedEvent ? c.expectedEvent : "";
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, c.award && name != "AWARDBOOSTERS");
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.spin && name != "SPINSETTLEMENT");
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, c.lose && name != "LOSEVIEW");
+        EXPECT_EQ(flags.isWaitForAwardBoosters, c.award && name != "AWARDBOOSTERS");
+        EXPECT_EQ(flags.isWaitForSpinSettlementView, c.spin && name != "SPINSETTLEMENT");
+        EXPECT_EQ(flags.isWaitForLoseView, c.lose && name != "LOSEVIEW");
     }
     EXPECT_TRUE(scene.flagDuringDispatch) << "the flag is cleared after the dispatch returns";
 }

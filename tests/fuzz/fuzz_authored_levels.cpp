@@ -77,10 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static SameText modules;
         modules.text = text;
         plat::Prefs::Current().DeleteAll();
-        game::GameData::Reset();
-        game::GameData::SetPorts(&modules);
-        game::GameData::Init();
-        game::GameData::Reset();
+        game::GameData data(&modules);
+        data.Init();
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/terminal/UiTerminal.h"
 #include "cash/CashPorts.h"
 #include "match3/data/LevelTable.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "match3/play/LevelSession.h"
@@ -153,10 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         plat::Log::SetEcho(false);
         static OneLevel module;
-        game::GameData::Reset();
-        game::GameData::SetPorts(&module);
-        game::GameData::InitLevelsConfigOnLine();
-        if (game::GameData::levelDatas.size() != 1) __builtin_trap();
+        game::GameContext::Current().data.SetPorts(&module);
+        game::GameContext::Current().data.InitLevelsConfigOnLine();
+        if (game::GameContext::Current().data.levelDatas.size() != 1) __builtin_trap();
         return true;
     }();
     (void)ready;

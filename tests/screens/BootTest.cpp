@@ -26,7 +26,7 @@ class BootTest : public screens_test::ScreenBench {
 protected:
     void SetUp() override {
         ScreenBench::SetUp();
-        game::GameData::SetPorts(&modules);
+        game::GameContext::Current().data.SetPorts(&modules);
         game::CashScreens::Install(cash);
         game::WebScreens::Install(web);
         boot = plat::GameObject::Create("Main");

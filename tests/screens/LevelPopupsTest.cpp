@@ -7,7 +7,7 @@
 #include "cash/ports/fakes/RecordingCashScreens.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ports/ToastPort.h"
 #include "framework/ports/fakes/FakeToast.h"
@@ -69,15 +69,13 @@ protected:
         game::AdManagerSlot::Install(std::shared_ptr<game::AdManagerPort>(&ads, [](game::AdManagerPort*) {}));
         game::Toast::Install(toast);
         game::CashScreens::Install(cash);
-        game::GameData::gameConfiguration.numExtraMoves = 5;
-        LevelFlowFlags::Reset();
+        game::GameContext::Current().data.gameConfiguration.numExtraMoves = 5;
     }
     void TearDown() override {
         game::AdManagerSlot::Reset();
         game::Toast::Reset();
         game::CashScreens::Reset();
         game::GuideManager::Reset();
-        LevelFlowFlags::Reset();
         ScreenBench::TearDown();
     }
     bool Shown(const std::string& panel, const std::string& name) {
@@ -111,7 +109,7 @@ TEST_F(LevelPopupsTest, TheEntryPopupsAdStateFollowsItsBeginLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.begin) + " at level " + std::to_string(c.level));
         plat::Prefs::Current().SetInt("next_level", c.level);
-        game::GameData::adConfiguration.gameEnter.playBoosterBtn_video_begin = c.begin;
+        game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = c.begin;
         auto* view = game::GameEnterView::CreateView(true);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Shown("GameEnterView", "adState"), c.adState);
@@ -127,8 +125,8 @@ TEST_F(LevelPopupsTest, TheEntryPopupsAdStateFollowsItsBeginLevel) {
 
 TEST_F(LevelPopupsTest, ThePlayButtonsStartOnceAndTheRewardedPlayStartsWithTheBoosters) {
     plat::Prefs::Current().SetInt("next_level", 5);
-    game::GameData::adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
-    game::GameData::adConfiguration.gameRetry.playBoosterBtn_video_begin = 4;
+    game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
+    game::GameContext::Current().data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 4;
     struct Case {
         bool first;
         const char* button;
@@ -147,12 +145,12 @@ TEST_F(LevelPopupsTest, ThePlayButtonsStartOnceAndTheRewardedPlayStartsWithTheBo
         SCOPED_TRACE(std::string(c.first ? "entry " : "retry ") + c.button + (c.rewarded ? " rewarded" : ""));
         BusLog bus({EventNameDef::ENTER_GAME, EventNameDef::RESTART_GAME});
         ads.videoRewarded = c.rewarded;
-        LevelFlowFlags::instance().StartGameWithBooster = false;
+        context.flags.StartGameWithBooster = false;
         game::GameEnterView::CreateView(c.first);
         Press("GameEnterView", c.button);
         Press("GameEnterView", c.button); // a second press while the first acts does nothing
         EXPECT_EQ(bus.seen, c.events);
-        EXPECT_EQ(LevelFlowFlags::instance().StartGameWithBooster, c.boosters);
+        EXPECT_EQ(context.flags.StartGameWithBooster, c.boosters);
         Settle();
         EXPECT_EQ(IsOpen("GameEnterView"), c.events.empty()) << "the popup closes by its animation after a start";
         game::PanelManager::instance().HidePanel("GameEnterView");
@@ -172,8 +170,8 @@ TEST_F(LevelPopupsTest, TheRetryPopupsCloseQuitsAtOnceAndALateInterstitialAnswer
     // At the interstitial's level the quit waits for the ad; an answer after the popup went does nothing.
     bus.seen.clear();
     plat::Prefs::Current().SetInt("next_level", 8);
-    game::GameData::adConfiguration.gameRetry.gameEnterCloseBtn_ins_begin = 6;
-    game::GameData::adConfiguration.gameRetry.gameRetryCloseBtn_insList = {{6, 2}};
+    game::GameContext::Current().data.adConfiguration.gameRetry.gameEnterCloseBtn_ins_begin = 6;
+    game::GameContext::Current().data.adConfiguration.gameRetry.gameRetryCloseBtn_insList = {{6, 2}};
     ads.holdHide = true;
     engine().Tick();
     game::GameEnterView::CreateView(false);
@@ -209,8 +207,8 @@ TEST_F(LevelPopupsTest, TheLossPopupsContinueCostsWhatItsConfigurationSays) {
         BusLog bus({EventNameDef::ADD_LIMIT_GAME});
         ads.placements.clear();
         ads.videoRewarded = c.rewarded;
-        game::GameData::adConfiguration.gameLose.playBtn_videoAndIns_begin = c.begin;
-        game::GameData::adConfiguration.gameLose.playBtn_videoOrIns_switch = c.adSwitch;
+        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = c.begin;
+        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoOrIns_switch = c.adSwitch;
         game::GameLoseView::CreateView({{game::BlockType::Block1, 3}}, 1.5f);
         EXPECT_EQ(Shown("GameLoseView", "playBtnAdIcon"), c.begin >= 0);
         EXPECT_EQ(Shown("GameLoseView", "closeBtn"), c.begin < 0) << "the close button waits 2 s behind an ad";
@@ -228,7 +226,7 @@ TEST_F(LevelPopupsTest, TheLossPopupsContinueCostsWhatItsConfigurationSays) {
 }
 
 TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensTheRetryPopup) {
-    game::GameData::adConfiguration.gameLose.playBtn_videoAndIns_begin = 1;
+    game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = 1;
     game::GameLoseView::CreateView({{game::BlockType::Block2, 4}}, 1.5f);
     EXPECT_EQ(TextOf("GameLoseView", "Text_Steps"), "+5");
     EXPECT_EQ(TextOf("GameLoseView", "Text (TMP)_StepsTips"), "Get 5 more moves to continue");
@@ -239,7 +237,7 @@ TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensThe
     engine().Tick();
     EXPECT_EQ(game::DelayCallMgr::instance()->table().count(game::GameLoseView::kCloseBtnShowTag), 0u);
 
-    game::GameData::adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
+    game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
     game::GameLoseView::CreateView({}, 0.0f);
     Press("GameLoseView", "closeBtn");
     Press("GameLoseView", "closeBtn");
@@ -274,28 +272,28 @@ TEST_F(LevelPopupsTest, TheSettlementsHideReleasesOnlyTheFirstStepTheLevelHeldBa
     };
     for (const auto& c : cases) {
         BusLog bus({EventNameDef::AWARDBOOSTERS, EventNameDef::SPINSETTLEMENT, EventNameDef::LOSEVIEW});
-        LevelFlowFlags::instance().isStarSettlementShowing = true;
-        LevelFlowFlags::instance().isWaitForAwardBoosters = c.award;
-        LevelFlowFlags::instance().isWaitForSpinSettlementView = c.spin;
-        LevelFlowFlags::instance().isWaitForLoseView = c.lose;
+        context.flags.isStarSettlementShowing = true;
+        context.flags.isWaitForAwardBoosters = c.award;
+        context.flags.isWaitForSpinSettlementView = c.spin;
+        context.flags.isWaitForLoseView = c.lose;
         game::StarSettlementView::CreateView();
         // Before a login the settlement books nothing, and the popup still closes by its animation.
         Press("StarSettlement", "Button_claim");
         Settle();
         EXPECT_FALSE(IsOpen("StarSettlement"));
         EXPECT_EQ(bus.seen, c.dispatched);
-        EXPECT_FALSE(LevelFlowFlags::instance().isStarSettlementShowing);
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, false);
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.award && c.spin);
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, (c.award || c.spin) && c.lose);
+        EXPECT_FALSE(context.flags.isStarSettlementShowing);
+        EXPECT_EQ(context.flags.isWaitForAwardBoosters, false);
+        EXPECT_EQ(context.flags.isWaitForSpinSettlementView, c.award && c.spin);
+        EXPECT_EQ(context.flags.isWaitForLoseView, (c.award || c.spin) && c.lose);
         EXPECT_EQ(cash->calls, (std::vector<std::string>{"FlyReward 0 0"})) << "flies 0, books nothing";
         cash->calls.clear();
-        LevelFlowFlags::Reset();
+        context.flags = game::LevelFlowFlags{};
     }
 }
 
 TEST_F(LevelPopupsTest, AtTheConfiguredMultipleTheClaimCostsAVideoAndTheCloseButtonShowsAfterThreeSeconds) {
-    game::GameData::starSettlementConfig.multiple = 0.0f; // every multiple needs the video
+    game::GameContext::Current().data.starSettlementConfig.multiple = 0.0f; // every multiple needs the video
     ads.holdVideo = true;
     game::StarSettlementView::CreateView();
     EXPECT_TRUE(Shown("StarSettlement", "claimBtnADIcon"));

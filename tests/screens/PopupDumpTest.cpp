@@ -4,7 +4,7 @@
 #include "ScreenTestSupport.h"
 
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "match3/ports/fakes/RecordingPorts.h"
 #include "platform/sys/Random.h"
 #include "screens/level/GameEnterView.h"
@@ -25,13 +25,12 @@ protected:
         ScreenBench::SetUp();
         plat::Random::Shared().Seed(7);
         plat::Prefs::Current().SetInt("next_level", 3);
-        game::GameData::gameConfiguration.numExtraMoves = 5;
-        game::GameData::adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
-        game::GameData::adConfiguration.gameRetry.playBoosterBtn_video_begin = 2;
-        game::GameData::adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
+        game::GameContext::Current().data.gameConfiguration.numExtraMoves = 5;
+        game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
+        game::GameContext::Current().data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 2;
+        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
     }
     void TearDown() override {
-        game::LevelFlowFlags::Reset();
         plat::Random::ResetShared();
         ScreenBench::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "framework/adapt/AdaptManager.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "framework/ports/fakes/FakeAnalytics.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Screen.h"
@@ -41,6 +42,7 @@ protected:
         assets.Boot();
         auto* root = testing_support::CreateGameCanvas();
         root->AddComponent<game::AdaptManager>();
+        game::GameContext::MakeCurrent(&context);
         game::PanelManager::Reset();
         game::PanelManager::instance().Init();
         analytics = std::make_shared<game::FakeAnalytics>();
@@ -52,7 +54,7 @@ protected:
         game::AudioManager::Reset();
         game::LoadingPanel::Reset();
         game::EventDispatcher::Reset();
-        game::GameData::Reset();
+        game::GameContext::MakeCurrent(nullptr);
         plat::FacebookSdk::ResetShared();
         plat::Application::ResetOpenedUrls();
         plat::EventSystem::Reset();
@@ -87,6 +89,8 @@ protected:
 
     testing_support::PackedGameAssets assets{TAPBLAST_SOURCE_DIR "/assets"};
     std::shared_ptr<game::FakeAnalytics> analytics;
+    // This test's game data and flags, current while it runs.
+    game::GameContext context;
 };
 
 } // namespace screens_test

@@ -3,6 +3,7 @@
 #include "app/terminal/CursesTerminal.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
@@ -148,7 +149,7 @@ TerminalPlay::TerminalPlay(LevelSession& session, Options options) : m_session(s
         if (!self) return;
         (*self)->m_offer = type;
         (*self)->Message("No " + std::string(PropTypeName(type)) + " left: type y to watch a video for " +
-                         std::to_string(GameData::gameConfiguration.GivePropCount(type)) + ".");
+                         std::to_string(GameContext::Current().data.gameConfiguration.GivePropCount(type)) + ".");
     };
 }
 
@@ -252,7 +253,7 @@ void TerminalPlay::Command(std::string line) {
             const auto self = alive.lock();
             if (!self) return;
             (*self)->m_videoPlaying = false;
-            (*self)->Message(given ? "You got " + std::to_string(GameData::gameConfiguration.GivePropCount(type)) +
+            (*self)->Message(given ? "You got " + std::to_string(GameContext::Current().data.gameConfiguration.GivePropCount(type)) +
                                          " " + std::string(PropTypeName(type)) + "."
                                    : "No " + std::string(PropTypeName(type)) +
                                          ": the video was not watched to its end.");

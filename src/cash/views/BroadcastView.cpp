@@ -6,6 +6,7 @@
 #include "framework/TimeUtil.h"
 #include "framework/fx/AnimationEventTrigger.h"
 #include "framework/util/TextExtension.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "sdk/device/SDK.h"
@@ -44,7 +45,7 @@ int BroadcastData::GetShowBroadcastCount() const {
 
 double BroadcastData::GetCash() const {
     const double rate = static_cast<double>(CashCountryExchange().exchangeRate);
-    const bool ranges = GameData::withdrawConfig.newWithdrawextraRewardSwitch == 1;
+    const bool ranges = GameContext::Current().data.withdrawConfig.newWithdrawextraRewardSwitch == 1;
     int64_t sum = 0;
     if (ranges) {
         for (const auto& row : withdrawNextDayNum) sum += std::max(0, row.usWeight);

@@ -11,6 +11,7 @@
 #include "framework/SpriteManager.h"
 #include "framework/TimeUtil.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "platform/engine/Time.h"
@@ -96,7 +97,7 @@ void CashTodayWithdrawItem::SetStatus(WithdrawStatus status) {
 void CashTodayWithdrawItem::ShowCompleted() {
     const CashToday& p = withdrawInfo;
     const int64_t now = WithdrawMgr::NowTicks();
-    if (now <= p.completeBeginTime + static_cast<int64_t>(GameData::withdrawConfig.newStateTime) * plat::DateTime::kTicksPerSecond) {
+    if (now <= p.completeBeginTime + static_cast<int64_t>(GameContext::Current().data.withdrawConfig.newStateTime) * plat::DateTime::kTicksPerSecond) {
         SetStatus(WithdrawStatus::Completed);
     } else if (p.completeAdCount >= p.completeAdCountMax) {
         SetStatus(WithdrawStatus::Completedagain);

@@ -8,6 +8,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/UGUIExtension.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/ports/GamePorts.h"
 
@@ -25,7 +26,7 @@ namespace game {
 namespace {
 
 bool DailyCash() {
-    return GameData::withdrawConfig.newWithdrawSwitch != 0;
+    return GameContext::Current().data.withdrawConfig.newWithdrawSwitch != 0;
 }
 
 // Steps 1 to 3: the daily-cash model, the account step not done, level 2.

@@ -17,6 +17,7 @@
 #include "framework/ports/UiSoundPort.h"
 #include "framework/util/GameTrackUtil.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/play/GameUi.h"
 
@@ -127,7 +128,7 @@ plat::RandomSource& SpinWheelSettlement::random() {
 }
 
 void SpinWheelSettlement::OnShow(plat::GameObject* obj) {
-    gameWinConfig = GameData::gameWinConfig;
+    gameWinConfig = GameContext::Current().data.gameWinConfig;
     countryExchange = CashCountryExchange();
     sortingOrder = canvas ? canvas->sortingOrder() : 0;
     if (auto* renderers = obj->GetComponent<RendererMono>()) renderers->SetSortingOrder(sortingOrder);
@@ -258,7 +259,7 @@ void SpinWheelSettlement::CulReward() {
     }
     int64_t total = 0;
     for (const CollectBlockGoal& g : collectBlocksList) total += g.amount;
-    const auto& ratios = GameData::gameConfiguration.piecesExchangeRatio;
+    const auto& ratios = GameContext::Current().data.gameConfiguration.piecesExchangeRatio;
     const size_t row = isReward ? 1 : 0;
     if (row < ratios.size()) {
         baseValue = ratios[row].ratioValue * static_cast<float>(total);

@@ -10,6 +10,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/SpriteManager.h"
 #include "framework/util/GameTrackUtil.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "platform/ui/Image.h"
@@ -40,8 +41,8 @@ void WithdrawRecordView::OnShow(plat::GameObject* obj) {
     rows = 0;
     plat::GameObject* container = BoundObject(b, "Withdrawitems");
     if (container != nullptr) {
-        if (GameData::withdrawConfig.newWithdrawSwitch == 0) {
-            for (const WithdrawInfo& tier : GameData::withdrawConfig.withdrawList) {
+        if (GameContext::Current().data.withdrawConfig.newWithdrawSwitch == 0) {
+            for (const WithdrawInfo& tier : GameContext::Current().data.withdrawConfig.withdrawList) {
                 if (!WithdrawMgr::GetWithdrawType(tier) || WithdrawMgr::GetQueueBeginTime(tier) == 0.0) continue;
                 plat::GameObject* row =
                     ResourceManager::instance().InstantiateGameObject(WithdrawItem::kResId, container->transform());

@@ -15,6 +15,7 @@
 #include "framework/fx/BezierSpline.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/UtilNumbers.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "platform/engine/Animator.h"
@@ -110,7 +111,7 @@ void WithdrawState::InitStatus(const EventObjects&) {
     curCash = CashServices().CashBalance();
     const WithdrawInfo* task = nullptr;
     const WithdrawInfo* progress = nullptr;
-    for (const WithdrawInfo& tier : GameData::withdrawConfig.withdrawList) {
+    for (const WithdrawInfo& tier : GameContext::Current().data.withdrawConfig.withdrawList) {
         if (WithdrawMgr::GetComplete(tier)) continue;
         if (WithdrawMgr::GetWithdrawType(tier) && WithdrawMgr::GetQueueBeginTime(tier) != 0.0) {
             SetStatus(WithdrawStatus::Queue, tier);

@@ -17,6 +17,7 @@
 #include "framework/util/StringUtils.h"
 #include "framework/util/TextExtension.h"
 #include "framework/util/UtilText.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "sdk/device/SDK.h"
@@ -35,7 +36,7 @@ WithdrawView* WithdrawView::CreateView() {
 }
 
 bool WithdrawView::DailyCash() const {
-    return GameData::withdrawConfig.newWithdrawSwitch != 0;
+    return GameContext::Current().data.withdrawConfig.newWithdrawSwitch != 0;
 }
 
 void WithdrawView::OnShow(plat::GameObject* obj) {
@@ -167,7 +168,7 @@ void WithdrawView::CreateWithdrawWays() {
 void WithdrawView::CreateTierItems(const std::string& containerName, int way) {
     plat::GameObject* container = BoundObject(*m_binder, containerName);
     if (container == nullptr) return;
-    for (const WithdrawInfo& tier : GameData::withdrawConfig.withdrawList) {
+    for (const WithdrawInfo& tier : GameContext::Current().data.withdrawConfig.withdrawList) {
         if (tier.withDrawTypes != way) continue;
         // A cashed-out tier stays during its task and leaves once its queue starts.
         if (WithdrawMgr::GetCurrencyType(tier) &&

@@ -78,12 +78,12 @@ std::string JsonWriter<GamePropData>::Write(const GamePropData& data) {
 
 // ---- loading ----
 
-std::string GameData::Module(const char* name) {
-    if (!s_extraJson) {
+std::string GameData::Module(const char* name) const {
+    if (!m_extraJson) {
         plat::Log::Error(std::string("GameData: no module source for \"") + name + "\"");
         return {};
     }
-    return s_extraJson->GetExtraJson(name);
+    return m_extraJson->GetExtraJson(name);
 }
 
 void GameData::Init() {
@@ -153,16 +153,16 @@ void GameData::InitLevelsConfigOnLine() {
     levelDatas.clear();
     LevelTypesID.clear();
     for (const auto type : {LevelType::Random, LevelType::Config, LevelType::Bonus}) LevelTypesID[type] = {};
-    s_tableBuilt = true;
+    m_tableBuilt = true;
     const auto config = ReadLevelsConfig(Module("level"));
     if (!config) {
         chessboardConfig.clear();
-        s_layoutsText.clear();
+        m_layoutsText.clear();
         return;
     }
-    if (chessboardConfig.empty() || config->levelConfig != s_layoutsText) {
+    if (chessboardConfig.empty() || config->levelConfig != m_layoutsText) {
         chessboardConfig = AnalysisChessboard(config->levelConfig);
-        s_layoutsText = config->levelConfig;
+        m_layoutsText = config->levelConfig;
     }
     auto table = BuildLevelTable(config->levels, chessboardConfig);
     levelDatas = std::move(table.levelDatas);
@@ -181,12 +181,12 @@ int GameData::CurrentLevelNumber() {
     return StoredNextLevel();
 }
 
-std::optional<Level> GameData::GetCurLevelDataOnLine() {
+std::optional<Level> GameData::GetCurLevelDataOnLine() const {
     return GetLevelDataOnLine(CurrentLevelNumber());
 }
 
-std::optional<Level> GameData::GetLevelDataOnLine(int level) {
-    if (!s_tableBuilt || levelDatas.empty()) {
+std::optional<Level> GameData::GetLevelDataOnLine(int level) const {
+    if (!m_tableBuilt || levelDatas.empty()) {
         plat::Log::Error("levelDataNull");
         return std::nullopt;
     }
@@ -197,12 +197,14 @@ std::optional<Level> GameData::GetLevelDataOnLine(int level) {
     return GetRandomLevelDataOnLine(level);
 }
 
-std::optional<Level> GameData::GetRandomLevelDataOnLine(int level) {
+std::optional<Level> GameData::GetRandomLevelDataOnLine(int level) const {
     if (levelDatas.empty()) {
         plat::Log::Error("levelDataNull");
         return std::nullopt;
     }
-    const auto& ids = LevelTypesID[LevelType::Random];
+    const auto found = LevelTypesID.find(LevelType::Random);
+    const std::vector<int> none;
+    const auto& ids = found == LevelTypesID.end() ? none : found->second;
     Level chosen;
     if (ids.empty()) {
         chosen = levelDatas.rbegin()->second;
@@ -221,12 +223,12 @@ std::optional<Level> GameData::GetRandomLevelDataOnLine(int level) {
     return chosen;
 }
 
-bool GameData::IsBonusLevel(int level) {
+bool GameData::IsBonusLevel(int level) const {
     const auto it = levelDatas.find(level);
     return it != levelDatas.end() && it->second.levelType == LevelType::Bonus;
 }
 
-bool GameData::IsCurBonusLevel() {
+bool GameData::IsCurBonusLevel() const {
     return IsBonusLevel(CurrentLevelNumber());
 }
 
@@ -247,34 +249,17 @@ void GameData::AddPropAmount(PropType type, int amount, bool isSaveData) {
     if (isSaveData) SaveGamePropData();
 }
 
-int GameData::GetPropAmount(PropType type) {
+int GameData::GetPropAmount(PropType type) const {
     const auto it = gamePropData.propDic.find(std::string(PropTypeName(type)));
     return it == gamePropData.propDic.end() ? 0 : it->second.amount;
 }
 
-void GameData::SaveGamePropData() {
+void GameData::SaveGamePropData() const {
     SaveData(gamePropData, gamePropDataKey);
 }
 
 int GameData::GetLoadingAd() {
     return plat::Prefs::Current().GetInt(kLoadingAdTypeKey, 1);
-}
-
-void GameData::Reset() {
-    day = 0;
-    adRewardConfiguration = {};
-    adConfiguration = {};
-    gameConfiguration = {};
-    gameWinConfig = {};
-    withdrawConfig = {};
-    starSettlementConfig = {};
-    chessboardConfig.clear();
-    levelDatas.clear();
-    LevelTypesID.clear();
-    gamePropData = {};
-    s_extraJson = nullptr;
-    s_tableBuilt = false;
-    s_layoutsText.clear();
 }
 
 } // namespace game

@@ -1,12 +1,13 @@
 #pragma once
-// GameData: the process-wide holder of everything the game reads from the backend's configuration modules (the
-// game tuning, the ad, win, star and withdrawal configurations, the level table with its layouts) and of the
-// player's prop inventory; it also counts the days since the first start. Static; main thread only.
+// GameData: one game's holder of everything it reads from the backend's configuration modules (the game tuning,
+// the ad, win, star and withdrawal configurations, the level table with its layouts) and of the player's prop
+// inventory; it also counts the days since the first start. The boot owns one per game (in its `GameContext`) and
+// hands it to who needs it; a test makes its own. Main thread only.
 //
-// Module texts come through the `ExtraJsonPort` given to `SetPorts`. A module that is missing or unusable is
-// logged and its record keeps its defaults, so readers never meet an absent record.
+// Module texts come through the `ExtraJsonPort` given to the constructor or `SetPorts`. A module that is missing
+// or unusable is logged and its record keeps its defaults, so readers never meet an absent record.
 //
-// Sections: 1. Records  2. Loading  3. Levels  4. Props  5. Stored settings  6. Tests
+// Sections: 1. Records  2. Loading  3. Levels  4. Props  5. Stored settings
 
 #include "match3/core/Level.h"
 #include "match3/data/AdConfig.h"
@@ -55,57 +56,60 @@ inline constexpr const char* kRandomLevelKey = "random_level";
 
 class GameData {
 public:
-    GameData() = delete;
+    // Records at their defaults, no table; module texts from `extraJson` (not owned; may be set later).
+    explicit GameData(ExtraJsonPort* extraJson = nullptr) : m_extraJson(extraJson) {}
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
 
     // ---- 1. Records
-    static inline int day = 0; // days since the first start, the first day being 1; 0 until Init
-    static inline AdRewardConfiguration adRewardConfiguration;
-    static inline ADConfiguration adConfiguration;
-    static inline GameCommonConfig gameConfiguration;
-    static inline GameWinConfig gameWinConfig;
-    static inline WithdrawConfig withdrawConfig;
-    static inline StarSettlementConfig starSettlementConfig;
-    static inline std::map<int, Level> chessboardConfig; // layouts by layout id
-    static inline std::map<int, Level> levelDatas;       // the level table by level id
-    static inline std::map<LevelType, std::vector<int>> LevelTypesID;
-    static inline GamePropData gamePropData;
+    int day = 0; // days since the first start, the first day being 1; 0 until Init
+    AdRewardConfiguration adRewardConfiguration;
+    ADConfiguration adConfiguration;
+    GameCommonConfig gameConfiguration;
+    GameWinConfig gameWinConfig;
+    WithdrawConfig withdrawConfig;
+    StarSettlementConfig starSettlementConfig;
+    std::map<int, Level> chessboardConfig; // layouts by layout id
+    std::map<int, Level> levelDatas;       // the level table by level id
+    std::map<LevelType, std::vector<int>> LevelTypesID;
+    GamePropData gamePropData;
     static constexpr const char* gamePropDataKey = "gamePropData";
 
     // ---- 2. Loading
     // Where module texts come from; must be set before Init. Not owned.
-    static void SetPorts(ExtraJsonPort* extraJson) { s_extraJson = extraJson; }
+    void SetPorts(ExtraJsonPort* extraJson) { m_extraJson = extraJson; }
     // Loads every module record, the inventory and the day count, in that order. Called once by the game loader.
-    static void Init();
+    void Init();
     // Rebuilds the level table from the "level" module. The layouts are read again only when their packed text
     // changed since the last build: a layout is never changed once read, and the levels are handed out as copies.
-    static void InitLevelsConfigOnLine();
+    void InitLevelsConfigOnLine();
     // Unpacks and reads the packed layouts.
     static std::map<int, Level> AnalysisChessboard(const std::string& levelConfig);
 
     // ---- 3. Levels
     // The level of `VelmothManager::lastSelectedLevel` (the stored "next_level" while no manager exists).
-    static std::optional<Level> GetCurLevelDataOnLine();
+    std::optional<Level> GetCurLevelDataOnLine() const;
     // The level played for a number: the table entry of that id; a number past the end of the table (or a gap
     // left by a bad row) replays a drawn `Random` level under that number; nullopt (logged "levelDataNull") while
     // the table is empty. Numbers below 1 count as 1.
-    static std::optional<Level> GetLevelDataOnLine(int level);
+    std::optional<Level> GetLevelDataOnLine(int level) const;
     // The stored draw "random_level" (drawn again when absent or no longer valid) among the `Random` levels, under
     // the number `level`; without `Random` levels the table's last level is replayed.
-    static std::optional<Level> GetRandomLevelDataOnLine(int level);
-    static bool IsBonusLevel(int level);
-    static bool IsCurBonusLevel();
-    // The level number being played: the manager's, else the stored counter.
+    std::optional<Level> GetRandomLevelDataOnLine(int level) const;
+    bool IsBonusLevel(int level) const;
+    bool IsCurBonusLevel() const;
+    // The level number being played: the manager's, else the stored counter. Reads no record.
     static int CurrentLevelNumber();
 
     // ---- 4. Props
     // Adds `amount` (may be negative; the stock never goes below 0); saves when `isSaveData`.
-    static void AddPropAmount(PropType type, int amount, bool isSaveData);
-    static int GetPropAmount(PropType type);
-    static void SaveGamePropData();
+    void AddPropAmount(PropType type, int amount, bool isSaveData);
+    int GetPropAmount(PropType type) const;
+    void SaveGamePropData() const;
 
     // The record stored under `key`, read from `baseJson` when the key is absent; nullopt, with one line naming
     // the key, when the text does not read (the stored text is left as it is).
-    template <class T> static std::optional<T> GetData(const std::string& key, const std::string& baseJson) {
+    template <class T> std::optional<T> GetData(const std::string& key, const std::string& baseJson) const {
         auto& prefs = plat::Prefs::Current();
         const std::string text = prefs.HasKey(key) ? prefs.GetString(key) : baseJson;
         std::string error;
@@ -114,30 +118,26 @@ public:
         return record;
     }
     // Stores the record's JSON text under `key`; false (logged) when the store refuses it.
-    template <class T> static bool SaveData(const T& data, const std::string& key) {
+    template <class T> bool SaveData(const T& data, const std::string& key) const {
         if (plat::Prefs::Current().SetString(key, JsonWriter<T>::Write(data))) return true;
         plat::Log::Error("SaveData " + key + ": the text could not be stored");
         return false;
     }
 
-    // ---- 5. Stored settings
+    // ---- 5. Stored settings (read from the preferences, no record)
     // The stored "LoadingAdType", default 1.
     static int GetLoadingAd();
     // The stored level counter: "next_level", an absent or 0 value counting as 1.
     static int StoredNextLevel();
 
-    // ---- 6. Tests
-    // Back to the state before Init (records default, no table, no ports).
-    static void Reset();
-
 private:
-    static std::string Module(const char* name);
-    static void InitGamePropData();
-    static void InitDay();
+    std::string Module(const char* name) const;
+    void InitGamePropData();
+    void InitDay();
 
-    static inline ExtraJsonPort* s_extraJson = nullptr;
-    static inline bool s_tableBuilt = false;
-    static inline std::string s_layoutsText; // the packed text `chessboardConfig` was read from
+    ExtraJsonPort* m_extraJson = nullptr;
+    bool m_tableBuilt = false;
+    std::string m_layoutsText; // the packed text `chessboardConfig` was read from
 };
 
 // The inventory's JSON text, and its reading: unknown names are skipped, a bad amount counts 0, missing props

@@ -1,5 +1,6 @@
 #include "match3/data/VelmothManager.h"
 
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 
 #include "platform/engine/GameObject.h"
@@ -14,8 +15,8 @@ void VelmothManager::Awake() {
     }
     instance = this;
     plat::DontDestroyOnLoad(gameObject());
-    gameConfig = GameData::gameConfiguration;
-    GameData::InitLevelsConfigOnLine();
+    gameConfig = GameContext::Current().data.gameConfiguration;
+    GameContext::Current().data.InitLevelsConfigOnLine();
     auto& prefs = plat::Prefs::Current();
     for (const char* key : {"sound_enabled", "music_enabled", "notifications_enabled"})
         if (!prefs.HasKey(key)) prefs.SetInt(key, 1);

@@ -4,6 +4,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/PanelManager.h"
 #include "framework/SpriteManager.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/GameUtil.h"
 #include "match3/data/VelmothManager.h"
@@ -45,7 +46,7 @@ GetPropView* GetPropView::CreateView(PropType type) {
 void GetPropView::OfferVideo(PropType type, std::function<void(bool)> onDone) {
     auto give = [type, onDone = std::move(onDone)](bool rewarded) {
         if (rewarded) {
-            GameData::AddPropAmount(type, GameData::gameConfiguration.GivePropCount(type), true);
+            GameContext::Current().data.AddPropAmount(type, GameContext::Current().data.gameConfiguration.GivePropCount(type), true);
             EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
         }
         if (onDone) onDone(rewarded);
@@ -75,7 +76,7 @@ void GetPropView::OnShow(plat::GameObject* obj) {
     });
     m_anim = m_binder->GetAnimator("Anim");
     const PropType type = propType;
-    m_binder->SetText("Text_Num", std::to_string(GameData::gameConfiguration.GivePropCount(type)));
+    m_binder->SetText("Text_Num", std::to_string(GameContext::Current().data.gameConfiguration.GivePropCount(type)));
     m_binder->SetText("Text_Title", std::string(PropTypeName(type)));
     m_binder->SetText("Text_Tips", plat::Localization::Translate(TipsTerm(type)));
     if (auto* icon = m_binder->GetObj<plat::Image>("Image_PropIcon"))
@@ -103,7 +104,7 @@ void GetPropView::OnCloseClick() {
     if (isCloseView) return;
     isCloseView = true;
     AdManagerPort* ads = AdManagerSlot::Get();
-    if (ads && GameData::adConfiguration.getProp.CloseBtnNeedIns(CurrentLevel(), plat::Prefs::Current())) {
+    if (ads && GameContext::Current().data.adConfiguration.getProp.CloseBtnNeedIns(CurrentLevel(), plat::Prefs::Current())) {
         const plat::Ref<GetPropView> self(this);
         ads->ShowInterstitial(kClosePlacement, [self] {
             if (self) self->TriggerClose();

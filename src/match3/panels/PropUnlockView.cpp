@@ -3,6 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/PanelManager.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/GameUtil.h"
 #include "match3/panels/GetPropView.h"
@@ -41,7 +42,7 @@ void PropUnlockView::OnShow(plat::GameObject* obj) {
     const PropType type = propType;
     if (auto* icon = binder->GetObj<plat::Image>("Image_AdIcon"))
         icon->SetSprite(GameUtil::GetPropIconNormalSprite(type));
-    initialPropCount = GameData::gameConfiguration.GetInitialPropCount(type);
+    initialPropCount = GameContext::Current().data.gameConfiguration.GetInitialPropCount(type);
     binder->SetText("Text_Num", "x" + std::to_string(initialPropCount));
     binder->SetText("Text_Tips", plat::Localization::Translate(TipsTerm(type)));
 }

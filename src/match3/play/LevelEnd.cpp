@@ -3,6 +3,7 @@
 #include "framework/EventNameDef.h"
 #include "framework/LevelFlowFlags.h"
 #include "match3/data/AdNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 
@@ -24,8 +25,8 @@ int LastSelectedLevel() {
 }
 } // namespace
 
-LevelEnd::LevelEnd(const Level& level, bool isReward, LevelEndPorts ports)
-    : m_levelId(level.id), m_isReward(isReward), m_ports(ports) {}
+LevelEnd::LevelEnd(const Level& level, bool isReward, LevelEndPorts ports, GameContext& game)
+    : m_levelId(level.id), m_isReward(isReward), m_ports(ports), m_game(&game) {}
 
 bool LevelEnd::AdvanceLevelCounter(int levelId, plat::Prefs& prefs) {
     int cur = prefs.GetInt(kNextLevelKey, 1);
@@ -54,11 +55,11 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
         hooks->AddLevel();
         hooks->PassLevelCheckCashTodayStatus();
     }
-    if (LevelFlowFlags::instance().isStarSettlementShowing) {
+    if (m_game->flags.isStarSettlementShowing) {
         if (awardPhase)
-            LevelFlowFlags::instance().isWaitForAwardBoosters = true;
+            m_game->flags.isWaitForAwardBoosters = true;
         else
-            LevelFlowFlags::instance().isWaitForSpinSettlementView = true;
+            m_game->flags.isWaitForSpinSettlementView = true;
         return EndStep::Deferred;
     }
     return EndStep::Proceed;
@@ -66,8 +67,8 @@ EndStep LevelEnd::OnWon(bool awardPhase) {
 
 EndStep LevelEnd::OnLost() {
     m_outcome = 2;
-    if (LevelFlowFlags::instance().isStarSettlementShowing) {
-        LevelFlowFlags::instance().isWaitForLoseView = true;
+    if (m_game->flags.isStarSettlementShowing) {
+        m_game->flags.isWaitForLoseView = true;
         return EndStep::Deferred;
     }
     return EndStep::Proceed;
@@ -80,7 +81,7 @@ void LevelEnd::OpenWinPopup(const std::vector<CollectBlockGoal>& goals, int star
         if (spin) spin->CreateView(goals, stars, LastSelectedLevel());
     };
     const bool adDue =
-        GameData::adConfiguration.levelEndAd.CheckPassLevelAd(LastSelectedLevel(), m_isReward, plat::Prefs::Current());
+        m_game->data.adConfiguration.levelEndAd.CheckPassLevelAd(LastSelectedLevel(), m_isReward, plat::Prefs::Current());
     // The level's own facade, else the one installed now (never a pointer kept from an earlier install).
     AdManagerPort* ads = m_ports.ads ? m_ports.ads : AdManagerSlot::Get();
     if (adDue && ads) {

@@ -17,6 +17,8 @@ class Prefs;
 
 namespace game {
 
+class GameContext;
+
 // The ports a level end reaches; null entries are skipped (no bookkeeping, no ad, no popup).
 struct LevelEndPorts {
     WithdrawHooksPort* withdraw = nullptr;
@@ -27,8 +29,9 @@ struct LevelEndPorts {
 
 class LevelEnd final : public EndGamePort {
 public:
-    // `level` is the level being played; `isReward` the user's cash flag (the pass-level ad is for cash users).
-    LevelEnd(const Level& level, bool isReward, LevelEndPorts ports);
+    // `level` is the level being played; `isReward` the user's cash flag (the pass-level ad is for cash users);
+    // `game` the game's data and level-flow flags (outlives the level end).
+    LevelEnd(const Level& level, bool isReward, LevelEndPorts ports, GameContext& game);
 
     EndStep OnWon(bool awardPhase) override;
     EndStep OnLost() override;
@@ -49,6 +52,7 @@ private:
     int m_levelId = 0;
     bool m_isReward = false;
     LevelEndPorts m_ports;
+    GameContext* m_game;
     int m_outcome = 0;
     int m_stars = 0;
     double m_winPopupAt = -1.0;

@@ -1,6 +1,7 @@
 #include "match3/play/LevelSession.h"
 
 #include "framework/ResourceManager.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/panels/GetPropView.h"
 #include "match3/play/BoardFrame.h"
@@ -36,7 +37,8 @@ LevelSession::~LevelSession() {
 
 bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) {
     Close();
-    auto level = GameData::GetLevelDataOnLine(options.levelNumber);
+    m_game = options.game ? options.game : &GameContext::Current();
+    auto level = m_game->data.GetLevelDataOnLine(options.levelNumber);
     if (!level) {
         error = "no level " + std::to_string(options.levelNumber) + " in the level table";
         return false;
@@ -67,11 +69,12 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
     m_ui->ShowLevel(m_level);
 
     m_presenter = std::make_unique<PlayPresenter>(m_ui.Get(), std::vector<plat::Vector3>{});
-    m_end = std::make_unique<LevelEnd>(m_level, options.isReward, options.ports);
+    m_end = std::make_unique<LevelEnd>(m_level, options.isReward, options.ports, *m_game);
 
     auto* sceneObject = plat::GameObject::Create("GameScene");
     m_scene = sceneObject->AddComponent<GameScene>();
-    m_scene->Setup(m_level, GameData::gameConfiguration, options.isReward, random);
+    m_scene->flowFlags = &m_game->flags;
+    m_scene->Setup(m_level, m_game->data.gameConfiguration, options.isReward, random);
     m_objects.reset();
     if (options.boardObjects) {
         // On the level screen the pools are the holder made from its template, at the world origin.
@@ -100,6 +103,7 @@ bool LevelSession::Open(const LevelSessionOptions& options, std::string& error) 
         m_props.openGetPropPanel = [](PropType type) { GetPropView::CreateView(type); };
     }
     m_scene->ports.goalUi = m_ui.Get();
+    m_props.SetGameData(&m_game->data);
     m_scene->ports.propButtons = &m_props;
     if (options.screen)
         if (plat::GameObject* buttons = options.screen->GetGameObject("BoosterButtons"))

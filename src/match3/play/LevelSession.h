@@ -19,11 +19,16 @@
 
 namespace game {
 
+class GameContext;
+
 struct LevelSessionOptions {
     int levelNumber = 1;
     bool isReward = false;                // a cash user
     plat::RandomSource* random = nullptr; // outlives the session; the shared service when null
     LevelEndPorts ports;
+    // The game's data (the level table, the tuning, the props) and level-flow flags; the current game's when null.
+    // Outlives the session.
+    GameContext* game = nullptr;
     GuideManagerPort* guide = nullptr;
     // The background and frame as sprite objects; a front end without the sprite atlas draws its own.
     bool backgroundSprites = true;
@@ -72,6 +77,7 @@ private:
     void AfterStart();
 
     Level m_level;
+    GameContext* m_game = nullptr;
     plat::Ref<GameScene> m_scene;
     plat::Ref<GameUi> m_ui;
     bool m_uiOnScreen = false; // the display is a component of the screen's node, not an object of its own

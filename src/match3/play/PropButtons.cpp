@@ -1,6 +1,7 @@
 #include "match3/play/PropButtons.h"
 
 #include "framework/EventNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/GameUtil.h"
 #include "match3/play/PropGuide.h"
@@ -23,6 +24,15 @@ PropButtons::PropButtons() {
     UpdateState();
 }
 
+void PropButtons::SetGameData(GameData* data) {
+    m_data = data;
+    UpdateState();
+}
+
+GameData& PropButtons::Data() const {
+    return m_data ? *m_data : GameContext::Current().data;
+}
+
 PropButtons::~PropButtons() {
     // The buttons' presses reach this model; they must not outlive it.
     DestroyButtons();
@@ -42,7 +52,7 @@ void PropButtons::UpdateState() {
 
 void PropButtons::UpdateState(PropType type) {
     PropButtonState& b = m_buttons[static_cast<size_t>(type)];
-    const int amount = GameData::GetPropAmount(type);
+    const int amount = Data().GetPropAmount(type);
     const std::string icon = GameUtil::GetPropIcon(static_cast<int>(type));
     if (Introduced(type)) {
         b.icon = icon;
@@ -126,11 +136,11 @@ void PropButtons::OnPropBtnClick(PropType type, GameScene& scene, bool propGuide
 }
 
 int PropButtons::Count(PropType type) const {
-    return GameData::GetPropAmount(type);
+    return Data().GetPropAmount(type);
 }
 
 void PropButtons::UseProp(PropType type) {
-    GameData::AddPropAmount(type, -1, true);
+    Data().AddPropAmount(type, -1, true);
     if (PropGuideFlagsPort* flags = PropGuideFlags::Get(); flags && !flags->CheckPropGuideComplete(type))
         flags->SetPropGuideComplete(type);
     if (usePropComplete) {

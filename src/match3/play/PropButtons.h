@@ -17,6 +17,7 @@
 
 namespace game {
 
+class GameData;
 class GameScene;
 
 class PropButtons final : public PropButtonsPort {
@@ -36,6 +37,9 @@ public:
     ~PropButtons() override;
     PropButtons(const PropButtons&) = delete;
     PropButtons& operator=(const PropButtons&) = delete;
+    // The inventory counted and spent: `data`'s (not owned; outlives the buttons), the current game's when null.
+    // Draws every button again.
+    void SetGameData(GameData* data);
     // Every button drawn again from the inventory (also the answer to "REFRESH_PROPNUM" + the prop's name).
     void UpdateState();
     void UpdateState(PropType type);
@@ -67,11 +71,13 @@ public:
     plat::Vector3 WorldPosition(PropType type) const override;
 
 private:
+    GameData& Data() const;
     void OnRefreshPropNum(const EventObjects& objs);
     void Draw(PropType type);
     std::array<PropButtonState, kPropTypeCount> m_buttons;
     std::array<plat::Ref<PropButton>, kPropTypeCount> m_views;
     plat::Ref<GameScene> m_scene;
+    GameData* m_data = nullptr;
 };
 
 } // namespace game

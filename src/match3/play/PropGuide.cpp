@@ -3,6 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/GameLogger.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/VelmothManager.h"
 #include "match3/panels/PropUnlockView.h"
@@ -72,7 +73,7 @@ void Step2(PropType pressed) {
     Running& r = State();
     if (!r.prop || pressed != *r.prop || !r.buttons || !r.scene) return;
     const PropType type = *r.prop;
-    GameData::AddPropAmount(type, 1, false);
+    GameContext::Current().data.AddPropAmount(type, 1, false);
     r.buttons->SetLifted(type, false);
     DestroyGuide();
     r.buttons->onBtn = nullptr;
@@ -97,7 +98,7 @@ void Step3(PropType used) {
     PropGuide::GameViewPropGuideActive = false;
     DestroyGuide();
     if (r.buttons) r.buttons->usePropComplete = nullptr;
-    GameData::AddPropAmount(type, GameData::gameConfiguration.GetInitialPropCount(type), true);
+    GameContext::Current().data.AddPropAmount(type, GameContext::Current().data.gameConfiguration.GetInitialPropCount(type), true);
     EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
     r = Running{};
 }
@@ -105,7 +106,7 @@ void Step3(PropType used) {
 } // namespace
 
 std::optional<PropType> PropGuide::UnlockedProp(int level) {
-    for (const auto& row : GameData::gameConfiguration.propUnlockLevel) {
+    for (const auto& row : GameContext::Current().data.gameConfiguration.propUnlockLevel) {
         if (row.unlockLevel != level) continue;
         if (row.proType < 0 || row.proType >= kPropTypeCount) return std::nullopt;
         const auto type = static_cast<PropType>(row.proType);

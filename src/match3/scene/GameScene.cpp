@@ -3,7 +3,7 @@
 #include "framework/AppConst.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "framework/ResourceManager.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "match3/core/Delays.h"
@@ -122,11 +122,12 @@ void GameScene::StartGame() {
     UpdateLimitText();
     if (m_core->GetLevel().limitType == LimitType::Time) m_countdown = StartCoroutine(StartCountdown());
     if (ports.goalUi) ports.goalUi->SetGoals(m_core->GetLevel().goals);
-    if (LevelFlowFlags::instance().StartGameWithBooster) StartGameWithBooster();
+    LevelFlowFlags& flags = flowFlags ? *flowFlags : GameContext::Current().flags;
+    if (flags.StartGameWithBooster) StartGameWithBooster();
 }
 
 void GameScene::StartGameWithBooster() {
-    LevelFlowFlags::instance().StartGameWithBooster = false;
+    (flowFlags ? *flowFlags : GameContext::Current().flags).StartGameWithBooster = false;
     plat::RandomSource& random = m_core->Rng();
     const auto& colours = m_core->GetLevel().availableColors;
     // Drawn in this order: the rocket's direction, its cell, the dynamite's cell, the bomb's colour, its cell.

@@ -35,6 +35,8 @@
 
 namespace game {
 
+class LevelFlowFlags;
+
 class GameScene : public BaseScene, private StepView {
 public:
     // The cell the level guide lets the player tap while it runs.
@@ -53,6 +55,9 @@ public:
     // Where visuals go (the silent base presenter when never set); outlives the scene.
     void SetPresenter(BoardPresenter* presenter) { m_presenter = presenter ? presenter : &m_silent; }
     ScenePorts ports;
+    // The game's level-flow flags (whether the level starts with boosters); the current game's when null. Outlives
+    // the scene.
+    LevelFlowFlags* flowFlags = nullptr;
     // Layout, speeds and waits: the settings in force when the scene is made; changes apply before it starts.
     SceneSettings settings = SceneSettings::Instance();
     // Scene data (template values); set before the scene starts.

@@ -1,7 +1,7 @@
 #include "screens/effects/StarFlyEffect.h"
 
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "framework/ResourceManager.h"
 #include "screens/level/StarSettlementView.h"
 
@@ -25,7 +25,7 @@ StarFlyEffect* StarFlyEffect::Create(plat::Transform* parent, const std::vector<
 
 void StarFlyEffect::Init(const std::vector<plat::Vector3>& path) {
     animator = gameObject()->GetComponent<plat::Animator>();
-    LevelFlowFlags::instance().isStarSettlementShowing = true;
+    GameContext::Current().flags.isStarSettlementShowing = true;
     plat::Transform* t = transform();
     t->SetLocalScale({0.5f, 0.5f, 0.0f});
     const float turnTo = t->localEulerAngles().z - 360.0f * static_cast<float>(starNumberOfRevolutions);
@@ -60,7 +60,7 @@ void StarFlyEffect::OnAnimationEvent(const plat::AnimationEvent& event) {
 }
 
 void StarFlyEffect::OnDestroy() {
-    if (!m_opened) LevelFlowFlags::instance().isStarSettlementShowing = false;
+    if (!m_opened) GameContext::Current().flags.isStarSettlementShowing = false;
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "framework/PanelManager.h"
 #include "framework/SpriteManager.h"
 #include "match3/data/AdNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/panels/GameEnterBoosterGroup.h"
 #include "screens/ScreenUtil.h"
@@ -53,7 +54,7 @@ void LevelEntryPopup::OnShow(plat::GameObject* obj) {
     m_binder->SetBtnClick("Button_adplay", [self] {
         if (self) self->OnAdplayBtn();
     });
-    curLevelCfg = GameData::GetCurLevelDataOnLine();
+    curLevelCfg = GameContext::Current().data.GetCurLevelDataOnLine();
     ShowContent(*m_binder);
     const std::string name = panelName;
     levelflow::BindAnimTrigger(*m_binder, [name](const std::string&) { PanelManager::instance().HidePanel(name); });
@@ -97,7 +98,7 @@ void LevelEntryPopup::CloseView() {
 
 void LevelEntryPopup::CloseAfterEntryIns() {
     const int level = LevelId();
-    const bool needIns = GameData::adConfiguration.gameEnter.CloseBtnNeedIns(level, plat::Prefs::Current());
+    const bool needIns = GameContext::Current().data.adConfiguration.gameEnter.CloseBtnNeedIns(level, plat::Prefs::Current());
     GameLogger::Log("--" + std::to_string(level) + " - GameEnterViewCloseBtnNeedIns" + Bool(needIns));
     const plat::Ref<LevelEntryPopup> self(this);
     const unsigned shown = showing();
@@ -108,13 +109,13 @@ void LevelEntryPopup::CloseAfterEntryIns() {
 
 void LevelEntryPopup::OnPlayNormalStateBtn() {
     if (!BeginAction()) return;
-    LevelFlowFlags::instance().StartGameWithBooster = false;
+    GameContext::Current().flags.StartGameWithBooster = false;
     StartLevel();
 }
 
 void LevelEntryPopup::OnPlayAdStateBtn() {
     if (!BeginAction()) return;
-    LevelFlowFlags::instance().StartGameWithBooster = false;
+    GameContext::Current().flags.StartGameWithBooster = false;
     const bool needIns = PlayBtnNeedIns(LevelId());
     GameLogger::Log("--" + std::to_string(LevelId()) + PlayInsLog() + Bool(needIns));
     const plat::Ref<LevelEntryPopup> self(this);
@@ -134,7 +135,7 @@ void LevelEntryPopup::OnAdplayBtn() {
             self->EndAction(); // the popup stays and its buttons work again
             return;
         }
-        LevelFlowFlags::instance().StartGameWithBooster = true;
+        GameContext::Current().flags.StartGameWithBooster = true;
         self->StartLevel();
     });
 }
@@ -159,8 +160,8 @@ void GameEnterView::ShowContent(PrefabBinder& binder) {
 }
 
 bool GameEnterView::NeedsAdState(int level) const {
-    const bool need = isFirst ? GameData::adConfiguration.gameEnter.PlayBoosterBtnNeedVideo(level)
-                              : GameData::adConfiguration.gameRetry.PlayBoosterBtnNeedVideo(level);
+    const bool need = isFirst ? GameContext::Current().data.adConfiguration.gameEnter.PlayBoosterBtnNeedVideo(level)
+                              : GameContext::Current().data.adConfiguration.gameRetry.PlayBoosterBtnNeedVideo(level);
     GameLogger::Log(std::string(isFirst ? "--GameEnterViewNeedAdStatus - " : "--GameRetryViewNeedAdStatus - ") +
                     std::to_string(level) + "-" + Bool(need));
     return need;
@@ -168,8 +169,8 @@ bool GameEnterView::NeedsAdState(int level) const {
 
 bool GameEnterView::PlayBtnNeedIns(int level) const {
     auto& prefs = plat::Prefs::Current();
-    return isFirst ? GameData::adConfiguration.gameEnter.PlayBtnNeedIns(level, prefs)
-                   : GameData::adConfiguration.gameRetry.PlayBtnNeedIns(level, prefs);
+    return isFirst ? GameContext::Current().data.adConfiguration.gameEnter.PlayBtnNeedIns(level, prefs)
+                   : GameContext::Current().data.adConfiguration.gameRetry.PlayBtnNeedIns(level, prefs);
 }
 
 const char* GameEnterView::PlayInsPlacement() const {
@@ -204,7 +205,7 @@ void GameEnterView::OnCloseBtn() {
         CloseAfterEntryIns();
         return;
     }
-    const bool needIns = GameData::adConfiguration.gameRetry.CloseBtnNeedIns(level, prefs);
+    const bool needIns = GameContext::Current().data.adConfiguration.gameRetry.CloseBtnNeedIns(level, prefs);
     GameLogger::Log("--" + std::to_string(level) + " - GameRetryViewCloseBtnNeedIns" + Bool(needIns));
     // The retry popup leaves without its closing animation; the in-level screen then closes.
     auto quit = [self, shown] {
@@ -229,11 +230,11 @@ void GameBonusLevelEnterView::ShowContent(PrefabBinder& binder) {
 }
 
 bool GameBonusLevelEnterView::NeedsAdState(int level) const {
-    return GameData::adConfiguration.gameEnter.PlayBoosterBtnNeedVideo(level);
+    return GameContext::Current().data.adConfiguration.gameEnter.PlayBoosterBtnNeedVideo(level);
 }
 
 bool GameBonusLevelEnterView::PlayBtnNeedIns(int level) const {
-    return GameData::adConfiguration.gameEnter.PlayBtnNeedIns(level, plat::Prefs::Current());
+    return GameContext::Current().data.adConfiguration.gameEnter.PlayBtnNeedIns(level, plat::Prefs::Current());
 }
 
 std::string GameBonusLevelEnterView::PlayInsLog() const {

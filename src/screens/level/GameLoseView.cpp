@@ -7,6 +7,7 @@
 #include "framework/PanelManager.h"
 #include "framework/util/UtilNumbers.h"
 #include "match3/data/AdNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "screens/ScreenUtil.h"
 #include "screens/level/GameEnterView.h"
@@ -51,7 +52,7 @@ void GameLoseView::OnShow(plat::GameObject* obj) {
     animator = binder->GetAnimator("animator");
     levelflow::FillGoals(*binder, "goalGroup", collectBlocksList);
 
-    const GameLose& rule = GameData::adConfiguration.gameLose;
+    const GameLose& rule = GameContext::Current().data.adConfiguration.gameLose;
     needAd = rule.playBtn_videoAndIns_begin >= 0 && curLevel >= rule.playBtn_videoAndIns_begin;
     GameLogger::Log("--GameLoseViewAdStatus - " + std::to_string(curLevel) + " - " + (needAd ? "True" : "False"));
     screens::SetBoundActive(*binder, "playBtnAdIcon", needAd);
@@ -68,7 +69,7 @@ void GameLoseView::OnShow(plat::GameObject* obj) {
     screens::SetBoundActive(*binder, "currencyCoin", !cash);
     const double rate = screens::CountryExchangeEntry().exchangeRate;
     binder->SetText("Text_Reward", Util::CurrencyFormatNoSymbol(static_cast<double>(m_reward) * rate, 2));
-    const int extra = GameData::gameConfiguration.numExtraMoves;
+    const int extra = GameContext::Current().data.gameConfiguration.numExtraMoves;
     binder->SetText("Text_Steps", "+" + std::to_string(extra));
     binder->SetText("Text (TMP)_StepsTips",
                     fmt::format(fmt::runtime(plat::Localization::Translate("Get {0} more moves to continue")), extra));
@@ -89,7 +90,7 @@ void GameLoseView::OnPlayBtn() {
     const plat::Ref<GameLoseView> self(this);
     const unsigned shown = m_showing;
     auto live = [self, shown] { return self && self->m_shown && self->m_showing == shown; };
-    if (!GameData::adConfiguration.gameLose.PlayBtn_videoOrIns_switch()) {
+    if (!GameContext::Current().data.adConfiguration.gameLose.PlayBtn_videoOrIns_switch()) {
         GameLogger::Log("--GameLoseViewAdType" + std::string("Ins"));
         levelflow::ShowInterstitial(AdNameDef::ins_ad_gameLosePlayBtn, [self, live] {
             if (live()) self->ContinuePlay();
@@ -110,13 +111,13 @@ void GameLoseView::OnPlayBtn() {
 void GameLoseView::ContinuePlay() {
     CloseView();
     EventDispatcher::instance().DispatchEvent(EventNameDef::ADD_LIMIT_GAME,
-                                              {std::any(static_cast<int>(GameData::gameConfiguration.numExtraMoves))});
+                                              {std::any(static_cast<int>(GameContext::Current().data.gameConfiguration.numExtraMoves))});
 }
 
 void GameLoseView::OnCloseBtn() {
     if (m_busy || !m_shown) return;
     m_busy = true;
-    const bool needIns = GameData::adConfiguration.gameLose.CloseBtnNeedIns(curLevel, plat::Prefs::Current());
+    const bool needIns = GameContext::Current().data.adConfiguration.gameLose.CloseBtnNeedIns(curLevel, plat::Prefs::Current());
     GameLogger::Log("--GameLoseViewCloseBtnNeedIns - " + std::string(needIns ? "True" : "False"));
     const plat::Ref<GameLoseView> self(this);
     const unsigned shown = m_showing;

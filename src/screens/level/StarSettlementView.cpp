@@ -10,6 +10,7 @@
 #include "framework/util/StringUtils.h"
 #include "framework/util/UtilNumbers.h"
 #include "match3/data/AdNameDef.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "rewards/ModuleArgs.h"
 #include "screens/ScreenUtil.h"
@@ -56,10 +57,10 @@ void StarSettlementView::OnShow(plat::GameObject* obj) {
     countryExchange = screens::CountryExchangeEntry();
     EventDispatcher::instance().DispatchEvent(EventNameDef::GAME_VIEW_POPUP_VIEW, {std::any(true)});
     isReward = levelflow::IsRewardUser();
-    level = GameData::GetCurLevelDataOnLine();
+    level = GameContext::Current().data.GetCurLevelDataOnLine();
     GameLogger::Log("--星星结算奖励翻倍值 - " + fmt::format("{}", Multiple()));
     GameLogger::Log("--星星结算出现总次数 - " + std::to_string(level ? level->starTriggerCount : 0));
-    isClaimBtnNeedAd = Multiple() >= GameData::starSettlementConfig.multiple;
+    isClaimBtnNeedAd = Multiple() >= GameContext::Current().data.starSettlementConfig.multiple;
 
     m_binder = obj->GetComponent<PrefabBinder>();
     if (m_binder == nullptr) {
@@ -115,8 +116,8 @@ void StarSettlementView::OnHide() {
     m_shown = false;
     EventDispatcher::instance().DispatchEvent(EventNameDef::GAME_VIEW_POPUP_VIEW, {std::any(false)});
     if (auto* delays = DelayCallMgr::instance()) delays->Cancel(kButtonCloseTag);
-    LevelFlowFlags::instance().isStarSettlementShowing = false;
-    LevelFlowFlags::instance().DispatchWaitingStep();
+    GameContext::Current().flags.isStarSettlementShowing = false;
+    GameContext::Current().flags.DispatchWaitingStep();
 }
 
 void StarSettlementView::Settle(bool claim) {
@@ -173,7 +174,7 @@ void StarSettlementView::OnBtnCloseClick() {
     isOnClose = true;
     if (auto* close = ButtonOf(m_binder, "Button_close")) close->SetInteractable(false);
     isDouble = false;
-    const bool needIns = GameData::starSettlementConfig.CloseBtnNeedIns(levelflow::CurrentLevel(), plat::Prefs::Current());
+    const bool needIns = GameContext::Current().data.starSettlementConfig.CloseBtnNeedIns(levelflow::CurrentLevel(), plat::Prefs::Current());
     const plat::Ref<StarSettlementView> self(this);
     const unsigned shown = m_showing;
     levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_starSettlementCloseBtn, [self, shown] {

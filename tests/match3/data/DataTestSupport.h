@@ -2,6 +2,7 @@
 // Shared set-up of the game data tests: in-memory preferences, a virtual clock with the server time synced, a
 // seeded random service, a fresh GameData fed by a recording module source, and helpers that write level modules.
 
+#include "match3/data/GameContext.h"
 #include "match3/data/GameData.h"
 #include "match3/data/LevelTable.h"
 #include "match3/data/VelmothManager.h"
@@ -32,12 +33,11 @@ protected:
         TimeUtil::SetServerTime(kNow);
         plat::Random::ResetShared();
         plat::Random::Shared().Seed(7);
-        GameData::Reset();
         VelmothManager::instance = nullptr;
-        GameData::SetPorts(&modules);
+        GameContext::MakeCurrent(&context);
     }
     void TearDown() override {
-        GameData::Reset();
+        GameContext::MakeCurrent(nullptr);
         VelmothManager::instance = nullptr;
         TimeUtil::Reset();
         plat::Clock::Reset();
@@ -47,6 +47,8 @@ protected:
     plat::Prefs& prefs() { return plat::Prefs::Current(); }
 
     RecordingExtraJson modules;
+    // This test's game data and flags, current while it runs.
+    GameContext context{&modules};
 };
 
 // A layout of `width` x `height` random pieces with id `id`.

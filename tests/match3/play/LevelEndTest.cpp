@@ -4,7 +4,7 @@
 #include "match3/play/LevelEnd.h"
 
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "match3/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,9 @@ class LevelEndTest : public datatest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        LevelFlowFlags::Reset();
         level.id = 4;
     }
-    void TearDown() override {
-        LevelFlowFlags::Reset();
-        DataTest::TearDown();
-    }
-    LevelEnd Make(bool cash = true) { return LevelEnd(level, cash, {&hooks, &ads, &spinWheel, &loseView}); }
+    LevelEnd Make(bool cash = true) { return LevelEnd(level, cash, {&hooks, &ads, &spinWheel, &loseView}, context); }
 
     Level level;
     RecordingWithdrawHooks hooks;
@@ -88,20 +83,20 @@ TEST_F(LevelEndTest, WhileTheStarSettlementShowsTheEndLeavesOneWaitingFlag) {
         {"loss while showing", 2, true, EndStep::Deferred, false, false, true},
     };
     for (const auto& c : cases) {
-        LevelFlowFlags::Reset();
-        LevelFlowFlags::instance().isStarSettlementShowing = c.showing;
+        context.flags = LevelFlowFlags{};
+        context.flags.isStarSettlementShowing = c.showing;
         auto end = Make();
         const EndStep step = c.kind == 2 ? end.OnLost() : end.OnWon(c.kind == 1);
         EXPECT_EQ(step, c.step) << c.name;
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForAwardBoosters, c.award) << c.name;
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForSpinSettlementView, c.spin) << c.name;
-        EXPECT_EQ(LevelFlowFlags::instance().isWaitForLoseView, c.lose) << c.name;
+        EXPECT_EQ(GameContext::Current().flags.isWaitForAwardBoosters, c.award) << c.name;
+        EXPECT_EQ(GameContext::Current().flags.isWaitForSpinSettlementView, c.spin) << c.name;
+        EXPECT_EQ(GameContext::Current().flags.isWaitForLoseView, c.lose) << c.name;
     }
 }
 
 TEST_F(LevelEndTest, TheSettlementWaitsForThePassLevelInterstitialWhenItIsDue) {
-    GameData::adConfiguration.levelEndAd.levelEndAd_ins_begin = 1;
-    GameData::adConfiguration.levelEndAd.levelEndAd_insList = {{1, 1}}; // one win skipped after each ad
+    GameContext::Current().data.adConfiguration.levelEndAd.levelEndAd_ins_begin = 1;
+    GameContext::Current().data.adConfiguration.levelEndAd.levelEndAd_insList = {{1, 1}}; // one win skipped after each ad
     ads.holdHide = true;
     const std::vector<CollectBlockGoal> goals = {{BlockType::Block2, 6}};
 

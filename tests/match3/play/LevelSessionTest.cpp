@@ -2,7 +2,7 @@
 // and loss steps with their stored keys, levels past the table, the start with boosters, the restart, and the
 // display following the game.
 
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "match3/play/PlayTestSupport.h"
 
 namespace game {
@@ -104,9 +104,9 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
     row["availableColors"] = "1,4";
     LoadTable({row}, {datatest::Layout(1, 6, 6)});
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        LevelFlowFlags::instance().StartGameWithBooster = true;
+        GameContext::Current().flags.StartGameWithBooster = true;
         ASSERT_TRUE(Open(1, seed));
-        EXPECT_FALSE(LevelFlowFlags::instance().StartGameWithBooster) << seed;
+        EXPECT_FALSE(GameContext::Current().flags.StartGameWithBooster) << seed;
         int rockets = 0, dynamites = 0, bombs = 0;
         const Board& board = scene().Core().GetBoard();
         for (int c = 0; c < board.CellCount(); ++c) {
@@ -133,9 +133,9 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
 TEST_F(LevelSessionTest, ABoardWithoutColourCellsGetsNoStartBoosters) {
     // Every cell a hole but one, and that one under a stone-free colour piece: only one booster fits.
     LoadTable({Row(1, 1)}, {FixedLayout(1, {"###", "#Y#", "###"})});
-    LevelFlowFlags::instance().StartGameWithBooster = true;
+    GameContext::Current().flags.StartGameWithBooster = true;
     ASSERT_TRUE(Open(1));
-    EXPECT_FALSE(LevelFlowFlags::instance().StartGameWithBooster);
+    EXPECT_FALSE(GameContext::Current().flags.StartGameWithBooster);
     int boosters = 0;
     for (int c = 0; c < scene().Core().GetBoard().CellCount(); ++c) boosters += scene().Core().GetBoard().At(c).booster;
     EXPECT_EQ(boosters, 1);
@@ -251,8 +251,8 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
         ++number;
         spinWheel.calls.clear();
         loseView.calls.clear();
-        LevelFlowFlags::Reset();
-        LevelFlowFlags::instance().isStarSettlementShowing = true;
+        context.flags = LevelFlowFlags{};
+        context.flags.isStarSettlementShowing = true;
         ASSERT_TRUE(Open(number)) << c.name;
         ASSERT_TRUE(Tap(4)) << c.name;
         ASSERT_EQ(scene().IsWon(), c.won) << c.name;
@@ -263,8 +263,8 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
             EXPECT_GT(scene().Core().CurrentLimit(), 0) << c.name << ": the moves wait for the award";
         }
 
-        LevelFlowFlags::instance().isStarSettlementShowing = false;
-        const char* dispatched = LevelFlowFlags::instance().DispatchWaitingStep();
+        GameContext::Current().flags.isStarSettlementShowing = false;
+        const char* dispatched = GameContext::Current().flags.DispatchWaitingStep();
         ASSERT_NE(dispatched, nullptr) << c.name;
         EXPECT_STREQ(dispatched, c.event) << c.name;
         EXPECT_EQ(spinWheel.calls.size(), c.won && c.atOnce ? 1u : 0u) << c.name;
@@ -279,7 +279,7 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
             EXPECT_EQ(scene().Core().CurrentLimit(), 0) << c.name << ": every move left became a booster";
         }
         // No flag is left for the next settlement.
-        EXPECT_EQ(LevelFlowFlags::instance().DispatchWaitingStep(), nullptr) << c.name;
+        EXPECT_EQ(GameContext::Current().flags.DispatchWaitingStep(), nullptr) << c.name;
     }
 }
 

@@ -7,7 +7,7 @@
 #include "match3/play/PropGuide.h"
 
 #include "framework/EventNameDef.h"
-#include "framework/LevelFlowFlags.h"
+#include "match3/data/GameContext.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceManager.h"
 #include "framework/ResourceTestSupport.h"
@@ -56,13 +56,11 @@ protected:
         DataTest::SetUp();
         engine = std::make_unique<plat::Engine>(plat::EngineOptions::Headless());
         plat::Input::Reset();
-        LevelFlowFlags::Reset();
     }
     void TearDown() override {
         session.reset();
         engine.reset();
         plat::Input::Reset();
-        LevelFlowFlags::Reset();
         plat::Engine::Reset();
         DataTest::TearDown();
     }
@@ -74,7 +72,7 @@ protected:
         modules.modules["level"] = datatest::LevelModule(rows, texts);
         // The game's own tuning (tile scores, booster sizes).
         modules.modules["gameCommon"] = testing_support::ReadFixture("play/modules/gameCommon.json");
-        GameData::Init();
+        GameContext::Current().data.Init();
         auto* object = plat::GameObject::Create("VelmothManager");
         manager = object->AddComponent<VelmothManager>();
     }
