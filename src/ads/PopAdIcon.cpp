@@ -33,7 +33,9 @@ namespace game {
 
 namespace {
 
-const AdPopConfig& Config() { return GameContext::Current().data.starSettlementConfig.popConfig; }
+const AdPopConfig& Config() {
+    return GameContext::Current().data.starSettlementConfig.popConfig;
+}
 
 plat::RandomSource& Chance() { return plat::Random::Shared().Stream("popAdIcon"); }
 

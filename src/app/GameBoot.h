@@ -3,9 +3,9 @@
 // backend (unless a server is given), applies the packaged settings, installs every port, lays out the root
 // canvas and creates the boot object, whose behaviour shows the loading panel and runs the start-up to the main
 // view. It owns the game's state (GameContext: the game data and the level-flow flags) and makes it current for
-// the game's screens. The engine is headless (virtual clock, for tests, benchmarks and scripted play) or real-time (a person in
-// the terminal). The destructor stops everything and forgets every process-wide state, so a second GameBoot on
-// the same data directory is a restart of the game. One GameBoot at a time; main thread only.
+// the game's screens. The engine is headless (virtual clock, for tests, benchmarks and scripted play) or real-time (a
+// person in the terminal). The destructor stops everything and forgets every process-wide state, so a second GameBoot
+// on the same data directory is a restart of the game. One GameBoot at a time; main thread only.
 
 #include "platform/engine/Engine.h"
 

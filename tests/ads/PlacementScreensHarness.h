@@ -63,7 +63,7 @@ protected:
                                "2026-03-10 12:00:00", "BR",
                                [&](bool ok, const std::string&, const Oriel::UserInfo&) { loggedIn = ok; });
         ASSERT_TRUE(loggedIn);
-        auto& pop = game::GameContext::Current().data.starSettlementConfig.popConfig;
+        auto& pop = context.data.starSettlementConfig.popConfig;
         pop.popSwitch = 1;
         pop.beginLevel = 3;
         pop.time = "30,31";

@@ -66,7 +66,7 @@ TEST_F(PlacementScreens, AnIconPaysOnlyForAShownAd) {
         plat::AdNetworkSimSettings tuned = Max();
         c.tune(tuned);
         plat::MaxSdk::Shared().network().Configure(tuned);
-        game::GameContext::Current().data.starSettlementConfig.popConfig.adType = c.adType;
+        context.data.starSettlementConfig.popConfig.adType = c.adType;
         ASSERT_FALSE(Icons().empty());
         PopAdIcon* icon = Icons()[0];
         const int left = PopAdIcon::createIcon;
@@ -121,16 +121,20 @@ TEST_F(PlacementScreens, TheCycleStartsOnlyWhenItsConditionsHold) {
     };
     const Case off[] = {
         {"a coin user", [](PlacementScreens&) { Tarnwick::TWBase::GetUserInfo()->reward(false); }},
-        {"switched off", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.popSwitch = 0; }},
-        {"a count that is no number", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.count = "x"; }},
-        {"a pause of one number", [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.time = "30"; }},
-        {"a negative amount", [](PlacementScreens&) {
+        {"switched off",
+         [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.popSwitch = 0; }},
+        {"a count that is no number",
+         [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.count = "x"; }},
+        {"a pause of one number",
+         [](PlacementScreens&) { game::GameContext::Current().data.starSettlementConfig.popConfig.time = "30"; }},
+        {"a negative amount",
+         [](PlacementScreens&) {
              game::GameContext::Current().data.starSettlementConfig.popConfig.rewardWeight = "-1,2";
          }},
     };
     for (const auto& c : off) {
         SCOPED_TRACE(c.name);
-        const auto saved = game::GameContext::Current().data.starSettlementConfig.popConfig;
+        const auto saved = context.data.starSettlementConfig.popConfig;
         user->reward(true);
         c.arrange(*this);
         PopAdIcon::Reset();
@@ -138,7 +142,7 @@ TEST_F(PlacementScreens, TheCycleStartsOnlyWhenItsConditionsHold) {
         EXPECT_FALSE(PopAdIcon::isStart);
         RunFor(40);
         EXPECT_TRUE(Icons().empty());
-        game::GameContext::Current().data.starSettlementConfig.popConfig = saved;
+        context.data.starSettlementConfig.popConfig = saved;
     }
     user->reward(true);
     manager->lastSelectedLevel = 2;

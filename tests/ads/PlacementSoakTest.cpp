@@ -35,7 +35,7 @@ public:
 } // namespace
 
 TEST_F(PlacementSoak, FiveThousandPlacementCallsAnswerOnceAndPayEachTappedIconAtMostOnce) {
-    auto& pop = game::GameContext::Current().data.starSettlementConfig.popConfig;
+    auto& pop = context.data.starSettlementConfig.popConfig;
     pop.time = "1,3";
     pop.count = "3,7";
     StartMax(Noisy(Max()), false);

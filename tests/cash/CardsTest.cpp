@@ -83,8 +83,8 @@ TEST_F(CardsTest, ThePerTierCardShowsAQueuedTierFirstThenATaskThenTheFirstCollec
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
-        GameContext::Current().data.withdrawConfig.withdrawList = c.tiers;
+        context.data.withdrawConfig.newWithdrawSwitch = 0;
+        context.data.withdrawConfig.withdrawList = c.tiers;
         services->balance = 100;
         for (int i : c.cashOut) ASSERT_TRUE(WithdrawMgr::CashOut(c.tiers[static_cast<size_t>(i)]));
         auto* card = Make<WithdrawState>(WithdrawState::kResId);
@@ -99,9 +99,9 @@ TEST_F(CardsTest, ThePerTierCardShowsAQueuedTierFirstThenATaskThenTheFirstCollec
 }
 
 TEST_F(CardsTest, ThePerTierCardWithEveryTierCompletedShowsNoState) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
+    context.data.withdrawConfig.newWithdrawSwitch = 0;
     const WithdrawInfo tier = Tier(10, 0, 5);
-    GameContext::Current().data.withdrawConfig.withdrawList = {tier};
+    context.data.withdrawConfig.withdrawList = {tier};
     WithdrawMgr::SetComplete(tier, true);
     auto* card = Make<WithdrawState>(WithdrawState::kResId);
     ASSERT_NE(card, nullptr);
@@ -115,8 +115,8 @@ TEST_F(CardsTest, ThePerTierCardWithEveryTierCompletedShowsNoState) {
 // A credit announces itself with a status refresh (the Facebook reward, the ad rewards, a cash-out): the card's
 // progress text shows the new balance at once, not the one it was made with.
 TEST_F(CardsTest, ThePerTierCardFollowsTheBalanceOnAStatusRefresh) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
-    GameContext::Current().data.withdrawConfig.withdrawList = {Tier(100, 0, 5, 4)};
+    context.data.withdrawConfig.newWithdrawSwitch = 0;
+    context.data.withdrawConfig.withdrawList = {Tier(100, 0, 5, 4)};
     services->balance = 1.04;
     auto* card = Make<WithdrawState>(WithdrawState::kResId);
     ASSERT_NE(card, nullptr);
@@ -139,7 +139,7 @@ CashToday Period(double amount) {
 }
 
 TEST_F(CardsTest, TheDailyCashCardChoosesItsPeriodAndCountsALevelsReductionDown) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 1;
+    context.data.withdrawConfig.newWithdrawSwitch = 1;
     CashToday ready = Period(2.5);
     CashToday task = Period(1);
     task.ticks += 1;
@@ -184,7 +184,7 @@ TEST_F(CardsTest, TheDailyCashCardChoosesItsPeriodAndCountsALevelsReductionDown)
 }
 
 TEST_F(CardsTest, TheDailyCashCardIsHiddenAtLevelOne) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 1;
+    context.data.withdrawConfig.newWithdrawSwitch = 1;
     level->lastSelectedLevel = 1;
     auto* card = Make<CashTodayWithdrawState>(CashTodayWithdrawState::kResId);
     ASSERT_NE(card, nullptr);
@@ -201,7 +201,7 @@ float DistanceFromSegment(plat::Vector3 p, plat::Vector3 a, plat::Vector3 b) {
 }
 
 TEST_F(CardsTest, TheMultiplierFliesAlongTheCardsCurveIntoTheAmount) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 1;
+    context.data.withdrawConfig.newWithdrawSwitch = 1;
     CashToday collecting = Period(0.5);
     collecting.ticks = plat::DateTime::FromUnixSeconds(kNow - 600).ticks; // the window is open for 50 more minutes
     collecting.doubleAmount = 1.0;

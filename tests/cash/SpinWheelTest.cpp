@@ -70,8 +70,8 @@ protected:
         row["awardBoostersWithRemainingMoves"] = 0;
         row["starTarget"] = stars == 3 ? "10,50,100" : stars == 1 ? "100,500,1000" : "1000,2000,3000";
         LoadTable({row}, {FixedLayout(1, {"YYY", "YYY", "YYY"})});
-        GameContext::Current().data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, 0.01f}};
-        GameContext::Current().data.gameWinConfig = wheelConfig;
+        context.data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, 0.01f}};
+        context.data.gameWinConfig = wheelConfig;
         ASSERT_TRUE(Open(1));
         ASSERT_TRUE(Tap(0));
         ASSERT_TRUE(scene().IsWon());
@@ -325,12 +325,12 @@ TEST_F(SpinWheelTest, TheOpenedPanelMatchesItsDumpAt1080x1920) {
 TEST_F(SpinWheelTest, SoakOfAThousandWinsPaysEachOnceAndLeavesNoPanelOpen) {
     plat::SeededSource dice(20261230);
     services->cashUser = false; // coin credits: the drawn amount itself
-    GameContext::Current().data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, 0.01f}};
+    context.data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, 0.01f}};
     double expected = 0.0;
     int spins = 0, closes = 0;
     for (int win = 0; win < 1000; ++win) {
         const bool video = dice.Range(0, 2) == 1;
-        GameContext::Current().data.gameWinConfig = WheelConfig(video, dice.Range(0, 2) == 1);
+        context.data.gameWinConfig = WheelConfig(video, dice.Range(0, 2) == 1);
         const int stars = dice.Range(0, 4);
         const int pieces = dice.Range(0, 40);
         ads.videoRewarded = dice.Range(0, 3) != 0;

@@ -86,7 +86,7 @@ TEST_F(TickerTest, AmountsComeFromTheWeightedRowsTimesTheRate) {
         {1, 801, 2000}, // the second range's low end
     };
     for (const auto& c : cases) {
-        GameContext::Current().data.withdrawConfig.newWithdrawextraRewardSwitch = c.extraSwitch;
+        context.data.withdrawConfig.newWithdrawextraRewardSwitch = c.extraSwitch;
         plat::Random::Shared().UseScript({c.draw, 0});
         EXPECT_NEAR(d.GetCash(), c.amount, 1e-3) << c.extraSwitch << " " << c.draw;
     }
@@ -94,9 +94,9 @@ TEST_F(TickerTest, AmountsComeFromTheWeightedRowsTimesTheRate) {
     BroadcastData empty = d;
     empty.withdrawNum.clear();
     empty.withdrawNextDayNum.clear();
-    GameContext::Current().data.withdrawConfig.newWithdrawextraRewardSwitch = 0;
+    context.data.withdrawConfig.newWithdrawextraRewardSwitch = 0;
     EXPECT_DOUBLE_EQ(empty.GetCash(), 100.0);
-    GameContext::Current().data.withdrawConfig.newWithdrawextraRewardSwitch = 1;
+    context.data.withdrawConfig.newWithdrawextraRewardSwitch = 1;
     EXPECT_DOUBLE_EQ(empty.GetCash(), 65.23);
 }
 

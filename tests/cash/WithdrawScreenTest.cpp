@@ -227,8 +227,8 @@ TEST_F(WithdrawScreenTest, PerTierRowsShowEachStateOfTheirTier) {
         SetUp();
         plat::Localization::AddTerms(plat::Localization::CurrentLanguageCode(),
                                      {{"WithdrawQueue", "{0} ahead, {1} after this level, level {2}"}});
-        GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
-        GameContext::Current().data.withdrawConfig.withdrawList = {c.tier};
+        context.data.withdrawConfig.newWithdrawSwitch = 0;
+        context.data.withdrawConfig.withdrawList = {c.tier};
         services->balance = c.balance;
         if (c.cashOut) {
             ASSERT_TRUE(WithdrawMgr::CashOut(c.tier));
@@ -255,9 +255,9 @@ TEST_F(WithdrawScreenTest, PerTierRowsShowEachStateOfTheirTier) {
 }
 
 TEST_F(WithdrawScreenTest, ACashOutWithoutAStoredAccountAsksForOneAndThenRuns) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
+    context.data.withdrawConfig.newWithdrawSwitch = 0;
     const WithdrawInfo tier = Tier(10, 0, 4);
-    GameContext::Current().data.withdrawConfig.withdrawList = {tier};
+    context.data.withdrawConfig.withdrawList = {tier};
     services->balance = 15;
     ASSERT_NE(WithdrawView::CreateView(), nullptr);
     auto rows = Rows<WithdrawItem>("CashAppWithdrawitems");
@@ -341,7 +341,7 @@ TEST_F(WithdrawScreenTest, DailyCashRowsShowEachStateOfTheirPeriod) {
         TearDown();
         SetUp();
         exchange->entry = CountryExchange{"US", 1.0f, "$"};
-        auto& config = GameContext::Current().data.withdrawConfig;
+        auto& config = context.data.withdrawConfig;
         config.newWithdrawSwitch = 1;
         config.newStateTime = 600;
         config.firstNewWithdrawList = {c.period.cfg};
@@ -373,7 +373,7 @@ TEST_F(WithdrawScreenTest, DailyCashRowsShowEachStateOfTheirPeriod) {
 }
 
 TEST_F(WithdrawScreenTest, ADailyCashCashOutAsksForTheWayThenDebitsAndSetsTheTask) {
-    auto& config = GameContext::Current().data.withdrawConfig;
+    auto& config = context.data.withdrawConfig;
     config.newWithdrawSwitch = 1;
     config.taskAdSwitch = "1,1"; // an Ads or a Levels task of three
     const CashToday period = Period(2, CashTodayTaskType::None, 0, 0);
@@ -410,8 +410,8 @@ TEST_F(WithdrawScreenTest, ADailyCashCashOutAsksForTheWayThenDebitsAndSetsTheTas
 }
 
 TEST_F(WithdrawScreenTest, TheRecordsScreenShowsItsEmptyTextAndItsCloseButtonLeavesTheWithdrawScreenToo) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
-    GameContext::Current().data.withdrawConfig.withdrawList = {Tier(10, 0, 4)};
+    context.data.withdrawConfig.newWithdrawSwitch = 0;
+    context.data.withdrawConfig.withdrawList = {Tier(10, 0, 4)};
     WithdrawMgr::SetShowRedPoint(true);
     ASSERT_NE(WithdrawView::CreateView(), nullptr);
     EXPECT_TRUE(Shown(WithdrawView::kPanelName, "redpoint"));
@@ -452,8 +452,8 @@ TEST_F(WithdrawScreenTest, PayoutPicturesComeFromTheCurrentLanguageEntry) {
 }
 
 TEST_F(WithdrawScreenTest, EachScreenMatchesItsDumpAt1080x1920) {
-    GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
-    GameContext::Current().data.withdrawConfig.withdrawList = {Tier(10, 0, 4), Tier(20, 0, 6, 5), Tier(10, 1, 4)};
+    context.data.withdrawConfig.newWithdrawSwitch = 0;
+    context.data.withdrawConfig.withdrawList = {Tier(10, 0, 4), Tier(20, 0, 6, 5), Tier(10, 1, 4)};
     services->balance = 12.5;
     ASSERT_NE(WithdrawView::CreateView(), nullptr);
     cashview::ExpectMatchesFixture(Dump(WithdrawView::kPanelName), "cash/WithdrawView.dump");
@@ -504,10 +504,10 @@ TEST_F(WithdrawScreenTest, TheWithdrawScreenItsDialogsAndTheCardsOpenWithoutASpr
     {
         SCOPED_TRACE("per-tier model, both payout ways");
         testing_support::LogCapture log;
-        GameContext::Current().data.withdrawConfig.newWithdrawSwitch = 0;
+        context.data.withdrawConfig.newWithdrawSwitch = 0;
         const WithdrawInfo queuedPaypal = Tier(20, 1, 2);
         const WithdrawInfo queuedCashApp = Tier(10, 0, 2);
-        GameContext::Current().data.withdrawConfig.withdrawList = {queuedPaypal, queuedCashApp, Tier(10, 0, 4), Tier(10, 1, 4)};
+        context.data.withdrawConfig.withdrawList = {queuedPaypal, queuedCashApp, Tier(10, 0, 4), Tier(10, 1, 4)};
         services->balance = 100;
         ASSERT_TRUE(WithdrawMgr::CashOut(queuedPaypal));
         ASSERT_TRUE(WithdrawMgr::CashOut(queuedCashApp));
@@ -540,7 +540,7 @@ TEST_F(WithdrawScreenTest, TheWithdrawScreenItsDialogsAndTheCardsOpenWithoutASpr
     {
         SCOPED_TRACE("daily-cash model");
         testing_support::LogCapture log;
-        auto& config = GameContext::Current().data.withdrawConfig;
+        auto& config = context.data.withdrawConfig;
         config.newWithdrawSwitch = 1;
         CashToday ready = Period(1, CashTodayTaskType::None, 0, 0);
         config.firstNewWithdrawList = {ready.cfg};

@@ -60,7 +60,7 @@ TEST_F(WonLevelHooksTest, AWonLevelRunsTheFourHooksOnceAndMovesBothModelsOn) {
     row["awardBoostersWithRemainingMoves"] = 0;
     LoadTable({row}, {FixedLayout(1, {"YYY", "YYY", "YYY"})});
 
-    auto& config = GameContext::Current().data.withdrawConfig;
+    auto& config = context.data.withdrawConfig;
     config.newWithdrawSwitch = 1;
     WithdrawInfo tier;
     tier.amount = 10;

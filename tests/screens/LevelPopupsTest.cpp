@@ -7,10 +7,10 @@
 #include "cash/ports/fakes/RecordingCashScreens.h"
 #include "framework/DelayCallMgr.h"
 #include "framework/EventNameDef.h"
-#include "match3/data/GameContext.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ports/ToastPort.h"
 #include "framework/ports/fakes/FakeToast.h"
+#include "match3/data/GameContext.h"
 #include "match3/panels/GameEnterBoosterGroup.h"
 #include "match3/ports/fakes/RecordingPorts.h"
 #include "platform/ui/Button.h"
@@ -69,7 +69,7 @@ protected:
         game::AdManagerSlot::Install(std::shared_ptr<game::AdManagerPort>(&ads, [](game::AdManagerPort*) {}));
         game::Toast::Install(toast);
         game::CashScreens::Install(cash);
-        game::GameContext::Current().data.gameConfiguration.numExtraMoves = 5;
+        context.data.gameConfiguration.numExtraMoves = 5;
     }
     void TearDown() override {
         game::AdManagerSlot::Reset();
@@ -109,7 +109,7 @@ TEST_F(LevelPopupsTest, TheEntryPopupsAdStateFollowsItsBeginLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.begin) + " at level " + std::to_string(c.level));
         plat::Prefs::Current().SetInt("next_level", c.level);
-        game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = c.begin;
+        context.data.adConfiguration.gameEnter.playBoosterBtn_video_begin = c.begin;
         auto* view = game::GameEnterView::CreateView(true);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Shown("GameEnterView", "adState"), c.adState);
@@ -125,8 +125,8 @@ TEST_F(LevelPopupsTest, TheEntryPopupsAdStateFollowsItsBeginLevel) {
 
 TEST_F(LevelPopupsTest, ThePlayButtonsStartOnceAndTheRewardedPlayStartsWithTheBoosters) {
     plat::Prefs::Current().SetInt("next_level", 5);
-    game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
-    game::GameContext::Current().data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 4;
+    context.data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
+    context.data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 4;
     struct Case {
         bool first;
         const char* button;
@@ -170,8 +170,8 @@ TEST_F(LevelPopupsTest, TheRetryPopupsCloseQuitsAtOnceAndALateInterstitialAnswer
     // At the interstitial's level the quit waits for the ad; an answer after the popup went does nothing.
     bus.seen.clear();
     plat::Prefs::Current().SetInt("next_level", 8);
-    game::GameContext::Current().data.adConfiguration.gameRetry.gameEnterCloseBtn_ins_begin = 6;
-    game::GameContext::Current().data.adConfiguration.gameRetry.gameRetryCloseBtn_insList = {{6, 2}};
+    context.data.adConfiguration.gameRetry.gameEnterCloseBtn_ins_begin = 6;
+    context.data.adConfiguration.gameRetry.gameRetryCloseBtn_insList = {{6, 2}};
     ads.holdHide = true;
     engine().Tick();
     game::GameEnterView::CreateView(false);
@@ -207,8 +207,8 @@ TEST_F(LevelPopupsTest, TheLossPopupsContinueCostsWhatItsConfigurationSays) {
         BusLog bus({EventNameDef::ADD_LIMIT_GAME});
         ads.placements.clear();
         ads.videoRewarded = c.rewarded;
-        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = c.begin;
-        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoOrIns_switch = c.adSwitch;
+        context.data.adConfiguration.gameLose.playBtn_videoAndIns_begin = c.begin;
+        context.data.adConfiguration.gameLose.playBtn_videoOrIns_switch = c.adSwitch;
         game::GameLoseView::CreateView({{game::BlockType::Block1, 3}}, 1.5f);
         EXPECT_EQ(Shown("GameLoseView", "playBtnAdIcon"), c.begin >= 0);
         EXPECT_EQ(Shown("GameLoseView", "closeBtn"), c.begin < 0) << "the close button waits 2 s behind an ad";
@@ -226,7 +226,7 @@ TEST_F(LevelPopupsTest, TheLossPopupsContinueCostsWhatItsConfigurationSays) {
 }
 
 TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensTheRetryPopup) {
-    game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = 1;
+    context.data.adConfiguration.gameLose.playBtn_videoAndIns_begin = 1;
     game::GameLoseView::CreateView({{game::BlockType::Block2, 4}}, 1.5f);
     EXPECT_EQ(TextOf("GameLoseView", "Text_Steps"), "+5");
     EXPECT_EQ(TextOf("GameLoseView", "Text (TMP)_StepsTips"), "Get 5 more moves to continue");
@@ -237,7 +237,7 @@ TEST_F(LevelPopupsTest, TheLossPopupShowsTheMovesAndTheRewardAndItsCloseOpensThe
     engine().Tick();
     EXPECT_EQ(game::DelayCallMgr::instance()->table().count(game::GameLoseView::kCloseBtnShowTag), 0u);
 
-    game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
+    context.data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
     game::GameLoseView::CreateView({}, 0.0f);
     Press("GameLoseView", "closeBtn");
     Press("GameLoseView", "closeBtn");
@@ -293,7 +293,7 @@ TEST_F(LevelPopupsTest, TheSettlementsHideReleasesOnlyTheFirstStepTheLevelHeldBa
 }
 
 TEST_F(LevelPopupsTest, AtTheConfiguredMultipleTheClaimCostsAVideoAndTheCloseButtonShowsAfterThreeSeconds) {
-    game::GameContext::Current().data.starSettlementConfig.multiple = 0.0f; // every multiple needs the video
+    context.data.starSettlementConfig.multiple = 0.0f; // every multiple needs the video
     ads.holdVideo = true;
     game::StarSettlementView::CreateView();
     EXPECT_TRUE(Shown("StarSettlement", "claimBtnADIcon"));

@@ -35,7 +35,7 @@ class LoginAdTest : public screens_test::ScreenBench {
 protected:
     void SetUp() override {
         ScreenBench::SetUp();
-        game::GameContext::Current().data.SetPorts(&modules);
+        context.data.SetPorts(&modules);
         auto config = std::make_shared<Tarnwick::TWConfig>();
         config->maxAppKey = "sim-max-key";
         config->videoUnitId = "max-video";

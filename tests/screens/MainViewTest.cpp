@@ -134,11 +134,11 @@ TEST_F(MainViewTest, TheStepsRunAndTheirPopupsStackInTheirOrder) {
         auto user = std::make_shared<Tarnwick::UserInfo>();
         user->reward(c.cashUser);
         Tarnwick::TWBase::SetUserInfo(user);
-        auto& config = game::GameContext::Current().data.gameConfiguration;
+        auto& config = context.data.gameConfiguration;
         config.facebookConfig = game::FacebookConfig{c.popups, 1, 0, 1, 5};
         config.praiseGuidanceConfig = game::PraiseGuidanceConfig{c.popups ? 1 : 99, 0, 5};
         config.boosterUnlockLevel = c.popups ? 1 : 99;
-        game::GameContext::Current().data.withdrawConfig.newWithdrawSwitch = c.daily ? 1 : 0;
+        context.data.withdrawConfig.newWithdrawSwitch = c.daily ? 1 : 0;
         ASSERT_NE(game::LoadingPanel::Create({}), nullptr);
 
         ASSERT_NE(game::MainView::CreateView(), nullptr);

@@ -25,10 +25,10 @@ protected:
         ScreenBench::SetUp();
         plat::Random::Shared().Seed(7);
         plat::Prefs::Current().SetInt("next_level", 3);
-        game::GameContext::Current().data.gameConfiguration.numExtraMoves = 5;
-        game::GameContext::Current().data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
-        game::GameContext::Current().data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 2;
-        game::GameContext::Current().data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
+        context.data.gameConfiguration.numExtraMoves = 5;
+        context.data.adConfiguration.gameEnter.playBoosterBtn_video_begin = 4;
+        context.data.adConfiguration.gameRetry.playBoosterBtn_video_begin = 2;
+        context.data.adConfiguration.gameLose.playBtn_videoAndIns_begin = -1;
     }
     void TearDown() override {
         plat::Random::ResetShared();

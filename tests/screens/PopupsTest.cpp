@@ -94,7 +94,7 @@ TEST_F(PopupsTest, FiveStarsEndTheRateUsPacingForGoodAndOneToFourShowTheThanks) 
 TEST_F(PopupsTest, TheFacebookRewardIsBookedOnlyAfterASuccessfulLoginAndOnlyOnce) {
     auto cash = std::make_shared<game::RecordingCashScreens>();
     game::CashScreens::Install(cash);
-    game::GameContext::Current().data.gameConfiguration.facebookConfig = game::FacebookConfig{true, 4, 5, 2, 1};
+    context.data.gameConfiguration.facebookConfig = game::FacebookConfig{true, 4, 5, 2, 1};
     int logins = 0;
     struct Outcome {
         plat::FacebookSimSettings::Outcome outcome;

@@ -253,10 +253,10 @@ void TerminalPlay::Command(std::string line) {
             const auto self = alive.lock();
             if (!self) return;
             (*self)->m_videoPlaying = false;
-            (*self)->Message(given ? "You got " + std::to_string(GameContext::Current().data.gameConfiguration.GivePropCount(type)) +
-                                         " " + std::string(PropTypeName(type)) + "."
-                                   : "No " + std::string(PropTypeName(type)) +
-                                         ": the video was not watched to its end.");
+            (*self)->Message(
+                given ? "You got " + std::to_string(GameContext::Current().data.gameConfiguration.GivePropCount(type)) +
+                            " " + std::string(PropTypeName(type)) + "."
+                      : "No " + std::string(PropTypeName(type)) + ": the video was not watched to its end.");
         });
         return;
     }

@@ -97,7 +97,8 @@ void CashTodayWithdrawItem::SetStatus(WithdrawStatus status) {
 void CashTodayWithdrawItem::ShowCompleted() {
     const CashToday& p = withdrawInfo;
     const int64_t now = WithdrawMgr::NowTicks();
-    if (now <= p.completeBeginTime + static_cast<int64_t>(GameContext::Current().data.withdrawConfig.newStateTime) * plat::DateTime::kTicksPerSecond) {
+    if (now <= p.completeBeginTime + static_cast<int64_t>(GameContext::Current().data.withdrawConfig.newStateTime) *
+                                         plat::DateTime::kTicksPerSecond) {
         SetStatus(WithdrawStatus::Completed);
     } else if (p.completeAdCount >= p.completeAdCountMax) {
         SetStatus(WithdrawStatus::Completedagain);

@@ -46,7 +46,8 @@ GetPropView* GetPropView::CreateView(PropType type) {
 void GetPropView::OfferVideo(PropType type, std::function<void(bool)> onDone) {
     auto give = [type, onDone = std::move(onDone)](bool rewarded) {
         if (rewarded) {
-            GameContext::Current().data.AddPropAmount(type, GameContext::Current().data.gameConfiguration.GivePropCount(type), true);
+            GameContext::Current().data.AddPropAmount(
+                type, GameContext::Current().data.gameConfiguration.GivePropCount(type), true);
             EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
         }
         if (onDone) onDone(rewarded);
@@ -104,7 +105,8 @@ void GetPropView::OnCloseClick() {
     if (isCloseView) return;
     isCloseView = true;
     AdManagerPort* ads = AdManagerSlot::Get();
-    if (ads && GameContext::Current().data.adConfiguration.getProp.CloseBtnNeedIns(CurrentLevel(), plat::Prefs::Current())) {
+    if (ads &&
+        GameContext::Current().data.adConfiguration.getProp.CloseBtnNeedIns(CurrentLevel(), plat::Prefs::Current())) {
         const plat::Ref<GetPropView> self(this);
         ads->ShowInterstitial(kClosePlacement, [self] {
             if (self) self->TriggerClose();

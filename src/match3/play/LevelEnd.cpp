@@ -80,8 +80,8 @@ void LevelEnd::OpenWinPopup(const std::vector<CollectBlockGoal>& goals, int star
     auto show = [spin = m_ports.spinWheel, goals, stars] {
         if (spin) spin->CreateView(goals, stars, LastSelectedLevel());
     };
-    const bool adDue =
-        m_game->data.adConfiguration.levelEndAd.CheckPassLevelAd(LastSelectedLevel(), m_isReward, plat::Prefs::Current());
+    const bool adDue = m_game->data.adConfiguration.levelEndAd.CheckPassLevelAd(LastSelectedLevel(), m_isReward,
+                                                                                plat::Prefs::Current());
     // The level's own facade, else the one installed now (never a pointer kept from an earlier install).
     AdManagerPort* ads = m_ports.ads ? m_ports.ads : AdManagerSlot::Get();
     if (adDue && ads) {

@@ -98,7 +98,8 @@ void Step3(PropType used) {
     PropGuide::GameViewPropGuideActive = false;
     DestroyGuide();
     if (r.buttons) r.buttons->usePropComplete = nullptr;
-    GameContext::Current().data.AddPropAmount(type, GameContext::Current().data.gameConfiguration.GetInitialPropCount(type), true);
+    GameContext::Current().data.AddPropAmount(
+        type, GameContext::Current().data.gameConfiguration.GetInitialPropCount(type), true);
     EventDispatcher::instance().DispatchEvent(EventNameDef::RefreshPropNum(PropTypeName(type)));
     r = Running{};
 }

@@ -3,10 +3,10 @@
 #include "framework/AppConst.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
-#include "match3/data/GameContext.h"
 #include "framework/ResourceManager.h"
 #include "framework/ports/AnalyticsPort.h"
 #include "match3/core/Delays.h"
+#include "match3/data/GameContext.h"
 
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Screen.h"

@@ -1,8 +1,8 @@
 #include "screens/effects/StarFlyEffect.h"
 
 #include "framework/EventNameDef.h"
-#include "match3/data/GameContext.h"
 #include "framework/ResourceManager.h"
+#include "match3/data/GameContext.h"
 #include "screens/level/StarSettlementView.h"
 
 #include "platform/engine/AnimatorController.h"

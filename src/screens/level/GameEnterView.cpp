@@ -98,7 +98,8 @@ void LevelEntryPopup::CloseView() {
 
 void LevelEntryPopup::CloseAfterEntryIns() {
     const int level = LevelId();
-    const bool needIns = GameContext::Current().data.adConfiguration.gameEnter.CloseBtnNeedIns(level, plat::Prefs::Current());
+    const bool needIns =
+        GameContext::Current().data.adConfiguration.gameEnter.CloseBtnNeedIns(level, plat::Prefs::Current());
     GameLogger::Log("--" + std::to_string(level) + " - GameEnterViewCloseBtnNeedIns" + Bool(needIns));
     const plat::Ref<LevelEntryPopup> self(this);
     const unsigned shown = showing();

@@ -110,14 +110,16 @@ void GameLoseView::OnPlayBtn() {
 
 void GameLoseView::ContinuePlay() {
     CloseView();
-    EventDispatcher::instance().DispatchEvent(EventNameDef::ADD_LIMIT_GAME,
-                                              {std::any(static_cast<int>(GameContext::Current().data.gameConfiguration.numExtraMoves))});
+    EventDispatcher::instance().DispatchEvent(
+        EventNameDef::ADD_LIMIT_GAME,
+        {std::any(static_cast<int>(GameContext::Current().data.gameConfiguration.numExtraMoves))});
 }
 
 void GameLoseView::OnCloseBtn() {
     if (m_busy || !m_shown) return;
     m_busy = true;
-    const bool needIns = GameContext::Current().data.adConfiguration.gameLose.CloseBtnNeedIns(curLevel, plat::Prefs::Current());
+    const bool needIns =
+        GameContext::Current().data.adConfiguration.gameLose.CloseBtnNeedIns(curLevel, plat::Prefs::Current());
     GameLogger::Log("--GameLoseViewCloseBtnNeedIns - " + std::string(needIns ? "True" : "False"));
     const plat::Ref<GameLoseView> self(this);
     const unsigned shown = m_showing;

@@ -174,7 +174,8 @@ void StarSettlementView::OnBtnCloseClick() {
     isOnClose = true;
     if (auto* close = ButtonOf(m_binder, "Button_close")) close->SetInteractable(false);
     isDouble = false;
-    const bool needIns = GameContext::Current().data.starSettlementConfig.CloseBtnNeedIns(levelflow::CurrentLevel(), plat::Prefs::Current());
+    const bool needIns = GameContext::Current().data.starSettlementConfig.CloseBtnNeedIns(levelflow::CurrentLevel(),
+                                                                                          plat::Prefs::Current());
     const plat::Ref<StarSettlementView> self(this);
     const unsigned shown = m_showing;
     levelflow::AfterInterstitial(needIns, AdNameDef::ins_ad_starSettlementCloseBtn, [self, shown] {

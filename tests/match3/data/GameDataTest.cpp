@@ -35,10 +35,10 @@ TEST_F(GameDataInit, ReadsTheModulesInOrderIntoTheirRecords) {
     modules.modules["adControl"] = R"({"gameEnter": {"gameEnterPlayBtn_ins_begin": 8},
         "loginAd": {"adSwitch": 1, "loginWeight": "70,30", "adType": 0}})";
     modules.modules["mainViewAdReward"] = R"({"levelBegin": 3})";
-    GameContext::Current().data.Init();
+    context.data.Init();
     EXPECT_EQ(modules.asked,
               (std::vector<std::string>{"gameCommon", "star", "common", "pass", "adControl", "mainViewAdReward"}));
-    const auto& gc = GameContext::Current().data.gameConfiguration;
+    const auto& gc = context.data.gameConfiguration;
     EXPECT_EQ(gc.defaultTileScore, 20);
     EXPECT_EQ(gc.numExtraMoves, 5);
     EXPECT_EQ(gc.boosterUnlockLevel, 3);
@@ -48,20 +48,20 @@ TEST_F(GameDataInit, ReadsTheModulesInOrderIntoTheirRecords) {
     EXPECT_TRUE(gc.facebookConfig->fbSwitch);
     EXPECT_FALSE(gc.praiseGuidanceConfig);
     EXPECT_EQ(gc.GivePropCount(PropType::Shovel), 4);
-    EXPECT_FLOAT_EQ(GameContext::Current().data.starSettlementConfig.multiple, 3.5f);
-    EXPECT_EQ(GameContext::Current().data.starSettlementConfig.popConfig.time, "40,90");
-    EXPECT_EQ(GameContext::Current().data.withdrawConfig.newWithdrawSwitch, 1);
-    ASSERT_EQ(GameContext::Current().data.withdrawConfig.withdrawList.size(), 1u);
-    EXPECT_DOUBLE_EQ(GameContext::Current().data.withdrawConfig.withdrawList[0].taskTime, 3600.5);
-    const auto items = GameContext::Current().data.gameWinConfig.star1MultipleList.at(0).RewardValueArray();
+    EXPECT_FLOAT_EQ(context.data.starSettlementConfig.multiple, 3.5f);
+    EXPECT_EQ(context.data.starSettlementConfig.popConfig.time, "40,90");
+    EXPECT_EQ(context.data.withdrawConfig.newWithdrawSwitch, 1);
+    ASSERT_EQ(context.data.withdrawConfig.withdrawList.size(), 1u);
+    EXPECT_DOUBLE_EQ(context.data.withdrawConfig.withdrawList[0].taskTime, 3600.5);
+    const auto items = context.data.gameWinConfig.star1MultipleList.at(0).RewardValueArray();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[2].rewardValue, 5);
     EXPECT_EQ(items[2].noAdWeight, 20);
     EXPECT_EQ(items[2].AdWeight, 0);
-    EXPECT_EQ(GameContext::Current().data.gameWinConfig.adControl.spinBtn_video_begin, -1);
-    EXPECT_EQ(GameContext::Current().data.adConfiguration.gameEnter.gameEnterPlayBtn_ins_begin, 8);
-    EXPECT_EQ(GameContext::Current().data.adConfiguration.gameRetry.gameRetryPlayBtn_ins_begin, -1); // absent: off
-    EXPECT_EQ(GameContext::Current().data.adRewardConfiguration.levelBegin, 3);
+    EXPECT_EQ(context.data.gameWinConfig.adControl.spinBtn_video_begin, -1);
+    EXPECT_EQ(context.data.adConfiguration.gameEnter.gameEnterPlayBtn_ins_begin, 8);
+    EXPECT_EQ(context.data.adConfiguration.gameRetry.gameRetryPlayBtn_ins_begin, -1); // absent: off
+    EXPECT_EQ(context.data.adRewardConfiguration.levelBegin, 3);
     EXPECT_EQ(prefs().GetInt("LoadingAdType", -5), 0);
     EXPECT_TRUE(prefs().HasKey("playerAdType"));
     EXPECT_EQ(GameData::GetLoadingAd(), 0);
@@ -71,13 +71,13 @@ TEST_F(GameDataInit, MissingOrUnusableModulesLeaveDefaultRecordsAndSayWhich) {
     modules.modules["star"] = "not json";
     modules.modules["pass"] = "[1, 2]";
     LogCapture log;
-    GameContext::Current().data.Init();
+    context.data.Init();
     for (const char* name : {"gameCommon", "star", "common", "pass", "adControl", "mainViewAdReward"})
         EXPECT_TRUE(log.Contains(std::string("module \"") + name + "\"")) << name;
     // The constructor's thresholds stay, so a missing module still lets groups make boosters.
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.boosterNeededMatches.size(), 9u);
-    EXPECT_FALSE(GameContext::Current().data.adConfiguration.gameEnter.PlayBtnNeedIns(50, prefs()));
-    EXPECT_FALSE(GameContext::Current().data.adConfiguration.levelEndAd.CheckPassLevelAd(50, true, prefs()));
+    EXPECT_EQ(context.data.gameConfiguration.boosterNeededMatches.size(), 9u);
+    EXPECT_FALSE(context.data.adConfiguration.gameEnter.PlayBtnNeedIns(50, prefs()));
+    EXPECT_FALSE(context.data.adConfiguration.levelEndAd.CheckPassLevelAd(50, true, prefs()));
     // No real module, no lasting choice of the withdrawal model.
     EXPECT_FALSE(prefs().HasKey("withdrawTricks"));
     EXPECT_EQ(GameData::GetLoadingAd(), 0); // the default login record's adType
@@ -88,8 +88,8 @@ TEST_F(GameDataInit, AMemberOfTheWrongKindKeepsItsDefaultWhileTheRestLoads) {
         "tileScoreOverride": [{"type": "Stone", "score": 40}, 7, {"type": "Ice", "score": "x"}],
         "facebookConfig": 3, "initialPropCount": [{"proType": 0, "count": 2}]})";
     LogCapture log;
-    GameContext::Current().data.Init();
-    const auto& gc = GameContext::Current().data.gameConfiguration;
+    context.data.Init();
+    const auto& gc = context.data.gameConfiguration;
     EXPECT_EQ(gc.defaultTileScore, 0);
     EXPECT_EQ(gc.numExtraMoves, 5);
     EXPECT_FALSE(gc.facebookConfig);
@@ -133,8 +133,8 @@ TEST_F(GameDataInit, ScoreOverridesNameTheirKindExactly) {
     modules.modules["gameCommon"] = R"({"defaultTileScore": 20, "tileScoreOverride": [
         {"type": "Stone", "score": 40}, {"type": "Ice", "score": 30}, {"type": "ColorBomb", "score": 120},
         {"type": "ice", "score": 99}, {"type": "11", "score": 70}]})";
-    GameContext::Current().data.Init();
-    const auto& gc = GameContext::Current().data.gameConfiguration;
+    context.data.Init();
+    const auto& gc = context.data.gameConfiguration;
     Piece stone{1, false, static_cast<int8_t>(BlockType::Stone)};
     Piece bomb{2, true, static_cast<int8_t>(BoosterType::ColorBomb)};
     Piece coin{3, false, static_cast<int8_t>(BlockType::Coin)};
@@ -150,12 +150,12 @@ TEST_F(GameDataInit, ScoreOverridesNameTheirKindExactly) {
 TEST_F(GameDataInit, PropCountsByPositionFallBackToThreeWithALog) {
     modules.modules["gameCommon"] =
         R"({"givePropCount": [{"type": 3, "count": 1}, {"type": 1, "count": 2}, {"type": 2, "count": 5}]})";
-    GameContext::Current().data.Init();
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.GivePropCount(PropType::Shovel), 1); // by position, not by `type`
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.GivePropCount(PropType::LawnMower), 5);
+    context.data.Init();
+    EXPECT_EQ(context.data.gameConfiguration.GivePropCount(PropType::Shovel), 1); // by position, not by `type`
+    EXPECT_EQ(context.data.gameConfiguration.GivePropCount(PropType::LawnMower), 5);
     LogCapture log;
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.GivePropCount(PropType::Basket), 3);
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.GetInitialPropCount(PropType::Rake), 3);
+    EXPECT_EQ(context.data.gameConfiguration.GivePropCount(PropType::Basket), 3);
+    EXPECT_EQ(context.data.gameConfiguration.GetInitialPropCount(PropType::Rake), 3);
     EXPECT_TRUE(log.Contains("GivePropCount Error"));
     EXPECT_TRUE(log.Contains("InitialPropCount Error"));
 }
@@ -171,23 +171,23 @@ TEST_F(GameDataInit, TheFirstWithdrawalSwitchAnInstallationReceivedStaysInForce)
         prefs().DeleteAll();
         if (c.stored) prefs().SetInt("withdrawTricks", *c.stored);
         modules.modules["common"] = "{\"newWithdrawSwitch\": " + std::to_string(c.sent) + "}";
-        GameContext::Current().data.Init();
-        EXPECT_EQ(GameContext::Current().data.withdrawConfig.newWithdrawSwitch, c.expected) << c.sent;
+        context.data.Init();
+        EXPECT_EQ(context.data.withdrawConfig.newWithdrawSwitch, c.expected) << c.sent;
         EXPECT_EQ(prefs().GetInt("withdrawTricks", -1), c.expected) << c.sent;
     }
 }
 
 TEST_F(GameDataInit, ANewPlayerGetsTheFourPropsAtZeroStoredAtOnce) {
-    GameContext::Current().data.Init();
+    context.data.Init();
     EXPECT_EQ(prefs().GetString("gamePropData"),
               R"({"propDic":{"Shovel":{"propType":0,"amount":0},"Rake":{"propType":1,"amount":0},)"
               R"("LawnMower":{"propType":2,"amount":0},"Basket":{"propType":3,"amount":0}}})");
-    GameContext::Current().data.AddPropAmount(PropType::Rake, 3, false);
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Rake), 3);
+    context.data.AddPropAmount(PropType::Rake, 3, false);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 3);
     EXPECT_EQ(ReadGamePropData(prefs().GetString("gamePropData"))->propDic.at("Rake").amount, 0); // not saved
-    GameContext::Current().data.AddPropAmount(PropType::Rake, -5, true);                                            // never below 0
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Rake), 0);
-    GameContext::Current().data.AddPropAmount(PropType::Basket, 2, true);
+    context.data.AddPropAmount(PropType::Rake, -5, true);                                         // never below 0
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 0);
+    context.data.AddPropAmount(PropType::Basket, 2, true);
     GameData restarted(&modules); // a restart of the game reads the stored inventory
     restarted.Init();
     EXPECT_EQ(restarted.GetPropAmount(PropType::Basket), 2);
@@ -208,9 +208,10 @@ TEST_F(GameDataInit, AStoredInventoryIsReadWithoutTrustingIt) {
     for (const auto& c : cases) {
         prefs().DeleteAll();
         prefs().SetString("gamePropData", c.stored);
-        GameContext::Current().data.Init();
+        context.data.Init();
         for (int p = 0; p < 4; ++p)
-            EXPECT_EQ(GameContext::Current().data.GetPropAmount(static_cast<PropType>(p)), c.amounts[static_cast<size_t>(p)]) << c.stored;
+            EXPECT_EQ(context.data.GetPropAmount(static_cast<PropType>(p)), c.amounts[static_cast<size_t>(p)])
+                << c.stored;
         // Nothing is written over the stored text until the inventory changes.
         EXPECT_EQ(prefs().GetString("gamePropData"), c.stored);
     }
@@ -234,8 +235,8 @@ TEST_F(GameDataInit, CountsDaysFromTheFirstStartOnTheServerDate) {
         if (c.stored) prefs().SetString("playerCreateTime", *c.stored);
         TimeUtil::Reset();
         if (c.synced) TimeUtil::SetServerTime(datatest::kNow);
-        GameContext::Current().data.Init();
-        EXPECT_EQ(GameContext::Current().data.day, c.day);
+        context.data.Init();
+        EXPECT_EQ(context.data.day, c.day);
         if (c.synced || c.stored) {
             EXPECT_EQ(prefs().GetString("playerCreateTime"), c.stored.value_or("2026-03-10"));
         } else {
@@ -259,23 +260,23 @@ protected:
             rows.push_back(row);
         }
         modules.modules["level"] = LevelModule(rows, {Layout(1, 3, 3).dump()});
-        GameContext::Current().data.InitLevelsConfigOnLine();
+        context.data.InitLevelsConfigOnLine();
     }
 };
 
 TEST_F(GameDataLevels, NumbersPastTheTableReplayOneDrawnRandomLevelUntilItIsWon) {
     Table(50, {20, 30, 40});
     plat::Random::Shared().UseScript({1, 2});
-    EXPECT_EQ(GameContext::Current().data.GetLevelDataOnLine(50)->limit, 60); // the table's own entry
-    const auto past = GameContext::Current().data.GetLevelDataOnLine(51);
+    EXPECT_EQ(context.data.GetLevelDataOnLine(50)->limit, 60); // the table's own entry
+    const auto past = context.data.GetLevelDataOnLine(51);
     ASSERT_TRUE(past);
     EXPECT_EQ(past->id, 51);
     EXPECT_EQ(past->limit, 40); // draw 1: the second random level, 30
     EXPECT_EQ(prefs().GetInt("random_level", -1), 1);
-    EXPECT_EQ(GameContext::Current().data.GetLevelDataOnLine(51)->limit, 40); // a retry keeps the draw
-    EXPECT_EQ(GameContext::Current().data.levelDatas.at(30).id, 30);          // the table's entry keeps its own number
+    EXPECT_EQ(context.data.GetLevelDataOnLine(51)->limit, 40); // a retry keeps the draw
+    EXPECT_EQ(context.data.levelDatas.at(30).id, 30);          // the table's entry keeps its own number
     prefs().SetInt("random_level", -1);                     // what a win stores
-    const auto next = GameContext::Current().data.GetLevelDataOnLine(52);
+    const auto next = context.data.GetLevelDataOnLine(52);
     EXPECT_EQ(next->id, 52);
     EXPECT_EQ(next->limit, 50); // draw 2: the third, 40
 }
@@ -285,7 +286,7 @@ TEST_F(GameDataLevels, AStoredDrawThatNoLongerNamesALevelIsDrawnAgain) {
     plat::Random::Shared().UseScript({0});
     for (const int stored : {2, 7, -3}) {
         prefs().SetInt("random_level", stored);
-        const auto level = GameContext::Current().data.GetLevelDataOnLine(11);
+        const auto level = context.data.GetLevelDataOnLine(11);
         ASSERT_TRUE(level) << stored;
         EXPECT_EQ(level->limit, 14) << stored;
         EXPECT_EQ(prefs().GetInt("random_level", -1), 0) << stored;
@@ -294,7 +295,7 @@ TEST_F(GameDataLevels, AStoredDrawThatNoLongerNamesALevelIsDrawnAgain) {
 
 TEST_F(GameDataLevels, WithoutRandomLevelsTheLastLevelIsReplayed) {
     Table(8, {});
-    const auto level = GameContext::Current().data.GetLevelDataOnLine(12);
+    const auto level = context.data.GetLevelDataOnLine(12);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->id, 12);
     EXPECT_EQ(level->limit, 18);
@@ -311,71 +312,71 @@ TEST_F(GameDataLevels, LevelsAreLookedUpByIdNotByPosition) {
     }
     modules.modules["level"] = LevelModule(rows, {Layout(1, 3, 3).dump()});
     LogCapture log;
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_EQ(GameContext::Current().data.GetLevelDataOnLine(4)->limit, 14);
-    EXPECT_EQ(GameContext::Current().data.GetLevelDataOnLine(5)->limit, 15);
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_EQ(context.data.GetLevelDataOnLine(4)->limit, 14);
+    EXPECT_EQ(context.data.GetLevelDataOnLine(5)->limit, 15);
     // The gap is played as a random level under its own number rather than failing.
-    const auto gap = GameContext::Current().data.GetLevelDataOnLine(3);
+    const auto gap = context.data.GetLevelDataOnLine(3);
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->id, 3);
     EXPECT_EQ(gap->limit, 15);
-    EXPECT_EQ(GameContext::Current().data.GetLevelDataOnLine(0)->limit, 11); // below 1 counts as 1
+    EXPECT_EQ(context.data.GetLevelDataOnLine(0)->limit, 11); // below 1 counts as 1
     EXPECT_TRUE(log.Contains("level 3 is not in the table"));
 }
 
 TEST_F(GameDataLevels, NoTableGivesNoLevelAndSaysSo) {
     {
         LogCapture log;
-        EXPECT_FALSE(GameContext::Current().data.GetLevelDataOnLine(1)); // never built
+        EXPECT_FALSE(context.data.GetLevelDataOnLine(1)); // never built
         EXPECT_TRUE(log.Contains("levelDataNull"));
     }
     for (const char* text : {"", "{}", R"({"levels": [], "levelConfig": ""})"}) {
         modules.modules["level"] = text;
-        GameContext::Current().data.InitLevelsConfigOnLine();
+        context.data.InitLevelsConfigOnLine();
         LogCapture log;
-        EXPECT_FALSE(GameContext::Current().data.GetLevelDataOnLine(1)) << text;
+        EXPECT_FALSE(context.data.GetLevelDataOnLine(1)) << text;
         EXPECT_TRUE(log.Contains("levelDataNull")) << text;
-        EXPECT_EQ(GameContext::Current().data.LevelTypesID.size(), 3u) << text;
+        EXPECT_EQ(context.data.LevelTypesID.size(), 3u) << text;
     }
 }
 
 TEST_F(GameDataLevels, ARebuildStartsFromFreshRecords) {
     Table(3, {2});
-    GameContext::Current().data.levelDatas.at(2).id = 77; // as a replay would leave it
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_EQ(GameContext::Current().data.levelDatas.at(2).id, 2);
-    EXPECT_EQ(GameContext::Current().data.LevelTypesID.at(LevelType::Random), (std::vector<int>{2}));
-    EXPECT_EQ(GameContext::Current().data.chessboardConfig.size(), 1u);
+    context.data.levelDatas.at(2).id = 77; // as a replay would leave it
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_EQ(context.data.levelDatas.at(2).id, 2);
+    EXPECT_EQ(context.data.LevelTypesID.at(LevelType::Random), (std::vector<int>{2}));
+    EXPECT_EQ(context.data.chessboardConfig.size(), 1u);
 }
 
 TEST_F(GameDataLevels, ARebuildReadsTheLayoutsAgainOnlyWhenTheyChanged) {
     modules.modules["level"] = LevelModule({Row(1, 1)}, {Layout(1, 3, 3).dump()});
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    const void* tiles = GameContext::Current().data.levelDatas.at(1).tiles.get();
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_EQ(GameContext::Current().data.levelDatas.at(1).tiles.get(), tiles);
+    context.data.InitLevelsConfigOnLine();
+    const void* tiles = context.data.levelDatas.at(1).tiles.get();
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_EQ(context.data.levelDatas.at(1).tiles.get(), tiles);
     modules.modules["level"] = LevelModule({Row(1, 1)}, {Layout(1, 4, 2).dump()});
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_EQ(GameContext::Current().data.levelDatas.at(1).width, 4);
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_EQ(context.data.levelDatas.at(1).width, 4);
     modules.modules["level"] = "";
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_TRUE(GameContext::Current().data.chessboardConfig.empty());
-    EXPECT_TRUE(GameContext::Current().data.levelDatas.empty());
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_TRUE(context.data.chessboardConfig.empty());
+    EXPECT_TRUE(context.data.levelDatas.empty());
 }
 
 TEST_F(GameDataLevels, BonusLevelsAndTheCurrentLevel) {
     std::vector<nlohmann::json> rows = {Row(1, 1), Row(2, 1, 2), Row(3, 1, 0)};
     modules.modules["level"] = LevelModule(rows, {Layout(1, 3, 3).dump()});
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    EXPECT_FALSE(GameContext::Current().data.IsBonusLevel(1));
-    EXPECT_TRUE(GameContext::Current().data.IsBonusLevel(2));
-    EXPECT_FALSE(GameContext::Current().data.IsBonusLevel(9));
+    context.data.InitLevelsConfigOnLine();
+    EXPECT_FALSE(context.data.IsBonusLevel(1));
+    EXPECT_TRUE(context.data.IsBonusLevel(2));
+    EXPECT_FALSE(context.data.IsBonusLevel(9));
     // Without a manager the stored counter is the current level; an absent or 0 counter counts as 1.
-    EXPECT_EQ(GameContext::Current().data.GetCurLevelDataOnLine()->id, 1);
+    EXPECT_EQ(context.data.GetCurLevelDataOnLine()->id, 1);
     prefs().SetInt("next_level", 0);
     EXPECT_EQ(GameData::CurrentLevelNumber(), 1);
     prefs().SetInt("next_level", 2);
-    EXPECT_TRUE(GameContext::Current().data.IsCurBonusLevel());
+    EXPECT_TRUE(context.data.IsCurBonusLevel());
 }
 
 TEST_F(GameDataLevels, TheLevelManagerIsOneAndWritesTheSwitchesWhereAbsent) {
@@ -384,7 +385,7 @@ TEST_F(GameDataLevels, TheLevelManagerIsOneAndWritesTheSwitchesWhereAbsent) {
     plat::Engine engine;
     auto* first = plat::GameObject::Create("VelmothManager")->AddComponent<VelmothManager>();
     EXPECT_EQ(VelmothManager::instance.Get(), first);
-    EXPECT_EQ(GameContext::Current().data.levelDatas.size(), 1u);
+    EXPECT_EQ(context.data.levelDatas.size(), 1u);
     EXPECT_EQ(prefs().GetInt("sound_enabled", -1), 1);
     EXPECT_EQ(prefs().GetInt("music_enabled", -1), 0);
     EXPECT_EQ(prefs().GetInt("notifications_enabled", -1), 1);
@@ -415,7 +416,7 @@ TEST_F(GameDataLevels, TheLoaderMakesTheManagerOnlyWhenNoneExists) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->gameObject()->name(), "GameManager(Clone)");
     EXPECT_TRUE(made->gameObject()->IsDontDestroyOnLoad());
-    EXPECT_EQ(GameContext::Current().data.levelDatas.size(), 1u);
+    EXPECT_EQ(context.data.levelDatas.size(), 1u);
     manager->SetName("Template");
     loaderIn("SecondScene");
     engine.RunFor(0.1);

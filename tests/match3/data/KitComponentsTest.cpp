@@ -99,21 +99,21 @@ class StoredData : public datatest::DataTest {};
 // GetData reads the stored text, or the base text when the key is absent; a text that does not read gives
 // nothing and stays stored; SaveData writes the record's text.
 TEST_F(StoredData, RecordsAreReadFromTheirKeyOrTheBaseTextAndSaved) {
-    EXPECT_EQ(GameContext::Current().data.GetData<Switches>("switches", R"({"printLog": false})")->printLog, false);
+    EXPECT_EQ(context.data.GetData<Switches>("switches", R"({"printLog": false})")->printLog, false);
     EXPECT_FALSE(prefs().HasKey("switches")) << "reading the base text stores nothing";
-    ASSERT_TRUE(GameContext::Current().data.SaveData(Switches{true}, "switches"));
+    ASSERT_TRUE(context.data.SaveData(Switches{true}, "switches"));
     EXPECT_EQ(prefs().GetString("switches"), R"({"printLog":true})");
-    EXPECT_EQ(GameContext::Current().data.GetData<Switches>("switches", R"({"printLog": false})")->printLog, true);
+    EXPECT_EQ(context.data.GetData<Switches>("switches", R"({"printLog": false})")->printLog, true);
     prefs().SetString("switches", "broken");
     LogCapture log;
-    EXPECT_EQ(GameContext::Current().data.GetData<Switches>("switches", ""), std::nullopt);
+    EXPECT_EQ(context.data.GetData<Switches>("switches", ""), std::nullopt);
     EXPECT_TRUE(log.Contains("GetData switches"));
     EXPECT_EQ(prefs().GetString("switches"), "broken");
 
-    GameContext::Current().data.gamePropData = {};
-    GameContext::Current().data.gamePropData.propDic["Rake"] = PropData{1, 3};
-    GameContext::Current().data.SaveGamePropData();
-    EXPECT_EQ(GameContext::Current().data.GetData<GamePropData>(GameData::gamePropDataKey, "")->propDic.at("Rake").amount, 3);
+    context.data.gamePropData = {};
+    context.data.gamePropData.propDic["Rake"] = PropData{1, 3};
+    context.data.SaveGamePropData();
+    EXPECT_EQ(context.data.GetData<GamePropData>(GameData::gamePropDataKey, "")->propDic.at("Rake").amount, 3);
 }
 
 } // namespace

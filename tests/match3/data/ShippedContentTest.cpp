@@ -46,36 +46,36 @@ protected:
 
 TEST_F(ShippedContent, EveryModuleLoadsWithoutAProblem) {
     LogCapture log;
-    GameContext::Current().data.Init();
-    GameContext::Current().data.InitLevelsConfigOnLine();
+    context.data.Init();
+    context.data.InitLevelsConfigOnLine();
     for (const auto& e : log.Entries()) EXPECT_NE(e.type, plat::LogType::Error) << e.condition;
     EXPECT_FALSE(AnyProblem(log));
-    EXPECT_FALSE(GameContext::Current().data.gameConfiguration.boosterNeededMatches.empty());
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.piecesExchangeRatio.size(), 2u);
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.givePropCount.size(), 4u);
-    EXPECT_EQ(GameContext::Current().data.gameConfiguration.initialPropCount.size(), 4u);
-    EXPECT_GE(GameContext::Current().data.adConfiguration.levelEndAd.levelEndAd_ins_begin, 0);
-    EXPECT_EQ(GameContext::Current().data.gameWinConfig.baseRewardList.size(), 10u); // one row per sector of the win wheel
-    EXPECT_FALSE(GameContext::Current().data.withdrawConfig.withdrawList.empty());
+    EXPECT_FALSE(context.data.gameConfiguration.boosterNeededMatches.empty());
+    EXPECT_EQ(context.data.gameConfiguration.piecesExchangeRatio.size(), 2u);
+    EXPECT_EQ(context.data.gameConfiguration.givePropCount.size(), 4u);
+    EXPECT_EQ(context.data.gameConfiguration.initialPropCount.size(), 4u);
+    EXPECT_GE(context.data.adConfiguration.levelEndAd.levelEndAd_ins_begin, 0);
+    EXPECT_EQ(context.data.gameWinConfig.baseRewardList.size(), 10u); // one row per sector of the win wheel
+    EXPECT_FALSE(context.data.withdrawConfig.withdrawList.empty());
 }
 
 TEST_F(ShippedContent, TheLevelTableLoadsWholeWithVariedLayouts) {
-    GameContext::Current().data.InitLevelsConfigOnLine();
+    context.data.InitLevelsConfigOnLine();
     const auto table = nlohmann::json::parse(*plat::ReadFile(kAssets + "/levels/table.json"));
     ASSERT_GE(table["levels"].size(), 40u);
-    ASSERT_EQ(GameContext::Current().data.levelDatas.size(), table["levels"].size()); // no row left out
+    ASSERT_EQ(context.data.levelDatas.size(), table["levels"].size()); // no row left out
     int expected = 1;
-    for (const auto& [id, level] : GameContext::Current().data.levelDatas) EXPECT_EQ(id, expected++); // numbered 1, 2, ... in order
-    EXPECT_GE(GameContext::Current().data.LevelTypesID.at(LevelType::Random).size(), 10u);
-    EXPECT_FALSE(GameContext::Current().data.LevelTypesID.at(LevelType::Bonus).empty());
+    for (const auto& [id, level] : context.data.levelDatas) EXPECT_EQ(id, expected++); // numbered 1, 2, ... in order
+    EXPECT_GE(context.data.LevelTypesID.at(LevelType::Random).size(), 10u);
+    EXPECT_FALSE(context.data.LevelTypesID.at(LevelType::Bonus).empty());
 
     std::set<const void*> used;
-    for (const auto& [id, level] : GameContext::Current().data.levelDatas) used.insert(level.tiles.get());
-    EXPECT_EQ(used.size(), GameContext::Current().data.chessboardConfig.size()); // every layout is played
+    for (const auto& [id, level] : context.data.levelDatas) used.insert(level.tiles.get());
+    EXPECT_EQ(used.size(), context.data.chessboardConfig.size()); // every layout is played
 
     std::set<int> kinds;
     bool ice = false;
-    for (const auto& [id, layout] : GameContext::Current().data.chessboardConfig)
+    for (const auto& [id, layout] : context.data.chessboardConfig)
         for (int i = 0; i < layout.CellCount(); ++i) {
             const auto t = layout.Tile(i);
             if (t.kind == TileKind::BlockTile) kinds.insert(t.type);
@@ -87,12 +87,12 @@ TEST_F(ShippedContent, TheLevelTableLoadsWholeWithVariedLayouts) {
 }
 
 TEST_F(ShippedContent, GoalsAndMoveLimitsRise) {
-    GameContext::Current().data.InitLevelsConfigOnLine();
-    auto average = [](int from, int to, auto value) {
+    context.data.InitLevelsConfigOnLine();
+    auto average = [this](int from, int to, auto value) {
         double sum = 0;
         int n = 0;
         for (int id = from; id <= to; ++id) {
-            const Level& l = GameContext::Current().data.levelDatas.at(id);
+            const Level& l = context.data.levelDatas.at(id);
             if (l.levelType == LevelType::Bonus) continue;
             sum += value(l);
             ++n;
@@ -111,8 +111,8 @@ TEST_F(ShippedContent, GoalsAndMoveLimitsRise) {
 }
 
 TEST_F(ShippedContent, TheDifficultyRisesFromLevelOneToTheEnd) {
-    GameContext::Current().data.Init();
-    GameContext::Current().data.InitLevelsConfigOnLine();
+    context.data.Init();
+    context.data.InitLevelsConfigOnLine();
     struct Band {
         int games = 0;
         int greedy = 0;
@@ -120,11 +120,11 @@ TEST_F(ShippedContent, TheDifficultyRisesFromLevelOneToTheEnd) {
     };
     Band first, last, late;
     std::string perLevel;
-    for (const auto& [id, level] : GameContext::Current().data.levelDatas) {
+    for (const auto& [id, level] : context.data.levelDatas) {
         int g = 0, r = 0;
         for (uint64_t seed = 0; seed < 20; ++seed) {
-            g += playout::Play(level, GameContext::Current().data.gameConfiguration, playout::Player::Greedy, seed);
-            r += playout::Play(level, GameContext::Current().data.gameConfiguration, playout::Player::Random, seed);
+            g += playout::Play(level, context.data.gameConfiguration, playout::Player::Greedy, seed);
+            r += playout::Play(level, context.data.gameConfiguration, playout::Player::Random, seed);
         }
         perLevel += "L" + std::to_string(id) + " " + std::to_string(g) + "/" + std::to_string(r) + "  ";
         for (Band* b : {id <= 5 ? &first : nullptr, id >= 30 && id <= 40 ? &last : nullptr, id >= 10 ? &late : nullptr})

@@ -36,7 +36,7 @@ protected:
         root->AddComponent<plat::Canvas>();
         PanelManager::Reset();
         PanelManager::instance().Init();
-        GameContext::Current().data.gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
+        context.data.gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
         for (const char* e : {EventNameDef::GAME_VIEW_POPUP_VIEW, EventNameDef::ENTER_GAME})
             EventDispatcher::instance().Register(e, MyEventHandler(&PanelsTest::Record));
         events.clear();
@@ -116,7 +116,7 @@ TEST_F(PanelsTest, AClaimGivesThePropsOnlyForAWatchedVideoAndClosesThroughTheAni
         {"no ad facade yet: given at once", false, true, 2, true},
     };
     for (const auto& c : cases) {
-        GameContext::Current().data.AddPropAmount(PropType::Rake, -GameContext::Current().data.GetPropAmount(PropType::Rake), true);
+        context.data.AddPropAmount(PropType::Rake, -context.data.GetPropAmount(PropType::Rake), true);
         ads.placements.clear();
         ads.videoRewarded = c.rewarded;
         if (c.port) AdManagerSlot::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
@@ -133,7 +133,7 @@ TEST_F(PanelsTest, AClaimGivesThePropsOnlyForAWatchedVideoAndClosesThroughTheAni
         EventDispatcher::instance().Register(refresh, &counter, &Counter::On);
         Click(panel, "Button_Claim");
         EventDispatcher::instance().Unregister(refresh, &counter, &Counter::On);
-        EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Rake), c.amountAfter) << c.name;
+        EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), c.amountAfter) << c.name;
         EXPECT_EQ(refreshed, c.closed ? 1 : 0) << c.name;
         EXPECT_EQ(ads.placements, c.port ? std::vector<std::string>{GetPropView::kVideoPlacement}
                                          : std::vector<std::string>{})
@@ -151,8 +151,8 @@ TEST_F(PanelsTest, OnlyTheFirstClosePressCountsAndMayCostOneInterstitial) {
     AdManagerSlot::Install(std::shared_ptr<AdManagerPort>(&ads, [](AdManagerPort*) {}));
     ads.holdHide = true;
     // The close interstitial from the first level on, every time.
-    GameContext::Current().data.adConfiguration.getProp.getPropCloseBtn_ins_begin = 1;
-    GameContext::Current().data.adConfiguration.getProp.getProp_insList = {{1, 1}};
+    context.data.adConfiguration.getProp.getPropCloseBtn_ins_begin = 1;
+    context.data.adConfiguration.getProp.getProp_insList = {{1, 1}};
     auto* panel = GetPropView::CreateView(PropType::Shovel);
     ASSERT_NE(panel, nullptr);
     Click(panel, "Button_close");
@@ -164,11 +164,11 @@ TEST_F(PanelsTest, OnlyTheFirstClosePressCountsAndMayCostOneInterstitial) {
     ads.pendingHide[0]();
     plat::Engine::Current().RunFor(0.5);
     EXPECT_FALSE(Open(GetPropView::kPanelName));
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Shovel), 0);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Shovel), 0);
 }
 
 TEST_F(PanelsTest, TheUnlockPanelsStartTheLevelOrJustClose) {
-    GameContext::Current().data.gameConfiguration.initialPropCount = {{0, 5}, {1, 5}, {2, 5}, {3, 2}};
+    context.data.gameConfiguration.initialPropCount = {{0, 5}, {1, 5}, {2, 5}, {3, 2}};
     auto* unlock = PropUnlockView::CreateView(PropType::Basket);
     ASSERT_NE(unlock, nullptr);
     std::string dump = Dump();
@@ -196,8 +196,8 @@ TEST_F(PanelsTest, TheUnlockPanelsStartTheLevelOrJustClose) {
 TEST_F(PanelsTest, TheMainViewOpensThePropUnlockPanelAtThePropsUnlockLevel) {
     RecordingPropGuideFlags flags;
     PropGuideFlags::Install(std::shared_ptr<PropGuideFlagsPort>(&flags, [](PropGuideFlagsPort*) {}));
-    GameContext::Current().data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
-    GameContext::Current().data.gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 4}, {3, 2}};
+    context.data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
+    context.data.gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 4}, {3, 2}};
     ASSERT_TRUE(PropGuide::CheckPropUnlock());
     auto* unlock = dynamic_cast<PropUnlockView*>(PanelManager::instance().GetPanel(PropUnlockView::kPanelName));
     ASSERT_NE(unlock, nullptr);
@@ -290,7 +290,7 @@ TEST_F(LevelPanelsTest, TheAwardBannerShowsForItsTimeWhenMovesTurnIntoBoosters) 
 TEST_F(LevelPanelsTest, APropButtonWithoutStockOpensTheGetPropPanelWhoseClaimFillsIt) {
     LoadTable({datatest::Row(1, 1)}, {datatest::Layout(1, 5, 5)});
     ASSERT_TRUE(Open(1));
-    GameContext::Current().data.gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
+    context.data.gameConfiguration.givePropCount = {{0, 3}, {1, 2}, {2, 4}, {3, 1}};
     session->props().OnPropBtnClick(PropType::LawnMower, scene());
     EXPECT_FALSE(scene().propMode);
     auto* panel = dynamic_cast<GetPropView*>(PanelManager::instance().GetPanel(GetPropView::kPanelName));
@@ -300,7 +300,7 @@ TEST_F(LevelPanelsTest, APropButtonWithoutStockOpensTheGetPropPanelWhoseClaimFil
     panel->OnClaimClick();
     engine->RunFor(0.5);
     EXPECT_EQ(PanelManager::instance().GetPanel(GetPropView::kPanelName), nullptr);
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::LawnMower), 4);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::LawnMower), 4);
     EXPECT_EQ(session->props().Button(PropType::LawnMower).amountText, "4");
     // With stock the button arms the prop instead.
     session->props().OnPropBtnClick(PropType::LawnMower, scene());

@@ -198,8 +198,8 @@ TEST_F(BoardEffectsTest, AColourBombsLinesFlyFromTheirPoolToEveryTargetAndGoBack
 
 TEST_F(BoardEffectsTest, PropsAreMadeFromTheirTemplatesAndTheBasketCollectsItsPieces) {
     ASSERT_TRUE(OpenLayout(FixedLayout(1, {"YGBOP", "GBOPY", "BOGYP", "OPYGB", "PYGBO"})));
-    GameContext::Current().data.AddPropAmount(PropType::Shovel, 1, false);
-    GameContext::Current().data.AddPropAmount(PropType::Basket, 1, false);
+    context.data.AddPropAmount(PropType::Shovel, 1, false);
+    context.data.AddPropAmount(PropType::Basket, 1, false);
 
     scene().OnPropButtonPressed(PropType::Shovel);
     TapOnly(6);

@@ -4,8 +4,8 @@
 #include "match3/play/LevelEnd.h"
 
 #include "framework/EventNameDef.h"
-#include "match3/data/GameContext.h"
 #include "match3/data/DataTestSupport.h"
+#include "match3/data/GameContext.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +88,15 @@ TEST_F(LevelEndTest, WhileTheStarSettlementShowsTheEndLeavesOneWaitingFlag) {
         auto end = Make();
         const EndStep step = c.kind == 2 ? end.OnLost() : end.OnWon(c.kind == 1);
         EXPECT_EQ(step, c.step) << c.name;
-        EXPECT_EQ(GameContext::Current().flags.isWaitForAwardBoosters, c.award) << c.name;
-        EXPECT_EQ(GameContext::Current().flags.isWaitForSpinSettlementView, c.spin) << c.name;
-        EXPECT_EQ(GameContext::Current().flags.isWaitForLoseView, c.lose) << c.name;
+        EXPECT_EQ(context.flags.isWaitForAwardBoosters, c.award) << c.name;
+        EXPECT_EQ(context.flags.isWaitForSpinSettlementView, c.spin) << c.name;
+        EXPECT_EQ(context.flags.isWaitForLoseView, c.lose) << c.name;
     }
 }
 
 TEST_F(LevelEndTest, TheSettlementWaitsForThePassLevelInterstitialWhenItIsDue) {
-    GameContext::Current().data.adConfiguration.levelEndAd.levelEndAd_ins_begin = 1;
-    GameContext::Current().data.adConfiguration.levelEndAd.levelEndAd_insList = {{1, 1}}; // one win skipped after each ad
+    context.data.adConfiguration.levelEndAd.levelEndAd_ins_begin = 1;
+    context.data.adConfiguration.levelEndAd.levelEndAd_insList = {{1, 1}}; // one win skipped after each ad
     ads.holdHide = true;
     const std::vector<CollectBlockGoal> goals = {{BlockType::Block2, 6}};
 

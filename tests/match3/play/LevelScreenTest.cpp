@@ -67,7 +67,7 @@ TEST_F(LevelScreenTest, TheDisplayDrawsItsTextModelIntoTheScreensControls) {
 
 TEST_F(LevelScreenTest, ThePropButtonsStandOnTheScreenAndTheirPositionsAreWhereTheyAreDrawn) {
     LoadTable({datatest::Row(1, 1)}, {datatest::Layout(1, 5, 5)});
-    GameContext::Current().data.AddPropAmount(PropType::Rake, 2, true);
+    context.data.AddPropAmount(PropType::Rake, 2, true);
     flags.complete = {true, true, true, true};
     ASSERT_TRUE(Open(1));
     plat::Canvas::ForceUpdateCanvases();
@@ -115,8 +115,8 @@ TEST_F(LevelScreenTest, ThePropButtonsStandOnTheScreenAndTheirPositionsAreWhereT
 
 TEST_F(LevelScreenTest, TheGuidesArrowPointsAtTheLiftedButtonAndItsPressStartsTheGuidedUse) {
     LoadTable({datatest::Row(1, 1)}, {datatest::Layout(1, 6, 6)});
-    GameContext::Current().data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
-    GameContext::Current().data.gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 3}, {3, 2}};
+    context.data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::LawnMower), 1}};
+    context.data.gameConfiguration.initialPropCount = {{0, 2}, {1, 2}, {2, 3}, {3, 2}};
     flags.complete = {true, true, false, true};
     ASSERT_TRUE(Open(1));
     PropButton* button = ButtonOf(PropType::LawnMower);

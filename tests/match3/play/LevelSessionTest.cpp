@@ -104,9 +104,9 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
     row["availableColors"] = "1,4";
     LoadTable({row}, {datatest::Layout(1, 6, 6)});
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        GameContext::Current().flags.StartGameWithBooster = true;
+        context.flags.StartGameWithBooster = true;
         ASSERT_TRUE(Open(1, seed));
-        EXPECT_FALSE(GameContext::Current().flags.StartGameWithBooster) << seed;
+        EXPECT_FALSE(context.flags.StartGameWithBooster) << seed;
         int rockets = 0, dynamites = 0, bombs = 0;
         const Board& board = scene().Core().GetBoard();
         for (int c = 0; c < board.CellCount(); ++c) {
@@ -133,12 +133,69 @@ TEST_F(LevelSessionTest, StartingWithBoostersPlacesOneRocketOneDynamiteAndOneCol
 TEST_F(LevelSessionTest, ABoardWithoutColourCellsGetsNoStartBoosters) {
     // Every cell a hole but one, and that one under a stone-free colour piece: only one booster fits.
     LoadTable({Row(1, 1)}, {FixedLayout(1, {"###", "#Y#", "###"})});
-    GameContext::Current().flags.StartGameWithBooster = true;
+    context.flags.StartGameWithBooster = true;
     ASSERT_TRUE(Open(1));
-    EXPECT_FALSE(GameContext::Current().flags.StartGameWithBooster);
+    EXPECT_FALSE(context.flags.StartGameWithBooster);
     int boosters = 0;
     for (int c = 0; c < scene().Core().GetBoard().CellCount(); ++c) boosters += scene().Core().GetBoard().At(c).booster;
     EXPECT_EQ(boosters, 1);
+}
+
+// Two games in one process, each with its own game data and flags: what one session reads, spends and leaves
+// waiting is its own game's, whichever game is current.
+TEST_F(LevelSessionTest, TwoSessionsOfTwoGamesKeepTheirDataAndFlagsApart) {
+    auto row = Row(1, 1);
+    row["availableColors"] = "1,4";
+    LoadTable({row}, {datatest::Layout(1, 6, 6)});
+    GameContext other(&modules);
+    other.data.Init();
+    other.data.InitLevelsConfigOnLine();
+    context.data.AddPropAmount(PropType::Rake, 2, false);
+    other.data.AddPropAmount(PropType::Rake, 5, false);
+    other.flags.StartGameWithBooster = true;
+
+    struct Played {
+        plat::SeededSource random{5};
+        LevelSession session;
+    };
+    auto open = [this](GameContext& game, Played& played) {
+        LevelSessionOptions o;
+        o.levelNumber = 1;
+        o.random = &played.random;
+        o.ports = ports;
+        o.backgroundSprites = false;
+        o.game = &game;
+        std::string error;
+        EXPECT_TRUE(played.session.Open(o, error)) << error;
+    };
+    Played mine, theirs;
+    open(context, mine);
+    open(other, theirs);
+    engine->Tick();
+    ASSERT_TRUE(mine.session.Started());
+    ASSERT_TRUE(theirs.session.Started());
+
+    const auto boosters = [](const LevelSession& s) {
+        int n = 0;
+        const Board& board = s.scene()->Core().GetBoard();
+        for (int c = 0; c < board.CellCount(); ++c) n += board.At(c).booster ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(boosters(mine.session), 0);
+    EXPECT_EQ(boosters(theirs.session), 3);
+    EXPECT_FALSE(other.flags.StartGameWithBooster);
+
+    EXPECT_EQ(mine.session.props().Count(PropType::Rake), 2);
+    EXPECT_EQ(theirs.session.props().Count(PropType::Rake), 5);
+    theirs.session.props().UseProp(PropType::Rake);
+    EXPECT_EQ(other.data.GetPropAmount(PropType::Rake), 4);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 2);
+
+    other.flags.isStarSettlementShowing = true;
+    EXPECT_EQ(theirs.session.end()->OnLost(), EndStep::Deferred);
+    EXPECT_EQ(mine.session.end()->OnLost(), EndStep::Proceed);
+    EXPECT_TRUE(other.flags.isWaitForLoseView);
+    EXPECT_FALSE(context.flags.isWaitForLoseView);
 }
 
 TEST_F(LevelSessionTest, ARestartRebuildsTheBoardAndTheDisplay) {
@@ -263,8 +320,8 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
             EXPECT_GT(scene().Core().CurrentLimit(), 0) << c.name << ": the moves wait for the award";
         }
 
-        GameContext::Current().flags.isStarSettlementShowing = false;
-        const char* dispatched = GameContext::Current().flags.DispatchWaitingStep();
+        context.flags.isStarSettlementShowing = false;
+        const char* dispatched = context.flags.DispatchWaitingStep();
         ASSERT_NE(dispatched, nullptr) << c.name;
         EXPECT_STREQ(dispatched, c.event) << c.name;
         EXPECT_EQ(spinWheel.calls.size(), c.won && c.atOnce ? 1u : 0u) << c.name;
@@ -279,7 +336,7 @@ TEST_F(DeferredEndTest, TheSettlementClosingResumesTheStepTheLevelLeftWaiting) {
             EXPECT_EQ(scene().Core().CurrentLimit(), 0) << c.name << ": every move left became a booster";
         }
         // No flag is left for the next settlement.
-        EXPECT_EQ(GameContext::Current().flags.DispatchWaitingStep(), nullptr) << c.name;
+        EXPECT_EQ(context.flags.DispatchWaitingStep(), nullptr) << c.name;
     }
 }
 

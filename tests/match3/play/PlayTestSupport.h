@@ -7,10 +7,10 @@
 #include "match3/play/PropGuide.h"
 
 #include "framework/EventNameDef.h"
-#include "match3/data/GameContext.h"
 #include "framework/PrefabBinder.h"
 #include "framework/ResourceManager.h"
 #include "framework/ResourceTestSupport.h"
+#include "match3/data/GameContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -72,7 +72,7 @@ protected:
         modules.modules["level"] = datatest::LevelModule(rows, texts);
         // The game's own tuning (tile scores, booster sizes).
         modules.modules["gameCommon"] = testing_support::ReadFixture("play/modules/gameCommon.json");
-        GameContext::Current().data.Init();
+        context.data.Init();
         auto* object = plat::GameObject::Create("VelmothManager");
         manager = object->AddComponent<VelmothManager>();
     }

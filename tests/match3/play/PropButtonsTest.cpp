@@ -28,8 +28,8 @@ TEST_F(PropButtonsTest, AButtonShowsItsStockOrItsLock) {
         {"not introduced yet", 2, false, "icon_Prop_Rake_02", false, false, "0"},
     };
     for (const auto& c : cases) {
-        GameContext::Current().data.gamePropData = NewGamePropData();
-        GameContext::Current().data.AddPropAmount(PropType::Rake, c.stock, false);
+        context.data.gamePropData = NewGamePropData();
+        context.data.AddPropAmount(PropType::Rake, c.stock, false);
         PropButtons buttons;
         buttons.guideComplete = [&](PropType) { return c.introduced; };
         buttons.UpdateState();
@@ -43,8 +43,8 @@ TEST_F(PropButtonsTest, AButtonShowsItsStockOrItsLock) {
 }
 
 TEST_F(PropButtonsTest, AUseTakesOneFromTheStoredInventory) {
-    GameContext::Current().data.gamePropData = NewGamePropData();
-    GameContext::Current().data.AddPropAmount(PropType::Basket, 2, true);
+    context.data.gamePropData = NewGamePropData();
+    context.data.AddPropAmount(PropType::Basket, 2, true);
     PropButtons buttons;
     std::vector<PropType> completed;
     buttons.usePropComplete = [&](PropType t) { completed.push_back(t); };
@@ -63,12 +63,12 @@ TEST_F(PropButtonsTest, AUseTakesOneFromTheStoredInventory) {
 }
 
 TEST_F(PropButtonsTest, ARefreshEventRedrawsEveryButtonAliveAndNoneAfterwards) {
-    GameContext::Current().data.gamePropData = NewGamePropData();
+    context.data.gamePropData = NewGamePropData();
     const std::string event = EventNameDef::RefreshPropNum("Rake");
     ASSERT_EQ(event, "REFRESH_PROPNUMRake");
     {
         PropButtons a, b;
-        GameContext::Current().data.AddPropAmount(PropType::Rake, 2, true);
+        context.data.AddPropAmount(PropType::Rake, 2, true);
         EXPECT_EQ(a.Button(PropType::Rake).amountText, "0");
         EventDispatcher::instance().DispatchEvent(event);
         EXPECT_EQ(a.Button(PropType::Rake).amountText, "2");

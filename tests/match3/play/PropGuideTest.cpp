@@ -13,8 +13,8 @@ class PropGuideTest : public playtest::ScreenPlayTest {
 protected:
     void LoadGuidedTable() {
         LoadTable({datatest::Row(1, 1), datatest::Row(2, 1)}, {datatest::Layout(1, 6, 6)});
-        GameContext::Current().data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::Rake), 1}};
-        GameContext::Current().data.gameConfiguration.initialPropCount = {{0, 2}, {1, 3}, {2, 2}, {3, 2}};
+        context.data.gameConfiguration.propUnlockLevel = {{static_cast<int>(PropType::Rake), 1}};
+        context.data.gameConfiguration.initialPropCount = {{0, 2}, {1, 3}, {2, 2}, {3, 2}};
     }
     static bool Active(plat::GameObject* guide, const char* child) {
         auto* t = guide->transform()->Find(child);
@@ -53,7 +53,7 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
     engine->Tick();
     EXPECT_TRUE(scene().propMode);
     EXPECT_TRUE(PropGuide::GameViewPropGuideActive);
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Rake), 1);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 1);
     EXPECT_FALSE(buttons.Button(PropType::Rake).lifted);
     EXPECT_FALSE(tips.made[0]) << "the first guide is gone";
     ASSERT_EQ(tips.made.size(), 2u);
@@ -69,7 +69,7 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
     EXPECT_FALSE(PropGuide::GameViewPropGuideActive);
     EXPECT_FALSE(tips.made[1]);
     EXPECT_EQ(flags.marked, std::vector<PropType>{PropType::Rake});
-    EXPECT_EQ(GameContext::Current().data.GetPropAmount(PropType::Rake), 3);
+    EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 3);
     EXPECT_EQ(buttons.Button(PropType::Rake).amountText, "3");
     EXPECT_FALSE(scene().propMode);
     // Done once: the level does not guide the rake again.
