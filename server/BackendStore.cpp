@@ -180,6 +180,10 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, Random
 int BackendStore::LogGrew(void* self, sqlite3* db, const char* name, int pages) {
     auto* store = static_cast<BackendStore*>(self);
     if (pages >= kCheckpointInlinePages) {
+        // The thread has fallen behind (a slow disk, a busy machine): this commit folds the whole log in itself,
+        // after the thread's fold under way, so the log stays bounded however long the thread's syncs take. No
+        // other reader holds a snapshot meanwhile (every call runs under m_lock), so nothing is left unfolded.
+        std::lock_guard fold(store->m_foldLock);
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     } else if (pages >= kCheckpointWakePages) {
         store->m_checkpointWake.notify_one();
@@ -209,8 +213,11 @@ void BackendStore::Checkpoints(const std::string& path) {
         m_checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
         if (m_stopCheckpoints) break;
         lock.unlock();
-        // Passive: copies what no reader still needs and never holds up a writer.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        {
+            // Passive: copies what no reader still needs and never holds up a writer.
+            std::lock_guard fold(m_foldLock);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         lock.lock();
     }
     sqlite3_close(db);

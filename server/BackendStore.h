@@ -177,6 +177,9 @@ private:
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;
     bool m_stopCheckpoints = false;
+    // Held through every checkpoint: SQLite lets only one run at a time and answers a second one busy at once, so
+    // a commit that must fold the log in waits here for the thread's fold to end instead of skipping its own.
+    std::mutex m_foldLock;
     // Logins waiting for the next transaction, and whether a caller is writing one now.
     std::mutex m_loginLock;
     std::condition_variable m_loginsWritten;
