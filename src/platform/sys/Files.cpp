@@ -169,18 +169,26 @@ bool ProcessIsGone(pid_t pid) {
 } // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking, so a pipe or a device named as a data file is refused below instead of holding the
+    // caller until some writer turns up; a regular file reads the same either way.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno != ENOENT) Log::Error("ReadFile: cannot open " + path + ": " + ErrnoText(errno));
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        Log::Error("ReadFile: " + path + " is not a readable file");
+    if (::fstat(fd.Get(), &st) != 0) {
+        Log::Error("ReadFile: cannot inspect " + path + ": " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Log::Error("ReadFile: " + path + " is not a regular file (" +
+                   (S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : "a special file") +
+                   "); not read");
         return std::nullopt;
     }
     std::string data;
-    // The size on disk is a hint only: the file may grow while we read, and special files report 0.
+    // The size on disk is a hint only: the file may grow while we read.
     if (st.st_size > 0) data.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes) + 1);
     char buffer[64 * 1024];
     for (;;) {

@@ -69,6 +69,19 @@ TEST(ReadFile, AMissingFileIsQuietAndAFolderIsNoFile) {
     EXPECT_FALSE(log.Entries().empty());
 }
 
+// A pipe or a device named as a data file is refused at once with an error naming it, never read: a pipe with no
+// writer would hold the reader forever, a device may never end.
+TEST(ReadFile, APipeOrADeviceIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string pipe = dir.File("data.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        LogCapture log;
+        EXPECT_FALSE(plat::ReadFile(path).has_value()) << path;
+        EXPECT_TRUE(log.Contains("ReadFile: " + path + " is not a regular file")) << path;
+    }
+}
+
 TEST(WriteFileAtomic, CreatesOrReplacesAndLeavesNothingElse) {
     TempDir dir;
     const std::string path = dir.File("a/b/state.json");
