@@ -149,9 +149,9 @@ void GameView::OnShow(plat::GameObject*) {
     } else {
         if (auto* scene = m_session->scene()) scene->currentPopupCount = 0;
         if (auto* ui = m_session->ui()) {
-            ui->progressBar.onStarEffect = [self](int star) {
+            ui->progressBar.SetOnStarEffect([self](int star) {
                 if (self) self->SendStar(star);
-            };
+            });
         }
     }
     StartCoroutine(SetUp());

@@ -31,7 +31,22 @@ void ProgressBar::Fill(int s1, int s2, int s3) {
     star3 = s3;
     hasStarSettle = {};
     starEffect = {};
+    m_effectStarted = {};
     UpdateProgressBar(0);
+}
+
+void ProgressBar::SetOnStarEffect(std::function<void(int star)> hook) {
+    onStarEffect = std::move(hook);
+    StartDueEffects();
+}
+
+void ProgressBar::StartDueEffects() {
+    if (!onStarEffect) return;
+    for (size_t k = 0; k < 3; ++k) {
+        if (!starEffect[k] || m_effectStarted[k]) continue;
+        m_effectStarted[k] = true;
+        onStarEffect(static_cast<int>(k) + 1);
+    }
 }
 
 int ProgressBar::GetProgressValue(int score) const {
@@ -46,8 +61,8 @@ void ProgressBar::UpdateProgressBar(int score) {
         if (hasStarSettle[static_cast<size_t>(k)] || score < thresholds[k]) continue;
         hasStarSettle[static_cast<size_t>(k)] = true;
         starEffect[static_cast<size_t>(k)] = level && level->IsShowStarSettlement(k + 1);
-        if (starEffect[static_cast<size_t>(k)] && onStarEffect) onStarEffect(k + 1);
     }
+    StartDueEffects();
 }
 
 // ---- 2. Goal counters ----------------------------------------------------------------------------------------

@@ -48,6 +48,13 @@ public:
     const Level* level = nullptr;
     // Runs with the star (1 to 3) whose effect starts; the level's screen sends the star on its way.
     std::function<void(int star)> onStarEffect;
+    // Sets `onStarEffect`; a star already reached whose effect found no hook (a threshold of 0 or less is reached
+    // as the level opens, before its screen sets the hook) has its effect started now, once.
+    void SetOnStarEffect(std::function<void(int star)> hook);
+
+private:
+    void StartDueEffects();
+    std::array<bool, 3> m_effectStarted{};
 };
 
 // ---- 2. Goal counters ----------------------------------------------------------------------------------------

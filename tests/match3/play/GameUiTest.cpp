@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -143,6 +145,37 @@ TEST_F(GameUiTest, TheProgressBarFillsInWholePercentsAndActivatesStarsOnce) {
     ProgressBar some;
     some.Fill(-5, 0, 300);
     EXPECT_EQ(some.hasStarSettle, (std::array<bool, 3>{true, true, false}));
+}
+
+// A star's effect starts once per level however the hook and the reaching are ordered: a star whose threshold
+// of 0 or less is reached as the level opens, before the screen sets the hook, has its effect when the hook comes.
+TEST_F(GameUiTest, AStarReachedAsTheLevelOpensStartsItsEffectOnceTheHookIsSet) {
+    Level level;
+    level.score1 = 0;
+    level.score2 = -3;
+    level.score3 = 300;
+    level.starTriggerCount = 3;
+    std::vector<int> started;
+    ui->ShowLevel(level);
+    EXPECT_EQ(ui->progressBar.hasStarSettle, (std::array<bool, 3>{true, true, false}));
+    EXPECT_TRUE(started.empty());
+    ui->progressBar.SetOnStarEffect([&started](int star) { started.push_back(star); });
+    EXPECT_EQ(started, (std::vector<int>{1, 2})) << "the stars reached at the opening, as the hook is set";
+    ui->SetScore(100);
+    ui->progressBar.SetOnStarEffect([&started](int star) { started.push_back(star); });
+    EXPECT_EQ(started, (std::vector<int>{1, 2})) << "each star's effect starts once";
+    ui->SetScore(300);
+    EXPECT_EQ(started, (std::vector<int>{1, 2, 3})) << "a star reached later starts at once";
+    // The level opened again (a restart) reaches its first stars again, with the hook already set.
+    ui->ShowLevel(level);
+    EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 1, 2}));
+    // Stars the level shows no settlement for have no effect, whenever the hook comes.
+    level.starTriggerCount = 0;
+    ProgressBar quiet;
+    quiet.level = &level;
+    quiet.Fill(0, 0, 0);
+    quiet.SetOnStarEffect([&started](int star) { started.push_back(star); });
+    EXPECT_EQ(started.size(), 5u);
 }
 
 TEST_F(GameUiTest, AFloatingScoreLabelRisesFromItsAnchorAndFadesInHalfItsRise) {
