@@ -60,8 +60,12 @@ void CursesTerminal::Restore() {
 int CursesTerminal::columns() const { return m_ok ? COLS : 0; }
 int CursesTerminal::rows() const { return m_ok ? LINES : 0; }
 
-void CursesTerminal::Draw(const TerminalGrid& grid) {
-    if (!m_ok) return;
+bool CursesTerminal::Draw(const TerminalGrid& grid) {
+    if (!m_ok) return false;
+    // A resize leaves ncurses' screen to be drawn again whatever the grid: the size then differs too.
+    if (m_shown && m_shown->SameCells(grid) && grid.columns() == COLS && grid.rows() == LINES) return false;
+    if (!m_shown) m_shown = std::make_unique<TerminalGrid>();
+    *m_shown = grid;
     for (int r = 0; r < std::min(grid.rows(), LINES); ++r) {
         for (int c = 0; c < std::min(grid.columns(), COLS); ++c) {
             const GridCell& cell = grid.At(r, c);
@@ -81,6 +85,7 @@ void CursesTerminal::Draw(const TerminalGrid& grid) {
     }
     attr_set(A_NORMAL, 0, nullptr);
     refresh();
+    return true;
 }
 
 std::vector<TerminalKey> CursesTerminal::Read(double timeoutSeconds) {

@@ -6,6 +6,7 @@
 
 #include "app/terminal/TerminalKeys.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     bool Ok() const { return m_ok; }
     int columns() const;
     int rows() const;
-    // Shows the grid (only the cells that changed reach the terminal).
-    void Draw(const TerminalGrid& grid);
+    // Shows the grid (only the cells that changed reach the terminal); answers false, and leaves the terminal
+    // alone, when the grid is the one shown last.
+    bool Draw(const TerminalGrid& grid);
     // What the player did within `timeoutSeconds` (0: only what is waiting); empty when nothing.
     std::vector<TerminalKey> Read(double timeoutSeconds);
     // Gives the terminal back now (the destructor does it too; safe twice).
@@ -35,6 +37,7 @@ public:
 private:
     bool m_ok = false;
     bool m_colour = false;
+    std::unique_ptr<TerminalGrid> m_shown; // the grid on the terminal now
 };
 
 } // namespace game

@@ -19,6 +19,7 @@ struct GridCell {
     int bg = -1;
     bool bold = false;
     int owner = -1;
+    bool operator==(const GridCell&) const = default;
 };
 
 // A text as it was written: where, in which colours (the first cell's), and its characters.
@@ -47,6 +48,10 @@ public:
     int rows() const { return m_rows; }
     bool Inside(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
     const GridCell& At(int row, int col) const { return m_cells[static_cast<size_t>(row * m_cols + col)]; }
+    // The same size and the same cells (the texts kept for checks are not compared).
+    bool SameCells(const TerminalGrid& other) const {
+        return m_cols == other.m_cols && m_rows == other.m_rows && m_cells == other.m_cells;
+    }
     GridCell& At(int row, int col) { return m_cells[static_cast<size_t>(row * m_cols + col)]; }
 
     // Paints a box (clipped to the grid): blank cells of background `bg`, owned by `owner` unless kKeep; the

@@ -1,6 +1,7 @@
 #include "app/terminal/TerminalPlay.h"
 
 #include "app/terminal/CursesTerminal.h"
+#include "app/terminal/TerminalPacing.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "match3/data/GameContext.h"
@@ -589,16 +590,21 @@ int RunTerminalPlay(plat::Engine& engine, LevelSession& session, CursesTerminal&
                     TerminalPlay::Options options) {
     TerminalPlay play(session, options);
     TerminalGrid screen;
+    FramePacing pacing; // at rest, the loop waits for the player instead of drawing the same frame again
+    bool input = false;
     engine.RunRealtime([&] {
+        bool changed = true; // until the level has started, frames follow at the engine's rate
         if (session.scene() && session.Started()) {
             screen.Resize(terminal.columns(), terminal.rows());
             play.Draw(screen, 0, 0, screen.columns(), screen.rows(), plat::Time::time());
             const std::string end = play.CheckEnd();
             if (!end.empty()) screen.Write(screen.rows() - 2, 0, end + "  Press any key.", TerminalGrid::kAutoColour, true);
-            terminal.Draw(screen);
+            changed = terminal.Draw(screen);
         }
         if (play.Done()) return true;
-        for (const TerminalKey& key : terminal.Read(0.0)) {
+        const auto keys = terminal.Read(pacing.Wait(changed, input));
+        input = !keys.empty();
+        for (const TerminalKey& key : keys) {
             if (key.kind == TerminalKey::Kind::Click) {
                 // The click lands on the screen's grid: its owner says which cell.
                 if (screen.Inside(key.row, key.column)) {

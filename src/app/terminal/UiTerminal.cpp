@@ -1,6 +1,7 @@
 #include "app/terminal/UiTerminal.h"
 
 #include "app/terminal/CursesTerminal.h"
+#include "app/terminal/TerminalPacing.h"
 #include "app/terminal/TerminalPlay.h"
 #include "cash/ports/WithdrawServicesPort.h"
 #include "cash/views/SpinWheelSettlement.h"
@@ -600,11 +601,15 @@ int RunUiTerminal(const BootOptions& options) {
         }
         UiTerminalView view(terminal.columns(), terminal.rows(), colour);
         bool quit = false;
+        bool input = false;
+        FramePacing pacing; // at rest, the loop waits for the player instead of drawing the same frame again
         boot.engine().RunRealtime([&] {
             if (terminal.columns() != view.columns() || terminal.rows() != view.rows())
                 view.Resize(terminal.columns(), terminal.rows());
-            terminal.Draw(view.Render());
-            for (const TerminalKey& key : terminal.Read(0.0))
+            const bool changed = terminal.Draw(view.Render());
+            const auto keys = terminal.Read(pacing.Wait(changed, input));
+            input = !keys.empty();
+            for (const TerminalKey& key : keys)
                 if (!view.Feed(key)) quit = true;
             return quit;
         });
