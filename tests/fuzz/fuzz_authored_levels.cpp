@@ -4,6 +4,7 @@
 // of a `level --modules` folder and loads the game data from them, as the level command does. Any crash, hang or
 // sanitizer report is a fault.
 
+#include "FuzzFolder.h"
 #include "match3/data/GameData.h"
 #include "match3/data/LevelAuthoring.h"
 #include "match3/data/LevelTable.h"
@@ -28,12 +29,8 @@ public:
 };
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        char name[] = "/tmp/fuzz-levels-XXXXXX";
-        if (::mkdtemp(name) == nullptr) std::abort();
-        return std::filesystem::path(name);
-    }();
-    return folder;
+    static const fuzz_support::FuzzFolder folder("fuzz_authored_levels");
+    return folder.Path();
 }
 
 void WriteFolder(const std::string& text) {

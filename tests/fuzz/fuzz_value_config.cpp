@@ -2,13 +2,12 @@
 // the value service's stored files. The first byte picks the reader. Any crash, hang, sanitizer report or broken
 // round trip is a fault.
 
+#include "FuzzFolder.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 #include "rewards/ConfigMgr.h"
 #include "rewards/PersistentStorage.h"
 #include "rewards/ValueConfigText.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +27,11 @@ void StoredFile(const std::string& key, std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const fuzz_support::FuzzFolder files("fuzz_value_config");
     static const std::string folder = [] {
         plat::Log::SetEcho(false);
-        const std::string dir =
-            (std::filesystem::temp_directory_path() / ("fuzz_value_config-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(dir);
-        plat::Paths::SetPersistentDataPath(dir);
-        return dir;
+        plat::Paths::SetPersistentDataPath(files.Path().string());
+        return files.Path().string();
     }();
     if (size < 1) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
