@@ -181,7 +181,8 @@ void Wiring::ResetPorts() {
     WebScreens::Reset();
     ResetWebPorts();
     LevelFlow::Reset();
-    GameContext::Current().data.SetPorts(nullptr);
+    // The modules' source goes with the ports: the game's data must not keep reading it.
+    if (GameContext* game = GameContext::CurrentOrNull()) game->data.SetPorts(nullptr);
     GameView::ResetLevelPorts();
     Owned() = Held{};
 }

@@ -31,6 +31,10 @@ GameContext& GameContext::Current() {
     return *fallback;
 }
 
+GameContext* GameContext::CurrentOrNull() {
+    return CurrentSlot();
+}
+
 void GameContext::MakeCurrent(GameContext* state) {
     CurrentSlot() = state;
 }

@@ -23,6 +23,8 @@ public:
     // The running game's state: the one made current, else a default made on first use (as the engine makes its
     // own default), which Forget destroys.
     static GameContext& Current();
+    // The context made current, or null (no default is made).
+    static GameContext* CurrentOrNull();
     // Makes `state` the running game's (not owned: its owner keeps it alive while current; null: none). A state
     // destroyed while current stops being current.
     static void MakeCurrent(GameContext* state);
