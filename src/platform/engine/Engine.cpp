@@ -132,8 +132,20 @@ void Engine::InstallClock() {
     m_clock.realtime = 0.0;
 }
 
+bool Engine::OwnClockInstalled() const {
+    if (!m_virtualClock) return false;
+    const uint64_t installs = Clock::Installs();
+    if (installs != m_clockInstalls) {
+        m_ownClockInstalled = &Clock::Source() == m_virtualClock.get();
+        m_clockInstalls = installs;
+    }
+    return m_ownClockInstalled;
+}
+
 double Engine::RealtimeNow() const {
-    return Clock::Source().MonotonicSeconds() - m_realtimeStart;
+    const double now =
+        OwnClockInstalled() ? m_virtualClock->MonotonicSeconds() : Clock::Source().MonotonicSeconds();
+    return now - m_realtimeStart;
 }
 
 void Engine::TearDown() {
@@ -326,6 +338,7 @@ void Engine::FreeObject(GameObject* object) {
     if (index < m_objects.size() && m_objects[index].get() == object) {
         std::unique_ptr<GameObject> doomed = std::move(m_objects[index]);
         --m_objectCount;
+        ++m_removals;
         m_needsCompact = true;
         doomed.reset();
     }
@@ -345,6 +358,7 @@ void Engine::RemoveComponentNow(Component* component) {
         }
         Unregister(b);
     }
+    ++m_removals;
     go->RemoveComponent(component);
 }
 
@@ -527,7 +541,7 @@ void Engine::Tick(double dt) {
 
 bool Engine::CanSkip(Due& due) {
     if (!m_options.fastForward || m_options.realtime || !m_virtualClock) return false;
-    if (&Clock::Source() != m_virtualClock.get()) return false; // someone else's clock: cannot look ahead
+    if (!OwnClockInstalled()) return false; // someone else's clock: cannot look ahead
     if (!m_startQueue.empty() || !m_destroyQueue.empty() || m_scheduler->HasFrameWork()) return false;
     if (MainThreadQueue::Pending() > 0 || ExternalWork::Pending() > 0) return false;
     // Only behaviours that step each frame are asked: one that overrides neither Update nor LateUpdate never
@@ -581,7 +595,7 @@ int Engine::SkipIdleFrames(int maxFrames, const std::function<bool()>* done) {
         AdvanceClock(step);
         // Only the tween step runs in a skipped frame (and placements can wait for the skipping to end); if it
         // started or ended a tween after all, finish the frame as a full one would.
-        const bool eventful = !m_tweens->Defer() && m_tweens->Update();
+        const bool eventful = !m_tweens->Defer(m_removals) && m_tweens->Update();
         if (eventful) {
             RunAnimators();
             RunUpdates(true);

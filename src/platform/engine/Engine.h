@@ -193,11 +193,16 @@ private:
     // Advances the clocks over frames in which nothing is due, up to `maxFrames`; answers the frames skipped.
     int SkipIdleFrames(int maxFrames, const std::function<bool()>* done);
     void InstallClock();
+    // Whether the installed real-time source is this engine's virtual clock; looked at again only after another
+    // source was installed.
+    bool OwnClockInstalled() const;
 
     EngineOptions m_options;
     FrameClock m_clock;
     std::shared_ptr<VirtualTimeSource> m_virtualClock;
     double m_realtimeStart = 0.0;
+    mutable uint64_t m_clockInstalls = std::numeric_limits<uint64_t>::max(); // Clock::Installs() when last looked
+    mutable bool m_ownClockInstalled = false;
     std::unique_ptr<RoutineScheduler> m_scheduler;
     std::unique_ptr<TweenManager> m_tweens;
 
@@ -235,6 +240,7 @@ private:
     bool m_focused = true;
     bool m_needsCompact = false;
     int m_skippedFrames = 0;
+    uint64_t m_removals = 0; // objects and components freed so far: a tween's target may be among them
 };
 
 // ---- 6. ExternalWork ----------------------------------------------------------------------------------------------

@@ -129,27 +129,54 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::RefreshActive() {
+namespace {
+
+// The behaviours one activity change wakes and puts to sleep. Their lists are kept between changes (a pool turns
+// objects on and off all the time); a hook that changes activity again while they are in use takes fresh ones.
+struct ActivityLists {
     std::vector<Ref<Behaviour>> woken;
     std::vector<Ref<Behaviour>> slept;
-    std::function<void(GameObject*, bool)> walk = [&](GameObject* go, bool parentActive) {
-        const bool now = go->m_activeSelf && parentActive;
-        if (now == go->m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
-        go->m_activeInHierarchy = now;
-        for (const auto& c : go->m_components) {
-            if (auto* b = c->AsBehaviour()) (now ? woken : slept).emplace_back(b);
-        }
-        for (Transform* child : go->m_transform->m_children) walk(child->gameObject(), now);
-    };
+};
+
+std::vector<std::unique_ptr<ActivityLists>>& SpareActivityLists() {
+    static std::vector<std::unique_ptr<ActivityLists>> spare;
+    return spare;
+}
+
+} // namespace
+
+void GameObject::CollectActivity(bool parentActive, std::vector<Ref<Behaviour>>& woken,
+                                 std::vector<Ref<Behaviour>>& slept) {
+    const bool now = m_activeSelf && parentActive;
+    if (now == m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
+    m_activeInHierarchy = now;
+    for (const auto& c : m_components) {
+        if (auto* b = c->AsBehaviour()) (now ? woken : slept).emplace_back(b);
+    }
+    for (Transform* child : m_transform->m_children) child->gameObject()->CollectActivity(now, woken, slept);
+}
+
+void GameObject::RefreshActive() {
+    auto& spare = SpareActivityLists();
+    std::unique_ptr<ActivityLists> lists;
+    if (spare.empty()) {
+        lists = std::make_unique<ActivityLists>();
+    } else {
+        lists = std::move(spare.back());
+        spare.pop_back();
+    }
     const Transform* parent = m_transform->parent();
-    walk(this, parent == nullptr || parent->gameObject()->activeInHierarchy());
+    CollectActivity(parent == nullptr || parent->gameObject()->activeInHierarchy(), lists->woken, lists->slept);
     Engine& engine = Engine::Current();
-    for (const auto& b : slept) {
+    for (const auto& b : lists->slept) {
         if (b) engine.DisableBehaviour(b.Get(), true);
     }
-    for (const auto& b : woken) {
+    for (const auto& b : lists->woken) {
         if (b && b->gameObject()->activeInHierarchy()) engine.WakeBehaviour(b.Get());
     }
+    lists->woken.clear();
+    lists->slept.clear();
+    spare.push_back(std::move(lists));
 }
 
 void GameObject::RemoveComponent(Component* component) {

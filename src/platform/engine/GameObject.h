@@ -106,6 +106,9 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     // Brings activeInHierarchy of this subtree in line with the parents and runs the enable/disable hooks.
     void RefreshActive();
+    // Sets activeInHierarchy through the subtree under a parent that is (`parentActive`) active, and lists the
+    // behaviours of the objects that changed, in pre-order.
+    void CollectActivity(bool parentActive, std::vector<Ref<Behaviour>>& woken, std::vector<Ref<Behaviour>>& slept);
     void CollectSubtree(std::vector<GameObject*>& out);
     void RemoveComponent(Component* component);
     // Forgets the remembered lookups: the list of components, or a component's pending removal, changed.

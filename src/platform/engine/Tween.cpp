@@ -208,6 +208,7 @@ TweenManager::~TweenManager() {
 
 int TweenManager::Add(std::unique_ptr<TweenCore> tween) {
     m_independenceKnown = false;
+    ++m_changes;
     tween->id = m_nextId++;
     tween->createdFrame = m_clock.frame;
     Rebase(*tween);
@@ -218,6 +219,7 @@ int TweenManager::Add(std::unique_ptr<TweenCore> tween) {
 }
 
 void TweenManager::Rebase(TweenCore& tween) {
+    ++m_changes;
     tween.startTime = tween.unscaled ? m_clock.unscaledTime : m_clock.time;
 }
 
@@ -228,6 +230,7 @@ TweenCore* TweenManager::Find(int id) {
 
 std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
     m_independenceKnown = false;
+    ++m_changes;
     for (auto& slot : m_active) {
         if (slot && slot->id == id && !slot->ended && !slot->inSequence) {
             std::unique_ptr<TweenCore> out = std::move(slot);
@@ -241,6 +244,7 @@ std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
 
 void TweenManager::Kill(int id, bool complete) {
     m_independenceKnown = false;
+    ++m_changes;
     TweenCore* t = Find(id);
     if (!t || t->inSequence) return;
     t->ended = true;
@@ -263,17 +267,38 @@ int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
     return static_cast<int>(ids.size());
 }
 
-bool TweenManager::Defer() {
+bool TweenManager::Defer(uint64_t world) {
+    const Deferral& known = m_deferral;
+    if (known.valid && known.changes == m_changes && known.world == world && m_clock.time < known.scaledUntil &&
+        m_clock.unscaledTime < known.unscaledUntil) {
+        m_deferred = true;
+        return true;
+    }
+    m_deferral.valid = false;
+    // While nothing changes, the answer can only turn when a tween's end comes near: it is kept until then, a
+    // margin before (the test here decides the frames close to it).
+    constexpr double kKeepMargin = 1e-4;
+    double scaledUntil = std::numeric_limits<double>::infinity();
+    double unscaledUntil = std::numeric_limits<double>::infinity();
+    bool keep = true;
     for (const auto& slot : m_active) {
         const TweenCore* t = slot.get();
-        if (!t || t->ended || t->createdFrame >= m_clock.frame) continue;
+        if (!t || t->ended) continue;
+        if (t->createdFrame >= m_clock.frame) {
+            keep = false; // it joins the test from the next frame on
+            continue;
+        }
         if (!t->placesOnly || t->onUpdate || !t->started || (t->hasTarget && !t->target)) return false;
         const double now = t->unscaled ? m_clock.unscaledTime : m_clock.time;
         const double elapsed = now - t->startTime - t->delay;
-        if (elapsed >= t->Total() - kEndTolerance || t->LoopLength() <= 0.0f) return false;
+        const double total = t->Total();
+        if (elapsed >= total - kEndTolerance || t->LoopLength() <= 0.0f) return false;
+        double& until = t->unscaled ? unscaledUntil : scaledUntil;
+        until = std::min(until, t->startTime + t->delay + total - kKeepMargin);
     }
     if (!PlacementsIndependent()) return false;
     m_deferred = true;
+    if (keep) m_deferral = Deferral{true, m_changes, world, scaledUntil, unscaledUntil};
     return true;
 }
 
@@ -306,6 +331,7 @@ bool TweenManager::Update() {
     bool eventful = false;
     m_deferred = false;
     m_independenceKnown = false; // what this step calls may move transforms between parents
+    ++m_changes;
     m_updating = true;
     const size_t count = m_active.size(); // tweens made during the step start next frame
     for (size_t i = 0; i < count; ++i) {
@@ -357,6 +383,7 @@ size_t TweenManager::Count() const {
 }
 
 void TweenManager::Clear() {
+    ++m_changes;
     m_active.clear();
     m_byId.clear();
     m_nextId = 1;
@@ -365,9 +392,12 @@ void TweenManager::Clear() {
 // ---- Tween handle -------------------------------------------------------------------------------------------------
 
 namespace {
+// The tween `id` for a setter to change.
 TweenCore* FindCore(int id) {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->tweens().Find(id) : nullptr;
+    if (!engine) return nullptr;
+    engine->tweens().Touched();
+    return engine->tweens().Find(id);
 }
 } // namespace
 

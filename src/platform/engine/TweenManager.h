@@ -79,13 +79,17 @@ public:
     // A skipped frame's step: true when the frame's samples can wait, as every running tween only places its
     // transform, calls nothing back, and neither starts nor ends in it. `Settle` then samples them, at the
     // clock's time, when the skipping ends (each sample overwrites the ones left out). False: run `Update`.
-    bool Defer();
+    // `world` is a count the caller moves whenever a target may have gone: the answer found at one frame is kept
+    // for the next ones while neither it nor any tween changed and no tween's end came near.
+    bool Defer(uint64_t world = 0);
     void Settle();
     // Fast-forward: the earliest scaled and unscaled times at which a tween starts or ends.
     void NextDue(double& scaled, double& unscaled) const;
 
     size_t Count() const;
     void Clear();
+    // Something may have changed a tween's timing or callbacks (the handle's setters).
+    void Touched() { ++m_changes; }
     const FrameClock& clock() const { return m_clock; }
 
 private:
@@ -102,6 +106,17 @@ private:
     bool m_deferred = false; // samples left out by Defer, not yet taken by Settle or Update
     bool m_independenceKnown = false;
     bool m_independent = false;
+    // Changes of the tweens (added, killed, sampled, set); the deferral found by Defer holds while this, the
+    // caller's `world` and the clocks stay within what it saw.
+    uint64_t m_changes = 0;
+    struct Deferral {
+        bool valid = false;
+        uint64_t changes = 0;
+        uint64_t world = 0;
+        double scaledUntil = 0.0;
+        double unscaledUntil = 0.0;
+    };
+    Deferral m_deferral;
 };
 
 } // namespace plat

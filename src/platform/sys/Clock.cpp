@@ -1,5 +1,6 @@
 #include "platform/sys/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -25,6 +26,8 @@ Installed& GetInstalled() {
 }
 
 thread_local std::shared_ptr<RealTimeSource> t_current;
+
+std::atomic<uint64_t> g_installs{0};
 
 } // namespace
 
@@ -57,6 +60,11 @@ void Clock::SetSource(std::shared_ptr<RealTimeSource> source) {
     auto& installed = GetInstalled();
     std::lock_guard<std::mutex> guard(installed.lock);
     installed.source = source ? std::move(source) : std::make_shared<SystemTimeSource>();
+    g_installs.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t Clock::Installs() {
+    return g_installs.load(std::memory_order_acquire);
 }
 
 void Clock::Reset() {

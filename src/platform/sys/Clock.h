@@ -54,6 +54,9 @@ public:
     static void SetSource(std::shared_ptr<RealTimeSource> source);
     // Back to the system clock.
     static void Reset();
+    // Counts the installations: a reader that remembers which source it found may keep using it while this
+    // stays the same, without taking the lock each time.
+    static uint64_t Installs();
 };
 
 } // namespace plat

@@ -249,3 +249,48 @@ TEST(Scene, MovingUnderAnInactiveParentPutsTheObjectToSleep) {
     EXPECT_TRUE(item->activeInHierarchy());
     EXPECT_EQ(j, (Journal{"item.OnDisable", "item.OnEnable"}));
 }
+
+TEST(Scene, HooksThatTurnOtherObjectsOnAndOffAreHeardInOrder) {
+    // Each hook flips another object while the change that called it is still being carried out.
+    struct Flipper : Recorder {
+        using Recorder::Recorder;
+        plat::GameObject* onDisable = nullptr;
+        plat::GameObject* onEnable = nullptr;
+        void OnDisable() override {
+            Recorder::OnDisable();
+            if (onDisable) onDisable->SetActive(!onDisable->activeSelf());
+        }
+        void OnEnable() override {
+            Recorder::OnEnable();
+            if (onEnable) onEnable->SetActive(!onEnable->activeSelf());
+        }
+    };
+    Journal j;
+    plat::Engine engine;
+    auto* root = plat::GameObject::Create("root");
+    auto* a = plat::GameObject::Create("a", root->transform());
+    auto* b = plat::GameObject::Create("b", root->transform());
+    auto* other = plat::GameObject::Create("other");
+    auto* third = plat::GameObject::Create("third", other->transform());
+    auto* fa = a->AddComponent<Flipper>(&j);
+    b->AddComponent<Recorder>(&j);
+    auto* fo = other->AddComponent<Flipper>(&j);
+    third->AddComponent<Recorder>(&j);
+    other->SetActive(false);
+    fa->onDisable = other; // turns `other` (and `third`) on in the middle of `root` going off
+    fo->onEnable = b;      // and `other` turns `b` off, which `root` has already done: `b` hears it once
+    j.clear();
+    root->SetActive(false);
+    EXPECT_EQ(j, (Journal{"a.OnDisable", "other.OnEnable", "third.OnEnable", "b.OnDisable"}));
+    EXPECT_TRUE(other->activeInHierarchy());
+    EXPECT_TRUE(third->activeInHierarchy());
+    EXPECT_FALSE(b->activeSelf());
+    fa->onDisable = nullptr;
+    fo->onEnable = nullptr;
+    fa->onEnable = other; // turns `other` off while `root` comes back
+    j.clear();
+    root->SetActive(true);
+    EXPECT_EQ(j, (Journal{"a.OnEnable", "other.OnDisable", "third.OnDisable"}));
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_FALSE(third->activeInHierarchy());
+}

@@ -254,3 +254,58 @@ TEST(Tweens, FastForwardLeavesPlacementsWhereSteppingDoes) {
     EXPECT_GT(skipped.skipped, 20) << "moving pieces alone leave their frames to be skipped";
     EXPECT_GT(stepped.seen[4].updates, 15);
 }
+
+TEST(Tweens, TweensChangedWhileFramesAreSkippedRunAsWhenStepping) {
+    // RunUntil's question changes the running tweens between skipped frames: a callback is added, a tween is
+    // killed, its target goes, a new one starts, another is slowed. Each frame after that sees the change.
+    struct Seen {
+        plat::Vector3 a, b, c, d;
+        int updates = 0;
+        bool operator==(const Seen& o) const { return a == o.a && b == o.b && c == o.c && d == o.d && updates == o.updates; }
+    };
+    auto run = [](bool fastForward, int& skipped) {
+        std::vector<Seen> seen;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        auto* a = plat::GameObject::Create("a");
+        auto* b = plat::GameObject::Create("b");
+        auto* c = plat::GameObject::Create("c");
+        auto* d = plat::GameObject::Create("d");
+        int updates = 0;
+        plat::Tween ta = plat::Tween::Move(a->transform(), {4.0f, 0.0f, 0.0f}, 2.0f);
+        plat::Tween tb = plat::Tween::Move(b->transform(), {0.0f, 4.0f, 0.0f}, 2.0f);
+        plat::Tween::Move(c->transform(), {0.0f, 0.0f, 4.0f}, 2.0f);
+        plat::Tween td = plat::Tween::Move(d->transform(), {4.0f, 4.0f, 0.0f}, 2.0f);
+        plat::Ref<plat::GameObject> gone(c);
+        engine.RunFrames(2);
+        auto snapshot = [&] {
+            seen.push_back({a->transform()->position(), b->transform()->position(),
+                            gone ? gone->transform()->position() : plat::Vector3{}, d->transform()->position(),
+                            updates});
+        };
+        engine.RunUntil(
+            [&] {
+                const int f = plat::Time::frameCount();
+                if (f == 10) ta.OnUpdate([&] { ++updates; });
+                if (f == 20) tb.Kill();
+                if (f == 30) plat::DestroyImmediate(gone.Get());
+                if (f == 40) plat::Tween::Move(b->transform(), {-4.0f, 0.0f, 0.0f}, 0.5f);
+                if (f == 50) td.SetLoops(3, plat::LoopType::Yoyo);
+                return f >= 80;
+            },
+            1000);
+        snapshot();
+        engine.RunFor(5.0);
+        snapshot();
+        skipped = engine.SkippedFrames();
+        return seen;
+    };
+    int steppedSkips = 0;
+    int skippedSkips = 0;
+    const std::vector<Seen> stepped = run(false, steppedSkips);
+    const std::vector<Seen> skipped = run(true, skippedSkips);
+    ASSERT_EQ(skipped.size(), stepped.size());
+    for (size_t i = 0; i < stepped.size(); ++i) EXPECT_TRUE(skipped[i] == stepped[i]) << i;
+    EXPECT_GT(stepped[0].updates, 60);
+    EXPECT_GT(skippedSkips, 0);
+}
