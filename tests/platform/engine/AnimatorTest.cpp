@@ -254,3 +254,57 @@ TEST(Animator, AnIdleAnimatorWakesOnTheFrameItsNextEventOrChangeIsDue) {
         }
     }
 }
+
+TEST(Animator, ChangesMadeByAnEventReachTheOtherAnimatorsInTheSameFrame) {
+    // While one animator raises an event, its receiver wakes, speeds up, turns off, removes and brings back
+    // others, some before it in wake order and some after, most of them idle until then.
+    struct Hook : plat::Behaviour {
+        Journal* journal = nullptr;
+        std::function<void(const plat::AnimationEvent&)> onEvent;
+        void OnAnimationEvent(const plat::AnimationEvent& e) override {
+            journal->push_back(name() + " " + e.stringParameter + "@" + std::to_string(plat::Time::frameCount()));
+            if (onEvent) onEvent(e);
+        }
+    };
+    for (const bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "every frame");
+        Journal j;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        std::vector<Piece> p;
+        std::vector<Hook*> hooks;
+        for (int i = 0; i < 8; ++i) {
+            auto* go = plat::GameObject::Create("p" + std::to_string(i));
+            auto* animator = go->AddComponent<plat::Animator>();
+            animator->SetController(PieceController());
+            hooks.push_back(go->AddComponent<Hook>());
+            hooks.back()->journal = &j;
+            p.push_back({go, animator});
+        }
+        Hook* hook = hooks[2];
+        p[7].go->SetActive(false);
+        engine.RunFrames(30);
+        p[5].animator->SetTrigger("close"); // would raise CulReward on frame 37 and close on frame 67
+        p[6].animator->Play("Close", 0.5f); // its close is due 18 frames on, on frame 49
+        p[2].animator->SetTrigger("close"); // frame 31 enters Close: CulReward on frame 37
+        hook->onEvent = [&](const plat::AnimationEvent& e) {
+            if (e.stringParameter != "CulReward") return;
+            p[1].animator->SetTrigger("close"); // before p2 in wake order: enters Close on the next frame
+            p[4].animator->SetTrigger("close"); // after it: enters Close in this frame
+            p[3].animator->SetSpeed(0.0f);      // idle anyway
+            p[5].go->SetActive(false);          // raises nothing more
+            plat::DestroyImmediate(p[6].animator);
+            p[7].go->SetActive(true); // starts afresh in Idle, after p2 in wake order
+            p[7].animator->SetTrigger("close");
+            p[0].animator->SetTrigger("eliminate");
+        };
+        engine.RunFrames(50);
+        p[5].go->SetActive(true);
+        p[5].animator->SetTrigger("eliminate");
+        engine.RunFor(1.0);
+        EXPECT_EQ(j, (Journal{"p2 CulReward@37", "p4 CulReward@43", "p7 CulReward@43", "p1 CulReward@44",
+                              "p2 close@67", "p0 eliminate_finish@68", "p4 close@73", "p7 close@73", "p1 close@74",
+                              "p5 eliminate_finish@111"}));
+        EXPECT_EQ(plat::Time::frameCount(), 140);
+    }
+}
