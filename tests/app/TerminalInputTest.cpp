@@ -106,6 +106,31 @@ TEST(TerminalGrid, ATextHidesItsOwnLayerCoversALowerOneAndFreePlacesSayWhere) {
     EXPECT_TRUE(grid.hidden().empty());
 }
 
+// Help and key lines wrap at their pieces to the width, a piece too long for a line at its spaces; what fits
+// stays one line.
+TEST(TerminalGrid, WrapTextKeepsPiecesWholeWhereTheyFit) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* separator;
+        const char* indent;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a b | c d", 20, " | ", "  ", {"a b | c d"}},
+        {"tap it | q quit | help", 12, " | ", "  ", {"tap it", "  q quit", "  help"}},
+        {"tap it | q quit | help", 16, " | ", "  ", {"tap it | q quit", "  help"}},
+        {"one two three four", 9, "", "", {"one two", "three", "four"}},
+        {"Tab move  Enter press  q quits", 22, "  ", "", {"Tab move  Enter press", "q quits"}},
+        {"", 10, " | ", "", {}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = game::WrapText(c.text, c.width, c.separator, c.indent);
+        EXPECT_EQ(lines, c.lines) << c.text << " in " << c.width;
+        for (const auto& line : lines) EXPECT_LE(static_cast<int>(line.size()), c.width) << line;
+    }
+}
+
 TEST(TerminalInput, TheGameViewTakesClicksOutsideTheScreenAsNoClick) {
     plat::Log::SetEcho(false);
     game::UiTerminalView view(80, 24, false);

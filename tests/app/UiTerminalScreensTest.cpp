@@ -1,6 +1,6 @@
 // The screens a player meets, drawn by the terminal front end at 120x40 and 80x24: no two texts overlap, no text
-// hides another, no text covers a board cell, and every text reads on the box beneath it (at least 4.5:1 by the
-// WCAG formula).
+// hides another, none is cut at the edge, no text covers a board cell, and every text reads on the box beneath it
+// (at least 4.5:1 by the WCAG formula).
 
 #include "ScriptRun.h"
 #include "app/GameBoot.h"
@@ -27,6 +27,7 @@ std::string Faults(const game::TerminalGrid& grid) {
     const auto& texts = grid.texts();
     for (size_t i = 0; i < texts.size(); ++i) {
         const game::GridText& t = texts[i];
+        if (t.cut) faults += "\"" + t.text + "\" on row " + std::to_string(t.row) + " is cut at the edge\n";
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const game::GridText& u = texts[j];
             if (t.row == u.row && t.col < u.col + u.width && u.col < t.col + t.width)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) all += l + "\n";
     return all;
+}
+
+// The last lines but the status: the keys and the last notice (which takes lines of its own when the width
+// cannot hold both on one).
+std::string KeyArea(const std::vector<std::string>& lines) {
+    std::string area;
+    for (size_t i = lines.size() >= 4 ? lines.size() - 4 : 0; i + 1 < lines.size(); ++i) area += lines[i] + "\n";
+    return area;
 }
 
 class UiTerminalTest : public ::testing::Test {
@@ -48,8 +57,12 @@ protected:
     }
     // Focuses the control whose cells show `label` (Tab at most once round) and answers whether it got there.
     bool FocusOn(game::UiTerminalView& view, const std::string& label) {
-        for (size_t i = 0; i <= view.controls().size(); ++i) {
+        for (size_t i = 0; i <= view.controls().size() + 1; ++i) {
             view.PlainLines();
+            if (view.focus() == game::UiTerminalView::kBoardFocus) {
+                view.Feed("\t");
+                continue;
+            }
             const auto& c = view.controls()[static_cast<size_t>(view.focus())];
             const auto lines = view.PlainLines();
             for (int r = c.row; r < c.row + c.height && r < static_cast<int>(lines.size()); ++r) {
@@ -102,7 +115,7 @@ TEST_F(UiTerminalTest, TheMainViewIsDrawnWithItsKeysAndTheFocusedControlPressesW
     view.Feed("\r");
     boot->engine().Tick();
     const auto after = view.PlainLines();
-    EXPECT_NE(after[after.size() - 2].find("Opens http"), std::string::npos) << Joined(after);
+    EXPECT_NE(KeyArea(after).find("Opens http"), std::string::npos) << Joined(after);
 }
 
 TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
@@ -121,10 +134,10 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     EXPECT_NE(all.find("a   b   c"), std::string::npos) << all;
     EXPECT_NE(all.find("Moves 20"), std::string::npos) << all;
     auto keys = view.PlainLines();
-    EXPECT_NE(keys[keys.size() - 2].find("c4 + Enter taps"), std::string::npos) << all;
+    EXPECT_NE(KeyArea(keys).find("c4 + Enter taps"), std::string::npos) << all;
     view.Feed("d4");
     keys = view.PlainLines();
-    EXPECT_NE(keys[keys.size() - 2].find("> d4"), std::string::npos);
+    EXPECT_NE(KeyArea(keys).find("> d4"), std::string::npos);
     view.Feed("\r");
     boot->engine().RunFor(20.0);
     // Won: the spin wheel pays the level once its spin is pressed.
@@ -138,14 +151,14 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     for (int i = 0; i < 100 && !stopped; ++i) {
         boot->engine().RunFor(0.1);
         keys = view.PlainLines();
-        stopped = keys[keys.size() - 2].find("The wheel stops on ") != std::string::npos;
+        stopped = KeyArea(keys).find("The wheel stops on ") != std::string::npos;
     }
     EXPECT_TRUE(stopped) << Joined(keys);
     boot->engine().RunFor(20.0);
     keys = view.PlainLines();
     all = Joined(keys);
     EXPECT_NE(all.find("Level 2"), std::string::npos) << all; // back on the main view
-    const std::string& note = keys[keys.size() - 2];
+    const std::string note = KeyArea(keys);
     EXPECT_NE(note.find("The wheel stops on "), std::string::npos) << all;
     EXPECT_NE(note.find("X: you win $"), std::string::npos) << all;
 }
@@ -183,7 +196,17 @@ TEST_F(UiTerminalTest, ContactUsNamesTheSupportAddress) {
     view.Feed("\r");
     boot->engine().Tick();
     const auto lines = view.PlainLines();
-    EXPECT_NE(lines[lines.size() - 2].find("Writes to support@tapblast.invalid"), std::string::npos) << Joined(lines);
+    EXPECT_NE(KeyArea(lines).find("Writes to support@tapblast.invalid"), std::string::npos) << Joined(lines);
+    // On 80 columns the notice and the keys do not share a line: each keeps one of its own, whole.
+    view.Resize(80, 24);
+    const auto narrow = view.PlainLines();
+    ASSERT_EQ(narrow.size(), 24u);
+    EXPECT_NE(narrow[21].find("Writes to support@tapblast.invalid (no mail program here)"), std::string::npos)
+        << Joined(narrow);
+    EXPECT_NE(narrow[22].find("Tab/arrows move  Enter press  click a control  q quits"), std::string::npos)
+        << Joined(narrow);
+    EXPECT_EQ(narrow[23], game::UiTerminalView::kStatus);
+    for (const auto& line : narrow) EXPECT_LE(game::Utf8Characters(line).size(), 80u) << line;
 }
 
 TEST_F(UiTerminalTest, AResizedTerminalIsDrawnAgainAtItsNewSize) {
@@ -209,6 +232,7 @@ namespace {
 
 std::string FocusedName(game::UiTerminalView& view) {
     view.PlainLines();
+    if (view.focus() == game::UiTerminalView::kBoardFocus) return "the board";
     if (view.controls().empty()) return {};
     return view.controls()[static_cast<size_t>(view.focus())].object->name();
 }
@@ -223,6 +247,24 @@ TEST_F(UiTerminalTest, TheFocusStartsOnTheMainAction) {
     boot->engine().RunFor(0.5);
     ASSERT_NE(game::PanelManager::instance().GetPanel("GameEnterView"), nullptr);
     EXPECT_EQ(FocusedName(view), "Button_PlayNormalState");
+    // In the level the board is the main action: no control is focused, Enter presses none of them (it says
+    // how to tap), and Tab goes round the level's controls and back to the board.
+    view.Feed("\r");
+    boot->engine().RunFor(1.5);
+    ASSERT_NE(game::GameView::Current(), nullptr);
+    EXPECT_EQ(FocusedName(view), "the board");
+    view.Feed("\r");
+    boot->engine().RunFor(0.5);
+    const std::string all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("Type a cell (c4) and Enter"), std::string::npos) << all;
+    EXPECT_NE(all.find("Menu: off"), std::string::npos) << "Enter on the board leaves the menu closed\n" << all;
+    std::vector<std::string> round;
+    for (size_t i = 0; i <= view.controls().size(); ++i) {
+        view.Feed("\t");
+        round.push_back(FocusedName(view));
+    }
+    EXPECT_EQ(round.back(), "the board") << "Tab comes back to the board after the last control";
+    EXPECT_EQ(std::count(round.begin(), round.end(), "the board"), 1);
 }
 
 // In a level of the whole game, a prop with none left offers its video; the simulated ad then fills the screen

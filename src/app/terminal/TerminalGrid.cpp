@@ -49,6 +49,53 @@ size_t SequenceLength(unsigned char lead) {
 
 } // namespace
 
+std::vector<std::string> WrapText(std::string_view text, int width, std::string_view separator,
+                                  std::string_view indent) {
+    auto length = [](std::string_view t) { return static_cast<int>(Utf8Characters(t).size()); };
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        const size_t at = separator.empty() ? std::string_view::npos : text.find(separator, start);
+        pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + separator.size();
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    auto lead = [&] { return std::string(lines.empty() ? "" : indent); };
+    auto flush = [&] {
+        if (!line.empty()) lines.push_back(std::move(line));
+        line.clear();
+    };
+    for (const std::string& piece : pieces) {
+        if (!line.empty() && length(line) + length(separator) + length(piece) <= width) {
+            line += std::string(separator) + piece;
+            continue;
+        }
+        flush();
+        if (length(lead()) + length(piece) <= width) {
+            line = lead() + piece;
+            continue;
+        }
+        // Too long for a line of its own: word by word.
+        for (size_t start = 0; start < piece.size();) {
+            size_t end = piece.find(' ', start);
+            if (end == std::string::npos) end = piece.size();
+            const std::string word = piece.substr(start, end - start);
+            start = end + 1;
+            if (line.empty())
+                line = lead() + word;
+            else if (length(line) + 1 + length(word) <= width)
+                line += " " + word;
+            else {
+                flush();
+                line = lead() + word;
+            }
+        }
+    }
+    flush();
+    return lines;
+}
+
 std::vector<std::string> Utf8Characters(std::string_view text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
@@ -128,7 +175,10 @@ int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bo
     for (size_t i = 0; i < chars.size(); ++i) {
         const int c = col + static_cast<int>(i);
         if (c < 0) continue;
-        if (c >= m_cols) break;
+        if (c >= m_cols) {
+            for (size_t j = i; j < chars.size() && !run.cut; ++j) run.cut = chars[j] != " ";
+            break;
+        }
         GridCell& cell = At(row, c);
         if (bg != kKeep) cell.bg = bg;
         cell.ch = chars[i];

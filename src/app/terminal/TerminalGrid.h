@@ -31,6 +31,7 @@ struct GridText {
     int bg = -1;
     int layer = 0; // the grid's layer when it was written
     std::string text;
+    bool cut = false; // the grid's edge cut off some of it
 };
 
 class TerminalGrid {
@@ -93,6 +94,11 @@ private:
 
 // The characters of a UTF-8 text (a broken sequence counts as one "?").
 std::vector<std::string> Utf8Characters(std::string_view text);
+// `text` in lines of at most `width` characters: its pieces (the parts between `separator`s) joined by the
+// separator while they fit, a piece too long for a line broken at its spaces, every line after the first opened
+// by `indent`. One line when it all fits.
+std::vector<std::string> WrapText(std::string_view text, int width, std::string_view separator,
+                                  std::string_view indent = "");
 // The palette colour nearest to a colour of components 0 to 1.
 int NearestPaletteColour(float r, float g, float b);
 // The contrast ratio of two palette colours by the WCAG formula (1 to 21); -1 reads as white for a text, black

@@ -85,10 +85,13 @@ std::string GoalName(const Goal& g) {
     return "ice";
 }
 
-// The keys, under the board until the first action and again after "help" or "?".
-constexpr const char* kKeysHelp[] = {
-    "Keys: a cell (c4) and Enter, or a click, taps it | s r m b, then a cell: shovel, rake, lawn mower, basket",
-    "      a + after a prop: none left, its key offers more for a video | restart | q quit | help or ?"};
+// The keys, under the board until the first action and again after "help" or "?", in as many lines as the width
+// needs (two at 120 columns).
+constexpr std::string_view kKeysHelp =
+    "Keys: a cell (c4) and Enter, or a click, taps it | s r m b, then a cell: shovel, rake, lawn mower, basket | "
+    "a + after a prop: none left, its key offers more for a video | restart | q quit | help or ?";
+constexpr std::string_view kKeysSeparator = " | ";
+constexpr std::string_view kKeysIndent = "      ";
 
 constexpr const char* kBoardMoving = "The board is still moving: type it again once it settles.";
 
@@ -114,10 +117,14 @@ struct Pen {
         if (row >= bottom) return;
         const int room = right - col;
         if (room <= 0) return;
-        const auto chars = Utf8Characters(text);
+        // Clipped at the box; at the grid's edge the grid clips it, and records what it cut.
         std::string clipped;
-        for (size_t i = 0; i < chars.size() && static_cast<int>(i) < room; ++i) clipped += chars[i];
-        col += grid.Write(row, col, clipped, fg, bold, bg, owner);
+        if (right < grid.columns()) {
+            const auto chars = Utf8Characters(text);
+            for (size_t i = 0; i < chars.size() && static_cast<int>(i) < room; ++i) clipped += chars[i];
+            text = clipped;
+        }
+        col += grid.Write(row, col, text, fg, bold, bg, owner);
         col = std::max(col, left);
     }
     // A picture (pieces, frame): drawn like text, kept as none.
@@ -344,7 +351,8 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
     const bool showHeader = take(2);
     const bool showProps = take(1);
     const bool showLegend = take(1);
-    const bool showKeys = m_showKeys && m_options.keysHelp && take(2);
+    const auto keysLines = WrapText(kKeysHelp, pen.right - pen.left, kKeysSeparator, kKeysIndent);
+    const bool showKeys = m_showKeys && m_options.keysHelp && take(static_cast<int>(keysLines.size()));
 
     if (showHeader) {
     pen.Put("tapblast  Level " + std::to_string(level.id), TerminalGrid::kAutoColour, true);
@@ -496,7 +504,7 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
         pen.Line();
     }
     if (showKeys) {
-        for (const char* line : kKeysHelp) {
+        for (const std::string& line : keysLines) {
             pen.Put(line);
             pen.Line();
         }

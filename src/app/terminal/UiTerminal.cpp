@@ -43,7 +43,8 @@ namespace {
 
 constexpr int kFocusBg = 226; // the focused control
 constexpr int kBoardBg = 234; // the board's box inside the in-level screen
-constexpr int kTopLayer = 1 << 20; // the simulated ad and the last two lines: above every screen
+constexpr int kTopLayer = 1 << 20; // the simulated ad and the last lines: above every screen
+constexpr int kMostKeyLines = 3;   // the keys and the last notice take at most these lines
 // How long a won level's result shows alone before the settlement that follows is drawn over it (game seconds).
 constexpr double kResultHold = 1.5;
 
@@ -171,7 +172,7 @@ UiTerminalView::UiTerminalView(int columns, int rows, bool colour)
 UiTerminalView::~UiTerminalView() = default;
 
 void UiTerminalView::Layout() {
-    const int rows = std::max(1, m_rows - 2); // the last two lines hold the keys and the status
+    const int rows = std::max(1, m_rows - m_bottomLines); // the last lines hold the keys and the status
     m_grid.Resize(std::max(1, m_cols), std::max(1, m_rows));
     m_controls.clear();
     m_board = Box{};
@@ -316,18 +317,23 @@ void UiTerminalView::Layout() {
                 m_grid.Own(std::max(0, r0), std::max(0, c0), c1 - std::max(0, c0), r1 - std::max(0, r0),
                            static_cast<int>(m_controls.size()));
                 m_controls.push_back(Control{const_cast<plat::GameObject*>(p.object), std::max(0, c0),
-                                             std::max(0, r0), c1 - c0, r1 - r0, cx, cy});
+                                             std::max(0, r0), c1 - c0, r1 - r0, cx, cy, p.order});
             }
         }
     }
-    // A new screen (another set of controls) starts with the focus on its main action.
+    // A new screen (another set of controls) starts with the focus on its main action: a level's board while
+    // nothing is over its screen, else the main control.
+    m_boardFocusable = m_board.row >= 0 && !won &&
+                       std::none_of(m_controls.begin(), m_controls.end(),
+                                    [&](const Control& c) { return c.order > boardOrder; });
     std::vector<const plat::GameObject*> now;
     for (const Control& c : m_controls) now.push_back(c.object);
     if (now != m_lastControls) {
-        m_focus = MainAction(m_controls);
+        m_focus = m_boardFocusable ? kBoardFocus : MainAction(m_controls);
         m_lastControls = std::move(now);
     }
-    if (!m_controls.empty()) {
+    if (m_focus == kBoardFocus && !m_boardFocusable) m_focus = MainAction(m_controls);
+    if (!m_controls.empty() && m_focus != kBoardFocus) {
         m_focus = std::clamp(m_focus, 0, static_cast<int>(m_controls.size()) - 1);
         const Control& f = m_controls[static_cast<size_t>(m_focus)];
         for (int r = f.row; r < std::min(rows, f.row + f.height); ++r)
@@ -360,14 +366,26 @@ void UiTerminalView::Layout() {
         if (end == "closed early") m_message = "The ad was closed before its end: no reward.";
         if (end == "failed") m_message = "The ad could not be shown: no reward.";
     }
-    // The keys, then the status of this build.
-    m_grid.Fill(m_rows - 2, 0, m_cols, 2, -1, TerminalGrid::kNoOwner);
-    m_grid.Write(m_rows - 2, 0, KeysLine(), TerminalGrid::kAutoColour);
+    // The keys, then the status of this build. Keys that need more lines than the last layout left take them
+    // from the screens (laid out again, once, on the rows left), and give them back when they no longer need them.
+    const std::vector<std::string> keys = KeysLines();
+    const int bottom = std::clamp(static_cast<int>(keys.size()), 1, kMostKeyLines) + 1;
+    if (bottom != m_bottomLines && !m_laidOutAgain && m_rows > bottom + 1) {
+        m_bottomLines = bottom;
+        m_laidOutAgain = true;
+        Layout();
+        m_laidOutAgain = false;
+        return;
+    }
+    const int first = std::max(0, m_rows - m_bottomLines);
+    m_grid.Fill(first, 0, m_cols, m_rows - first, -1, TerminalGrid::kNoOwner);
+    for (int i = 0; i < static_cast<int>(keys.size()) && first + i < m_rows - 1; ++i)
+        m_grid.Write(first + i, 0, keys[static_cast<size_t>(i)], TerminalGrid::kAutoColour);
     m_grid.Write(m_rows - 1, 0, kStatus, TerminalGrid::kAutoColour);
 }
 
 std::pair<int, int> UiTerminalView::FreePlace(int row, int col, int width, int boxLeft, int boxRight) const {
-    const int rows = std::max(1, m_rows - 2);
+    const int rows = std::max(1, m_rows - m_bottomLines);
     auto fits = [&](int r, int c, int gap) { return r >= 0 && r < rows && m_grid.Free(r, c, width, gap); };
     if (fits(row, col, 0)) return {row, col};
     // Where it was meant to be is taken: the next row up or down, then along its own row within its box (or as
@@ -389,7 +407,7 @@ plat::InputField* UiTerminalView::FocusedField() {
     return obj ? obj->GetComponent<plat::InputField>() : nullptr;
 }
 
-std::string UiTerminalView::KeysLine() {
+std::vector<std::string> UiTerminalView::KeysLines() {
     std::string keys;
     TerminalPlay* play = CurrentSession() ? m_boardView->For(CurrentSession(), m_colour) : nullptr;
     if (FocusedField()) {
@@ -410,9 +428,14 @@ std::string UiTerminalView::KeysLine() {
         }
         keys += play ? "  Ctrl-C quits" : "  q quits";
     }
-    if (!m_line.empty()) keys = "> " + m_line + "   " + keys;
-    if (!m_message.empty()) keys = m_message + "  |  " + keys;
-    return keys;
+    if (!m_line.empty()) keys = "> " + m_line + "  " + keys;
+    // The notice and the keys share a line where it holds them; else the notice has lines of its own above.
+    if (const std::string both = m_message + "  |  " + keys;
+        !m_message.empty() && static_cast<int>(Utf8Characters(both).size()) <= m_cols)
+        return {both};
+    std::vector<std::string> lines = m_message.empty() ? std::vector<std::string>{} : WrapText(m_message, m_cols, "");
+    for (std::string& line : WrapText(keys, m_cols, "  ")) lines.push_back(std::move(line));
+    return lines;
 }
 
 const TerminalGrid& UiTerminalView::Render() {
@@ -485,9 +508,12 @@ void UiTerminalView::Submit() {
 
 void UiTerminalView::Move(int step) {
     Layout();
-    if (m_controls.empty()) return;
-    const int n = static_cast<int>(m_controls.size());
-    m_focus = ((m_focus + step) % n + n) % n;
+    // The board, when it may take the focus, is one more stop after the last control.
+    const int n = static_cast<int>(m_controls.size()) + (m_boardFocusable ? 1 : 0);
+    if (n == 0) return;
+    const int at = m_focus == kBoardFocus ? n - 1 : m_focus;
+    const int next = ((at + step) % n + n) % n;
+    m_focus = m_boardFocusable && next == n - 1 ? kBoardFocus : next;
 }
 
 bool UiTerminalView::Feed(std::string_view text) {
@@ -534,6 +560,8 @@ bool UiTerminalView::Feed(const TerminalKey& key) {
     case Kind::Enter:
         if (!m_line.empty()) {
             Submit();
+        } else if (m_focus == kBoardFocus) {
+            m_message = "Type a cell (c4) and Enter, or click one; Tab goes to the buttons.";
         } else if (!m_controls.empty()) {
             Press(m_controls[static_cast<size_t>(m_focus)]);
         }

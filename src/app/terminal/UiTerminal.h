@@ -32,7 +32,10 @@ public:
         plat::GameObject* object = nullptr;
         int col = 0, row = 0, width = 0, height = 0; // terminal cells covered
         float x = 0, y = 0;                            // screen point of its centre
+        int order = 0;                                 // the render order of its canvas
     };
+    // The focus on the board of a level (no control): typed cells go to it, Tab goes on to the controls.
+    static constexpr int kBoardFocus = -1;
 
     UiTerminalView(int columns, int rows, bool colour);
     ~UiTerminalView();
@@ -56,6 +59,8 @@ public:
     std::vector<std::string> PlainLines();
     // The controls that take a press now, in drawing order; the focused one is highlighted.
     const std::vector<Control>& controls() const { return m_controls; }
+    // The focused control's index, or kBoardFocus: in a level with nothing over its screen the focus starts on
+    // the board, its main action, and Tab goes round the controls and back to the board.
     int focus() const { return m_focus; }
     const std::string& message() const { return m_message; }
     // The board's box on the grid (rows and columns), when a level is drawn.
@@ -74,8 +79,11 @@ private:
     void Press(const Control& c);
     void Click(int col, int row);
     void Move(int step);
+    // The board may take the focus: a level's board is drawn and no popup's controls lie over its screen.
+    bool BoardFocusable() const { return m_boardFocusable; }
     void Submit();
-    std::string KeysLine();
+    // The keys (after the last notice, when there is one) in as many lines of the width as they need.
+    std::vector<std::string> KeysLines();
     // Says where the won level's wheel stopped and what it paid.
     void NameWheelResult();
     // The input field of the focused control, or null.
@@ -94,6 +102,9 @@ private:
     const void* m_wheelNamed = nullptr; // the wheel whose result was named, and how far (1 stopped, 2 paid)
     int m_wheelStage = 0;
     Box m_board;
+    bool m_boardFocusable = false;
+    int m_bottomLines = 2;    // the last lines: the keys, then the status
+    bool m_laidOutAgain = false; // a layout redone for another count of key lines
     std::unique_ptr<BoardView> m_boardView;
 };
 
