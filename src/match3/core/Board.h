@@ -2,12 +2,15 @@
 // The board grid: one piece (or none) and one cover per cell, index = column + row * width, row 0 at the top.
 // Pieces carry ids that are never given out twice, so a view can follow a piece across moves and tell a
 // recycled pool instance from its earlier use. Every change of a cell goes through this class, which also keeps
-// the cell of every piece on the board for look-ups by identity.
+// the cell of every piece on the board for look-ups by identity and the cells whose piece changed, so that work
+// on the board's groups can start from what changed instead of the whole board.
 
 #include "match3/core/Types.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -55,7 +58,11 @@ public:
     const Piece& At(int x, int y) const { return IsValid(x, y) ? At(Index(x, y)) : kNone; }
     // The piece of a cell known to be on the board (no check, for the hot paths).
     const Piece& Cell(int idx) const { return m_cells[static_cast<size_t>(idx)]; }
-    Piece& Mutable(int idx) { return m_cells[static_cast<size_t>(idx)]; }
+    // The piece of a cell known to be on the board, to change its state in place (the cell counts as changed).
+    Piece& Mutable(int idx) {
+        Touch(idx);
+        return m_cells[static_cast<size_t>(idx)];
+    }
     BlockerType Blocker(int idx) const {
         return IsValidCell(idx) ? static_cast<BlockerType>(m_blockers[static_cast<size_t>(idx)]) : BlockerType::None;
     }
@@ -69,6 +76,7 @@ public:
     void Place(int idx, const Piece& piece);
     // Puts a piece just made by this board (NewBlock, NewBooster) on the empty cell `idx` of column `x`.
     void PlaceNew(int idx, int x, const Piece& piece) {
+        Touch(idx);
         m_cells[static_cast<size_t>(idx)] = piece;
         Slot(piece.id) = idx;
         --m_emptyInColumn[static_cast<size_t>(x)];
@@ -81,6 +89,8 @@ public:
     void Move(int from, int to);
     // Moves the piece of `from` down its column to the empty cell `to` (the column's empty count is unchanged).
     void Fall(int from, int to) {
+        Touch(from);
+        Touch(to);
         Piece& dst = m_cells[static_cast<size_t>(to)];
         dst = m_cells[static_cast<size_t>(from)];
         m_cells[static_cast<size_t>(from)] = Piece{};
@@ -99,9 +109,13 @@ public:
     }
     // The number of ids handed out so far.
     PieceId LastId() const { return m_nextId - 1; }
+    // Calls `f(cell)` for every cell whose piece was placed, moved, cleared or changed in place since the last
+    // call (or since the board was made), in cell order, and forgets them. Covers are not followed.
+    template <class F> void TakeChanged(F&& f);
 
 private:
     static const Piece kNone;
+    void Touch(int idx) { m_changed[static_cast<size_t>(idx) >> 6] |= uint64_t{1} << (idx & 63); }
     int m_width = 0;
     int m_height = 0;
     std::vector<Piece> m_cells;
@@ -114,6 +128,7 @@ private:
     std::vector<int32_t> m_cellOfId;
     PieceId m_firstId = 1; // ids below were handed out by earlier boards
     PieceId m_nextId = 1;
+    std::vector<uint64_t> m_changed; // one bit per cell: its piece changed since the last `TakeChanged`
 };
 
 // ---- inline definitions: these run for every piece of every move ----
@@ -148,6 +163,7 @@ inline void Board::Place(int idx, const Piece& piece) {
     auto& cell = m_cells[static_cast<size_t>(idx)];
     if (cell && Slot(cell.id) == idx) Slot(cell.id) = -1;
     if (!cell) --m_emptyInColumn[static_cast<size_t>(X(idx))];
+    Touch(idx);
     cell = piece;
     Slot(piece.id) = idx;
 }
@@ -155,6 +171,7 @@ inline void Board::Place(int idx, const Piece& piece) {
 inline void Board::Clear(int idx) {
     auto& cell = m_cells[static_cast<size_t>(idx)];
     if (!cell) return;
+    Touch(idx);
     Slot(cell.id) = -1;
     ++m_emptyInColumn[static_cast<size_t>(X(idx))];
     cell = Piece{};
@@ -167,6 +184,8 @@ inline void Board::Move(int from, int to) {
         Clear(to);
         return;
     }
+    Touch(from);
+    Touch(to);
     Piece& dst = m_cells[static_cast<size_t>(to)];
     if (dst)
         Slot(dst.id) = -1;
@@ -180,6 +199,16 @@ inline void Board::Move(int from, int to) {
 
 inline int Board::FindCell(PieceId id) const {
     return Mine(id) ? m_cellOfId[id - m_firstId] : -1;
+}
+
+template <class F> void Board::TakeChanged(F&& f) {
+    for (size_t word = 0; word < m_changed.size(); ++word) {
+        uint64_t bits = std::exchange(m_changed[word], 0);
+        while (bits != 0) {
+            f(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+            bits &= bits - 1;
+        }
+    }
 }
 
 } // namespace game

@@ -41,6 +41,16 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
     // Every draw is a whole number from 1 to 100, so the search of the sums is done once for each.
     for (int r = 1; r <= 100; ++r) m_colorOfDraw[static_cast<size_t>(r)] = ColorAt(static_cast<float>(r));
     m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    // The previews' choice for every group size up to the largest threshold (or the board's size).
+    int32_t largestNeed = 0;
+    for (const auto& need : m_config.boosterNeededMatches) {
+        m_tipSmallest = std::min(m_tipSmallest, need.second);
+        largestNeed = std::max(largestNeed, need.second);
+    }
+    m_tipSmallest = std::max(m_tipSmallest, 2); // a lone piece is no group
+    m_tipChoice.resize(static_cast<size_t>(std::min(largestNeed, m_board.CellCount())) + 1);
+    for (size_t size = 0; size < m_tipChoice.size(); ++size)
+        m_tipChoice[size].n = LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), m_tipChoice[size].types);
     // Balls and stones come only from the layout, coins and cash from the layout or the refill's currency roll;
     // a level with none of them never needs to look beside a group.
     m_mayHoldSpecials = m_level.currencyChance > 0;
@@ -63,6 +73,7 @@ void GameCore::ResetLevelData(ChangeLog& log) {
     m_gameState.Reset();
     const PieceId last = m_board.LastId();
     m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
+    BoardReplaced();
     m_board.ContinueIdsAfter(last);
     for (int cell = 0; cell < m_board.CellCount(); ++cell) {
         const Piece piece = GetTileEntity(m_level.Tile(cell));
@@ -323,7 +334,6 @@ void GameCore::CountBlocker(BlockerType t) {
     if (n < m_gameState.collectedBlockers.size()) ++m_gameState.collectedBlockers[n];
 }
 
-
 // ---- 4. Gravity, refill, collectables ----
 
 void GameCore::ApplyGravity(ChangeLog& log) {
@@ -483,14 +493,20 @@ int32_t GameCore::BlockTargetAmount(BlockType t) const {
 
 // ---- 6. Booster creation and previews ----
 
-std::optional<BoosterType> GameCore::PickLargest(const std::vector<BoosterNeed>& eligible) {
-    if (eligible.empty()) return std::nullopt;
+int GameCore::LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]) {
+    if (eligible.empty()) return 0;
     int32_t largest = eligible.front().second;
     for (const auto& e : eligible) largest = std::max(largest, e.second);
-    BoosterType kept[kBoosterTypeCount * 2];
     int n = 0;
     for (const auto& e : eligible)
         if (e.second == largest && n < static_cast<int>(std::size(kept))) kept[n++] = e.first;
+    return n;
+}
+
+std::optional<BoosterType> GameCore::PickLargest(const std::vector<BoosterNeed>& eligible) {
+    BoosterType kept[kBoosterTypeCount * 2];
+    const int n = LargestTies(eligible, kept);
+    if (n == 0) return std::nullopt;
     return kept[Draw(0, n)];
 }
 
@@ -528,73 +544,17 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     previews.assign(static_cast<size_t>(cells), -1);
     // Groups below every threshold earn nothing and draw nothing: without a reachable threshold every piece shows
     // its base sprite and no search is needed.
-    int32_t smallest = INT32_MAX;
-    for (const auto& need : m_config.boosterNeededMatches) smallest = std::min(smallest, need.second);
-    smallest = std::max(smallest, 2); // a lone piece is no group
-    if (smallest > cells) return;
-    const int w = m_board.Width();
-    const int h = m_board.Height();
-    // The groups are the four-connected regions of equal groupable blocks (what `GetMatches` finds from any of
-    // their cells), labelled in one pass with a union-find whose root is the region's first cell in cell order.
-    // The regions large enough then draw their previews in the order of their first cells, as a walk in cell
-    // order that searches each group from its first unvisited piece would.
-    m_tipKey.resize(static_cast<size_t>(cells));
-    m_tipRoot.resize(static_cast<size_t>(cells));
-    m_tipSize.assign(static_cast<size_t>(cells), 0);
-    int8_t* key = m_tipKey.data();
-    int* root = m_tipRoot.data(); // never above the cell itself, so one pass in cell order compresses every path
-    int* size = m_tipSize.data();
-    for (int cell = 0; cell < cells; ++cell) {
-        const Piece& p = m_board.Cell(cell);
-        const bool groups = p && !p.booster && p.type != static_cast<int8_t>(BlockType::Coin) &&
-                            p.type != static_cast<int8_t>(BlockType::Cash) &&
-                            p.type != static_cast<int8_t>(BlockType::Empty);
-        key[cell] = groups ? p.type : int8_t{-1};
-    }
-    auto find = [root](int c) {
-        while (root[c] != c) c = root[c] = root[root[c]];
-        return c;
-    };
-    for (int y = 0; y < h; ++y) {
-        const int row = y * w;
-        for (int x = 0; x < w; ++x) {
-            const int cell = row + x;
-            const int8_t k = key[cell];
-            int r = cell;
-            if (k >= 0) {
-                if (y > 0 && key[cell - w] == k) r = find(cell - w);
-                if (x > 0 && key[cell - 1] == k) {
-                    const int left = find(cell - 1);
-                    // The earlier first cell stays the root.
-                    if (left < r) {
-                        if (r != cell) root[r] = left;
-                        r = left;
-                    } else if (left > r) {
-                        root[left] = r;
-                    }
-                }
-            }
-            root[cell] = r;
-        }
-    }
-    int largest = 0;
-    for (int cell = 0; cell < cells; ++cell) {
-        const int r = root[root[cell]];
-        root[cell] = r;
-        largest = std::max(largest, ++size[r]);
-    }
-    if (largest < smallest) return;
-    for (int cell = 0; cell < cells; ++cell) {
-        const int r = root[cell];
-        if (size[r] < smallest) continue;
-        if (r == cell) {
-            m_config.GetMergeBoosters(size[r], m_scratchNeeds);
-            previews[static_cast<size_t>(cell)] =
-                m_scratchNeeds.empty() ? int8_t{-1} : static_cast<int8_t>(*PickLargest(m_scratchNeeds));
-        } else {
-            previews[static_cast<size_t>(cell)] = previews[static_cast<size_t>(r)];
-        }
-    }
+    if (m_tipSmallest > cells) return;
+    // The large groups are those a walk in cell order that searches each group from its first unvisited piece
+    // finds, and they draw their previews in that walk's order, the order of their first cells (their labels).
+    m_tipGroups.Update(m_board, m_tipSmallest);
+    const int lastSize = static_cast<int>(m_tipChoice.size()) - 1;
+    m_tipGroups.ForEachLarge([&](int label) {
+        const TipChoice& choice = m_tipChoice[static_cast<size_t>(std::min(m_tipGroups.Size(label), lastSize))];
+        if (choice.n == 0) return;
+        const auto pick = static_cast<int8_t>(choice.types[Draw(0, choice.n)]);
+        m_tipGroups.ForEachCell(label, [&](int cell) { previews[static_cast<size_t>(cell)] = pick; });
+    });
 }
 
 // ---- 7. Award phase and start boosters ----
@@ -669,6 +629,7 @@ void GameCore::SpendRemainingMove() {
 bool GameCore::LoadBoard(Board board) {
     if (board.Width() != m_board.Width() || board.Height() != m_board.Height()) return false;
     m_board = std::move(board);
+    BoardReplaced();
     // A stored board's table of pieces has no room to spare: give it room for a few refills of the whole board
     // now, rather than grow it on the next moves.
     m_board.ReserveNewPieces(4 * m_board.CellCount());

@@ -18,11 +18,13 @@
 #include "match3/core/ChangeLog.h"
 #include "match3/core/GameConfiguration.h"
 #include "match3/core/Goals.h"
+#include "match3/core/LargeGroups.h"
 #include "match3/core/Level.h"
 
 #include "platform/sys/Random.h"
 
 #include <array>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,7 +162,9 @@ public:
     Piece CreateBooster(BoosterType type, int cell, ChangeLog& log);
     // One type drawn uniformly from `types`; nothing for an empty list.
     Piece CreateBooster(const std::vector<BoosterType>& types, int cell, ChangeLog& log);
-    // Recomputes every preview: per cell -1 (base sprite) or the `BoosterType` the cell's group would leave.
+    // Recomputes every preview: per cell -1 (base sprite) or the `BoosterType` the cell's group would leave. Every
+    // group large enough draws its choice, in the order of the groups' first cells; only the groups that the
+    // board's changes since the last run touched are searched again.
     void CheckMergeTips(std::vector<int8_t>& previews);
 
     // ---- 7. Award phase and start boosters ----
@@ -211,6 +215,10 @@ private:
     // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
     bool HasSpecialNeighbour(int cell) const;
     void Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const;
+    // The boosters tied for the largest threshold that `eligible` reaches, in its order, into `kept`; their count.
+    static int LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]);
+    // Another board took the place of the last one: the previews search it whole at their next run.
+    void BoardReplaced() { m_tipGroups.Invalidate(); }
     struct Frame {
         int same[4];
         int n;
@@ -237,10 +245,10 @@ private:
     std::array<int32_t, kBoosterTypeCount> m_boosterScore{};
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
-    bool m_mayHoldSpecials = true;        // the level can hold balls, stones, coins or cash
-    std::vector<float> m_cumulative;      // running weight sums in `availableColors` order
+    bool m_mayHoldSpecials = true;              // the level can hold balls, stones, coins or cash
+    std::vector<float> m_cumulative;            // running weight sums in `availableColors` order
     std::array<BlockType, 101> m_colorOfDraw{}; // the colour each draw r in [1, 100] gives (index 0 unused)
-    mutable std::vector<uint32_t> m_mark; // search marks by cell, compared with m_stamp
+    mutable std::vector<uint32_t> m_mark;       // search marks by cell, compared with m_stamp
     mutable uint32_t m_stamp = 0;
     mutable std::vector<Frame> m_frames; // the search's stack
     std::vector<BoosterNeed> m_scratchNeeds;
@@ -252,9 +260,14 @@ private:
         int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
     };
     std::vector<Refill> m_refill; // per column, from the fall pass
-    std::vector<int8_t> m_tipKey; // the previews' labelling: the groupable type of each cell or -1,
-    std::vector<int> m_tipRoot;   // the first cell of its region,
-    std::vector<int> m_tipSize;   // and the size of each region by its first cell
+    // The previews' choices and the groups they are made for, kept from one run to the next.
+    struct TipChoice {
+        int n = 0; // the boosters tied for the largest threshold a group of this size reaches (0: none)
+        BoosterType types[kBoosterTypeCount * 2]{};
+    };
+    int32_t m_tipSmallest = INT32_MAX;  // the smallest group that earns a booster (2 or more)
+    std::vector<TipChoice> m_tipChoice; // by group size, up to the largest threshold (larger sizes use the last)
+    LargeGroups m_tipGroups;            // the board's groups of at least `m_tipSmallest` cells
 };
 
 } // namespace game

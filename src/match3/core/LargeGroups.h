@@ -1,0 +1,78 @@
+#pragma once
+// LargeGroups: the groups of a board that are large enough to earn a booster, as the booster previews see them.
+// A group is a four-connected region of equal groupable blocks (what `GameCore::GetMatches` finds from any of its
+// cells; boosters, coins, cash pieces, holes and empty cells never group). Each group of at least a given size
+// carries a label, its first cell in cell order, with its size and its cells.
+//
+// The groups are kept from one update to the next. The groups depend on the cells' types alone, and a group that
+// holds no cell whose type changed is a group of the last update too: so an update searches only from the cells
+// whose type changed since the last one (the board records them) and from the cells of the large groups that
+// held one of them; every other large group keeps its label and its cells.
+
+#include "match3/core/Board.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class LargeGroups {
+public:
+    // The next update searches the whole board (a board that took the place of the last one).
+    void Invalidate() { m_valid = false; }
+
+    // Brings the groups up to date with `board`, taking its record of changed cells. `largeSize` is the smallest
+    // size of the groups kept (a change of it, or of the board's size, searches the whole board).
+    void Update(Board& board, int largeSize);
+
+    // Calls `f(label)` for every group of at least `largeSize` cells, in label order.
+    template <class F> void ForEachLarge(F&& f) const {
+        for (size_t word = 0; word < m_large.size(); ++word) {
+            for (uint64_t bits = m_large[word]; bits != 0; bits &= bits - 1)
+                f(m_cellOf[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        }
+    }
+    // The size of the large group with this label.
+    int Size(int label) const { return m_size[Slot(label)]; }
+    // Calls `f(cell)` for every cell of the large group with this label, the label first.
+    template <class F> void ForEachCell(int label, F&& f) const {
+        for (int p = m_pad[static_cast<size_t>(label)]; p >= 0; p = m_next[static_cast<size_t>(p)])
+            f(m_cellOf[static_cast<size_t>(p)]);
+    }
+
+private:
+    // The search works on the board with a border of one cell that never groups, so that a neighbour needs no
+    // bounds check; a cell's place in that grid is its slot. Slots keep the cells' order.
+    size_t Slot(int cell) const { return static_cast<size_t>(m_pad[static_cast<size_t>(cell)]); }
+    void Reset(const Board& board, int largeSize);
+    // The large group labelled at slot `label` is no more: its cells are searched again.
+    void Drop(int label);
+    // Searches the region of a groupable cell not yet reached in this update; keeps it when it is large.
+    void Search(int start);
+    void SetLarge(int slot, bool large) {
+        const uint64_t bit = uint64_t{1} << (slot & 63);
+        uint64_t& word = m_large[static_cast<size_t>(slot) >> 6];
+        word = large ? word | bit : word & ~bit;
+    }
+
+    bool m_valid = false;
+    int m_cells = 0;
+    int m_width = 0;
+    int m_stride = 0; // the bordered grid's width
+    int m_largeSize = 0;
+    uint32_t m_stamp = 0;
+    std::vector<int> m_pad; // by cell: its slot
+    // By slot:
+    std::vector<int> m_cellOf;     // the cell, or -1 on the border
+    std::vector<int8_t> m_key;     // the groupable block type, -1 for none, -2 on the border
+    std::vector<int> m_group;      // the label slot of the large group holding it, or -1
+    std::vector<int> m_next;       // the next slot of the same large group, -1 after the last
+    std::vector<int> m_size;       // the size of the large group whose label this is
+    std::vector<uint32_t> m_found; // reached by the search in the update of this stamp
+    std::vector<uint64_t> m_large; // one bit per label of a large group
+    std::vector<int> m_seeds;      // the slots to search from in this update
+    std::vector<int> m_region;     // the search's region
+};
+
+} // namespace game
