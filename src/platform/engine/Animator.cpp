@@ -15,14 +15,14 @@ const std::string kNoState;
 constexpr int kMaxCyclesPerStep = 1000;
 // Event and exit times are single precision; state time is derived from summed frame steps.
 constexpr double kTimeTolerance = 1e-6;
-constexpr size_t kNoSlot = static_cast<size_t>(-1);
+constexpr size_t kNoParameter = static_cast<size_t>(-1);
 
 // The slot of a parameter by name: a name declared twice means its last declaration.
 size_t SlotOf(const AnimatorController& controller, const std::string& name) {
     for (size_t i = controller.parameters.size(); i-- > 0;) {
         if (controller.parameters[i].name == name) return i;
     }
-    return kNoSlot;
+    return kNoParameter;
 }
 
 } // namespace
@@ -74,7 +74,7 @@ Animator::Binding::Binding(const AnimatorController& c)
         r.exitTime = t.exitTime;
         for (const auto& cond : t.conditions) {
             const size_t slot = SlotOf(c, cond.parameter);
-            if (slot == kNoSlot) {
+            if (slot == kNoParameter) {
                 r.viable = false;
                 continue;
             }
@@ -123,10 +123,13 @@ uint64_t Animator::WakeCount() {
     return g_wakes;
 }
 
+void Animator::Stir() {
+    ++detail::g_animatorStirs;
+    if (m_sleepSlot != kNoSlot && m_listedIn) m_listedIn->RouseAnimator(this);
+}
+
 Animator::~Animator() {
-    if (m_listed) {
-        if (Engine* engine = Engine::CurrentOrNull()) engine->UnregisterAnimator(this);
-    }
+    if (m_listed && m_listedIn) m_listedIn->UnregisterAnimator(this);
 }
 
 void Animator::Awake() {
@@ -144,9 +147,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     Stir();
-    if (m_listed) {
-        if (Engine* engine = Engine::CurrentOrNull()) engine->UnregisterAnimator(this);
-    }
+    if (m_listed && m_listedIn) m_listedIn->UnregisterAnimator(this);
     m_state = nullptr;
     m_clip = nullptr;
 }
@@ -242,7 +243,7 @@ void Animator::SetUnscaledTime(bool unscaled) {
 
 Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterType type, const char* what) {
     if (!m_controller) return nullptr;
-    const size_t slot = m_values.empty() ? kNoSlot : SlotOf(*m_controller, name);
+    const size_t slot = m_values.empty() ? kNoParameter : SlotOf(*m_controller, name);
     if (slot >= m_values.size() || m_values[slot].type != type) {
         const auto* p = m_controller->FindParameter(name);
         if (!p || p->type != type) {

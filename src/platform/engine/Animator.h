@@ -20,6 +20,8 @@
 
 namespace plat {
 
+class Engine;
+
 namespace detail {
 // Bumped by every change of an animator that can change what its next frame step or NextDue does; the engine
 // keeps what it found about all of them only while this stays the same.
@@ -96,7 +98,9 @@ private:
     // their targets and condition parameters looked up, clips' events in time order. Copies share it.
     struct Binding;
     struct Route; // one resolved transition
-    static void Stir() { ++detail::g_animatorStirs; }
+    // Marks a change that can change what its next frame step or NextDue does (and wakes it in the engine's
+    // lists when it was known quiet).
+    void Stir();
     double Now() const;
     double StateTimeAt(double now) const;
     // The state time of the next event or exit time after the last step (infinity: none); `immediate` is set
@@ -108,6 +112,12 @@ private:
     // True when the frame step at engine time `now` (of its own clock) would do nothing: the engine passes
     // it over without asking.
     bool Quiet(double now) const { return m_quietValid && !m_dirty && !m_recheck && now < m_skipUntil; }
+    // True when it may be left out of the frame steps until engine time m_skipUntil: quiet now, playing a state
+    // at a speed, and NextDue would answer m_dueAt.
+    bool CanSleep(double now) const {
+        return Quiet(now) && m_state && m_controller && m_binding && !m_stopped && !m_quietImmediate &&
+               isActiveAndEnabled();
+    }
     void Enter(const AnimatorState* state, double stateTime);
     void ResetToDefault();
     void RaiseEvents(double from, double to, bool includeFrom);
@@ -142,6 +152,12 @@ private:
     bool m_registered = false;
     uint64_t m_order = 0;  // when it first woke, among every animator's wake (1 is the first)
     bool m_listed = false; // in the engine's list of enabled animators
+    // Where it is among the engine's listed animators: in the list of those stepped each frame, or asleep at
+    // this slot of the list of those known quiet until a time (kNoSlot: not asleep).
+    bool m_awakeListed = false;
+    Engine* m_listedIn = nullptr; // the engine whose lists hold it
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t m_sleepSlot = kNoSlot;
 };
 
 } // namespace plat

@@ -41,6 +41,12 @@ std::vector<Animator*>::iterator AnimatorAfter(std::vector<Animator*>& list, uin
                             [](uint64_t o, const Animator* a) { return o < a->wakeOrder(); });
 }
 
+// The first animator of a list in wake order that did not wake before `order` (the one of that order, if listed).
+std::vector<Animator*>::iterator AnimatorAt(std::vector<Animator*>& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const Animator* a, uint64_t o) { return a->wakeOrder() < o; });
+}
+
 // Who a failure line names: the behaviour's object, or, when the hook removed that object at once, no name (the
 // object cannot be read any more).
 std::string Who(Behaviour* b, bool alive) {
@@ -143,8 +149,7 @@ bool Engine::OwnClockInstalled() const {
 }
 
 double Engine::RealtimeNow() const {
-    const double now =
-        OwnClockInstalled() ? m_virtualClock->MonotonicSeconds() : Clock::Source().MonotonicSeconds();
+    const double now = OwnClockInstalled() ? m_virtualClock->MonotonicSeconds() : Clock::Source().MonotonicSeconds();
     return now - m_realtimeStart;
 }
 
@@ -168,8 +173,17 @@ void Engine::TearDown() {
     for (Behaviour* b : m_steppers) b->m_stepping = false;
     m_steppers.clear();
     ++m_steppersVersion;
-    for (Animator* a : m_animators) a->m_listed = false;
+    for (Animator* a : m_animators) {
+        a->m_listed = false;
+        a->m_listedIn = nullptr;
+        a->m_awakeListed = false;
+        a->m_sleepSlot = Animator::kNoSlot;
+    }
     m_animators.clear();
+    m_awakeAnimators.clear();
+    ++m_awakeVersion;
+    m_sleepers.clear();
+    m_sleepersEarliestKnown = false;
     ++g_animatorsVersion;
     m_objects.clear();
     m_objectCount = 0;
@@ -244,15 +258,108 @@ void Engine::RegisterAnimator(Animator* animator) {
     if (animator->m_listed) return;
     m_animators.insert(AnimatorAfter(m_animators, animator->m_order), animator);
     animator->m_listed = true;
+    animator->m_listedIn = this;
     ++g_animatorsVersion;
+    AddAwakeAnimator(animator);
 }
 
 void Engine::UnregisterAnimator(Animator* animator) {
     if (!animator->m_listed) return;
-    const auto it = std::find(m_animators.begin(), m_animators.end(), animator);
+    auto it = AnimatorAt(m_animators, animator->m_order);
+    if (it == m_animators.end() || *it != animator) it = std::find(m_animators.begin(), m_animators.end(), animator);
     if (it != m_animators.end()) m_animators.erase(it);
     animator->m_listed = false;
+    animator->m_listedIn = nullptr;
     ++g_animatorsVersion;
+    RemoveAwakeAnimator(animator);
+    RemoveSleeper(animator);
+}
+
+// Every listed animator is either awake (asked by each frame step) or asleep (known quiet until a time); an
+// unlisted one is neither. A change of a sleeper wakes it (RouseAnimator, through its Stir), and so does its
+// time coming (WakeDueSleepers).
+
+void Engine::AddAwakeAnimator(Animator* animator) {
+    if (animator->m_awakeListed) return;
+    m_awakeAnimators.insert(AnimatorAfter(m_awakeAnimators, animator->m_order), animator);
+    animator->m_awakeListed = true;
+    ++m_awakeVersion;
+}
+
+void Engine::RemoveAwakeAnimator(Animator* animator) {
+    if (!animator->m_awakeListed) return;
+    animator->m_awakeListed = false;
+    ++m_awakeVersion;
+    const auto it = AnimatorAt(m_awakeAnimators, animator->m_order);
+    if (it != m_awakeAnimators.end() && *it == animator) {
+        m_awakeAnimators.erase(it);
+    } else if (const auto at = std::find(m_awakeAnimators.begin(), m_awakeAnimators.end(), animator);
+               at != m_awakeAnimators.end()) {
+        m_awakeAnimators.erase(at);
+    }
+}
+
+void Engine::SleepAnimator(Animator* animator) {
+    RemoveAwakeAnimator(animator);
+    if (animator->m_sleepSlot != Animator::kNoSlot) return;
+    animator->m_sleepSlot = m_sleepers.size();
+    const Sleeper s{animator, animator->m_unscaled, animator->m_skipUntil, animator->m_dueAt};
+    m_sleepers.push_back(s);
+    if (m_sleepersEarliestKnown) {
+        double& until = s.unscaled ? m_sleepUnscaled : m_sleepScaled;
+        double& due = s.unscaled ? m_sleepDueUnscaled : m_sleepDueScaled;
+        until = std::min(until, s.until);
+        due = std::min(due, s.due);
+    }
+}
+
+void Engine::RemoveSleeper(Animator* animator) {
+    const size_t slot = animator->m_sleepSlot;
+    if (slot == Animator::kNoSlot) return;
+    animator->m_sleepSlot = Animator::kNoSlot;
+    if (slot < m_sleepers.size() && m_sleepers[slot].animator == animator) {
+        if (slot + 1 != m_sleepers.size()) {
+            m_sleepers[slot] = m_sleepers.back();
+            m_sleepers[slot].animator->m_sleepSlot = slot;
+        }
+        m_sleepers.pop_back();
+    }
+    m_sleepersEarliestKnown = false;
+}
+
+void Engine::RouseAnimator(Animator* animator) {
+    if (!animator->m_listed || animator->m_sleepSlot == Animator::kNoSlot) return;
+    RemoveSleeper(animator);
+    AddAwakeAnimator(animator);
+}
+
+void Engine::FindSleepersEarliest() {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    m_sleepScaled = m_sleepUnscaled = m_sleepDueScaled = m_sleepDueUnscaled = kNever;
+    for (const Sleeper& s : m_sleepers) {
+        double& until = s.unscaled ? m_sleepUnscaled : m_sleepScaled;
+        double& due = s.unscaled ? m_sleepDueUnscaled : m_sleepDueScaled;
+        until = std::min(until, s.until);
+        due = std::min(due, s.due);
+    }
+    m_sleepersEarliestKnown = true;
+}
+
+void Engine::WakeDueSleepers(double scaledNow, double unscaledNow) {
+    if (!m_sleepersEarliestKnown) FindSleepersEarliest();
+    if (scaledNow < m_sleepScaled && unscaledNow < m_sleepUnscaled) return;
+    size_t i = 0;
+    while (i < m_sleepers.size()) {
+        const Sleeper& s = m_sleepers[i];
+        if ((s.unscaled ? unscaledNow : scaledNow) < s.until) {
+            ++i;
+            continue;
+        }
+        Animator* a = s.animator; // the slot now holds the last sleeper: look at it next
+        RemoveSleeper(a);
+        AddAwakeAnimator(a);
+    }
+    FindSleepersEarliest();
 }
 
 void Engine::QueueStart(Behaviour* b) {
@@ -293,6 +400,7 @@ void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
 
 void Engine::QueueDestroy(Object* target) {
     ++detail::g_animatorStirs; // a component marked for removal is no longer stepped
+    if (auto* animator = dynamic_cast<Animator*>(target)) RouseAnimator(animator); // nor due
     m_destroyQueue.emplace_back(target);
 }
 
@@ -471,51 +579,54 @@ void Engine::RunAnimators() {
     // In wake order, as far as the animators awake before this step; each one is asked when its turn comes, so
     // an animation event that enables, disables or destroys others is seen at once.
     const uint64_t limit = Animator::WakeCount();
-    // An animator that knows it has nothing to do before a later time is passed over without being asked (its
-    // times are read on the current engine's clock); when all of them were idle at the last look and none has
-    // changed since, the whole step is passed over until the earliest of those times.
-    const bool ownClock = g_current == this;
+    if (g_current != this) {
+        // The animators read the current engine's clock, not this one's: none is known quiet, every one steps.
+        size_t i = 0;
+        while (i < m_animators.size()) {
+            Animator* a = m_animators[i];
+            const uint64_t order = a->m_order;
+            if (order > limit) break;
+            const uint64_t version = g_animatorsVersion;
+            if (a->isActiveAndEnabled()) a->Advance();
+            if (version == g_animatorsVersion) {
+                ++i;
+            } else {
+                i = static_cast<size_t>(AnimatorAfter(m_animators, order) - m_animators.begin());
+            }
+        }
+        return;
+    }
+    // Only the awake animators are asked; one that knows it has nothing to do before a later time of its clock
+    // sleeps until then (or until it changes), passed over without being looked at.
     const double scaledNow = m_clock.time;
     const double unscaledNow = m_clock.unscaledTime;
-    const uint64_t versionBefore = g_animatorsVersion;
-    const uint64_t stirsBefore = detail::g_animatorStirs;
-    AnimatorsIdle& idle = m_animatorsIdle;
-    if (ownClock && idle.valid && idle.version == versionBefore && idle.stirs == stirsBefore &&
-        scaledNow < idle.scaled && unscaledNow < idle.unscaled)
-        return;
-    bool allIdle = ownClock;
-    double scaledUntil = std::numeric_limits<double>::infinity();
-    double unscaledUntil = std::numeric_limits<double>::infinity();
+    WakeDueSleepers(scaledNow, unscaledNow);
     size_t i = 0;
-    while (i < m_animators.size()) {
-        Animator* a = m_animators[i];
+    while (i < m_awakeAnimators.size()) {
+        Animator* a = m_awakeAnimators[i];
         const uint64_t order = a->m_order;
-        if (order > limit) {
-            allIdle = false;
-            break;
+        if (order > limit) break;
+        const uint64_t version = m_awakeVersion;
+        const double now = a->m_unscaled ? unscaledNow : scaledNow;
+        if (!a->Quiet(now) && a->isActiveAndEnabled()) a->Advance();
+        // The step may have changed the awake list (and removed `a` from it, or destroyed it): find `a` again
+        // by its place in wake order.
+        size_t at = i;
+        if (version != m_awakeVersion) {
+            const auto it = AnimatorAt(m_awakeAnimators, order);
+            at = static_cast<size_t>(it - m_awakeAnimators.begin());
+            if (it == m_awakeAnimators.end() || *it != a || a->wakeOrder() != order) {
+                i = at; // `a` left the list: go on with the first one after it
+                continue;
+            }
         }
-        if (ownClock && a->Quiet(a->m_unscaled ? unscaledNow : scaledNow)) {
-            double& until = a->m_unscaled ? unscaledUntil : scaledUntil;
-            until = std::min(until, a->m_skipUntil);
-            ++i;
-            continue;
-        }
-        const uint64_t version = g_animatorsVersion;
-        if (a->isActiveAndEnabled()) {
-            allIdle = false;
-            a->Advance();
-        }
-        if (version == g_animatorsVersion) {
-            ++i;
+        if (a->CanSleep(now)) {
+            SleepAnimator(a); // takes it out of the awake list: the next one moves into its place
+            i = at;
         } else {
-            i = static_cast<size_t>(AnimatorAfter(m_animators, order) - m_animators.begin());
+            i = at + 1;
         }
     }
-    idle.valid = allIdle && versionBefore == g_animatorsVersion && stirsBefore == detail::g_animatorStirs;
-    idle.version = versionBefore;
-    idle.stirs = stirsBefore;
-    idle.scaled = scaledUntil;
-    idle.unscaled = unscaledUntil;
 }
 
 void Engine::Tick(double dt) {
@@ -557,8 +668,11 @@ bool Engine::CanSkip(Due& due) {
     AnimatorsIdle& known = m_animatorsDue;
     if (!known.valid || known.version != g_animatorsVersion || known.stirs != detail::g_animatorStirs) {
         known = AnimatorsIdle{true, g_animatorsVersion, detail::g_animatorStirs};
-        known.scaled = known.unscaled = std::numeric_limits<double>::infinity();
-        for (Animator* a : m_animators) {
+        // A sleeper is due when its entry says; only the awake ones are asked.
+        if (!m_sleepersEarliestKnown) FindSleepersEarliest();
+        known.scaled = m_sleepDueScaled;
+        known.unscaled = m_sleepDueUnscaled;
+        for (Animator* a : m_awakeAnimators) {
             if (!a->isActiveAndEnabled()) continue;
             bool immediate = false;
             const double at = a->NextDue(immediate);

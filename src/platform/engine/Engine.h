@@ -172,6 +172,16 @@ private:
     void DisableBehaviour(Behaviour* behaviour, bool deactivated);
     void RegisterAnimator(Animator* animator);
     void UnregisterAnimator(Animator* animator);
+    // The awake and sleeping lists of the listed animators (see RunAnimators).
+    void AddAwakeAnimator(Animator* animator);
+    void RemoveAwakeAnimator(Animator* animator);
+    void SleepAnimator(Animator* animator);
+    void RemoveSleeper(Animator* animator);
+    // Moves an animator asleep back into the frame steps (it changed).
+    void RouseAnimator(Animator* animator);
+    // Wakes the sleepers whose time has come, and finds the earliest times of those left.
+    void WakeDueSleepers(double scaledNow, double unscaledNow);
+    void FindSleepersEarliest();
     // Puts a behaviour that may override Update or LateUpdate into the frame steps, respectively takes it out.
     void ListStepper(Behaviour* behaviour);
     void UnlistStepper(Behaviour* behaviour);
@@ -229,8 +239,24 @@ private:
         double unscaled = 0.0;
         bool immediate = false;
     };
-    AnimatorsIdle m_animatorsIdle;
     AnimatorsIdle m_animatorsDue;
+    // The listed animators, split: those the frame step asks (not known quiet), in wake order; and those known
+    // quiet until a time of their clock, each with the time its next event or exit is due. Frames and
+    // fast-forward look at the sleepers only through the earliest of those times.
+    std::vector<Animator*> m_awakeAnimators;
+    uint64_t m_awakeVersion = 0; // bumped by every change of m_awakeAnimators
+    struct Sleeper {
+        Animator* animator;
+        bool unscaled;
+        double until; // it sleeps while its clock reads less
+        double due;   // its NextDue meanwhile
+    };
+    std::vector<Sleeper> m_sleepers;
+    bool m_sleepersEarliestKnown = true;
+    double m_sleepScaled = std::numeric_limits<double>::infinity();
+    double m_sleepUnscaled = std::numeric_limits<double>::infinity();
+    double m_sleepDueScaled = std::numeric_limits<double>::infinity();
+    double m_sleepDueUnscaled = std::numeric_limits<double>::infinity();
     std::vector<Ref<Object>> m_destroyQueue; // objects and components marked by Destroy, in marking order
 
     bool m_inFrame = false;

@@ -302,8 +302,8 @@ TEST(Animator, ChangesMadeByAnEventReachTheOtherAnimatorsInTheSameFrame) {
         p[5].go->SetActive(true);
         p[5].animator->SetTrigger("eliminate");
         engine.RunFor(1.0);
-        EXPECT_EQ(j, (Journal{"p2 CulReward@37", "p4 CulReward@43", "p7 CulReward@43", "p1 CulReward@44",
-                              "p2 close@67", "p0 eliminate_finish@68", "p4 close@73", "p7 close@73", "p1 close@74",
+        EXPECT_EQ(j, (Journal{"p2 CulReward@37", "p4 CulReward@43", "p7 CulReward@43", "p1 CulReward@44", "p2 close@67",
+                              "p0 eliminate_finish@68", "p4 close@73", "p7 close@73", "p1 close@74",
                               "p5 eliminate_finish@111"}));
         EXPECT_EQ(plat::Time::frameCount(), 140);
     }

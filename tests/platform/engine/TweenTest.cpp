@@ -261,7 +261,9 @@ TEST(Tweens, TweensChangedWhileFramesAreSkippedRunAsWhenStepping) {
     struct Seen {
         plat::Vector3 a, b, c, d;
         int updates = 0;
-        bool operator==(const Seen& o) const { return a == o.a && b == o.b && c == o.c && d == o.d && updates == o.updates; }
+        bool operator==(const Seen& o) const {
+            return a == o.a && b == o.b && c == o.c && d == o.d && updates == o.updates;
+        }
     };
     auto run = [](bool fastForward, int& skipped) {
         std::vector<Seen> seen;
