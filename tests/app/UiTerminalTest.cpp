@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,9 @@ TEST_F(UiTerminalTest, TheFocusStartsOnTheMainAction) {
     boot->engine().RunFor(0.5);
     ASSERT_NE(game::PanelManager::instance().GetPanel("GameEnterView"), nullptr);
     EXPECT_EQ(FocusedName(view), "Button_PlayNormalState");
+    // The entry popup's goal counter names what it counts, as its icon cannot show here.
+    const std::string entry = Joined(view.PlainLines());
+    EXPECT_TRUE(std::regex_search(entry, std::regex("(yellow|green|blue|orange|purple|red) [0-9]+"))) << entry;
     // In the level the board is the main action: no control is focused, Enter presses none of them (it says
     // how to tap), and Tab goes round the level's controls and back to the board.
     view.Feed("\r");

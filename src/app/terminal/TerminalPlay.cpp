@@ -76,15 +76,6 @@ const char* PreviewMark(int8_t booster) {
     return "◎";
 }
 
-std::string GoalName(const Goal& g) {
-    if (const auto* b = std::get_if<CollectBlockGoal>(&g)) {
-        const int t = static_cast<int>(b->blockType);
-        if (t >= 0 && t < kColorCount) return kColourNames[t];
-        return std::string(BlockTypeName(b->blockType));
-    }
-    return "ice";
-}
-
 // The keys, under the board until the first action and again after "help" or "?", in as many lines as the width
 // needs (two at 120 columns).
 constexpr std::string_view kKeysHelp =
@@ -141,6 +132,15 @@ struct Pen {
 };
 
 } // namespace
+
+std::string GoalName(const Goal& g) {
+    if (const auto* b = std::get_if<CollectBlockGoal>(&g)) {
+        const int t = static_cast<int>(b->blockType);
+        if (t >= 0 && t < kColorCount) return kColourNames[t];
+        return std::string(BlockTypeName(b->blockType));
+    }
+    return "ice";
+}
 
 std::optional<std::string> LineInput::Poll(bool boardReady) {
     if (!boardReady) return std::string();

@@ -9,6 +9,7 @@
 
 #include "app/terminal/TerminalGrid.h"
 #include "app/terminal/TerminalKeys.h"
+#include "match3/core/Goals.h"
 #include "match3/core/Types.h"
 
 #include <iosfwd>
@@ -26,6 +27,9 @@ namespace game {
 
 class LevelSession;
 class CursesTerminal;
+
+// What a goal collects, in words ("yellow", "ice"): its counter's icon says it on a phone.
+std::string GoalName(const Goal& goal);
 
 // Where a scripted player's input comes from: one line per ready board.
 class LineInput {

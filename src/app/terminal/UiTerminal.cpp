@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/vendor/AdNetworkSim.h"
+#include "match3/play/GoalItem.h"
 #include "match3/play/LevelSession.h"
 #include "screens/GameView.h"
 
@@ -158,6 +159,14 @@ bool InClosedMenu(const plat::GameObject* obj) {
     return false;
 }
 
+// The goal counter whose number `obj` is, or null.
+const GoalItem* CounterOf(const plat::GameObject* obj) {
+    if (obj->name() != "amountText") return nullptr;
+    for (const plat::Transform* t = obj->transform()->parent(); t != nullptr; t = t->parent())
+        if (const auto* item = t->gameObject()->GetComponent<GoalItem>()) return item;
+    return nullptr;
+}
+
 // A contact button of the withdraw screen: it opens the phone's mail composer, which this terminal lacks.
 bool IsContactButton(const plat::GameObject* obj) {
     return obj != nullptr && (obj->name() == "Button_contact" || obj->name() == "Button_InstructionsContactUs");
@@ -244,6 +253,8 @@ void UiTerminalView::Layout() {
             if (const plat::Transform* parent = p.object->transform()->parent())
                 if (auto* toggle = parent->gameObject()->GetComponent<plat::Toggle>())
                     shown += toggle->isOn() ? ": on" : ": off";
+            // A goal counter's number says what it counts: its icon is a picture here.
+            if (const GoalItem* goal = CounterOf(p.object)) shown = GoalName(goal->element.currentGoal) + " " + shown;
             const int width = c1 - c0;
             const int len = static_cast<int>(Utf8Characters(shown).size());
             const int align = static_cast<int>(text->alignment()) % 3; // left, centre, right

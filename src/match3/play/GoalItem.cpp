@@ -90,6 +90,7 @@ void GoalItem::Fill(const Goal& goal, bool isReward) {
 
 void GoalItem::Show(const GoalUiElement& model) {
     Bind();
+    if (&model != &element) element = model;
     if (m_image) SpriteManager::instance().SetSprite(m_image.Get(), model.image);
     if (m_amountText) {
         m_amountText->SetText(model.amountText);

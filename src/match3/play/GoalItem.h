@@ -22,7 +22,7 @@ public:
     // cannot be made.
     static GoalItem* Create(plat::Transform* parent);
 
-    // Writes a counter's model into the controls.
+    // Writes a counter's model into the controls, and keeps it as `element`.
     void Show(const GoalUiElement& model);
     // A counter of its own (the level popups' and the settlement's): fills `element` with the goal (a coin or
     // cash goal becomes the user's currency) and shows it.
@@ -36,7 +36,7 @@ public:
     void FlyThisGoalToSpinWheel();
     plat::Image* icon() const { return m_image.Get(); }
 
-    // The counter's own model, after Fill.
+    // The counter's model, as last shown.
     GoalUiElement element;
 
 private:
