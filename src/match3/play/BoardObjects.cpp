@@ -374,15 +374,17 @@ void BoardObjects::IceBroken(int cell) {
 }
 
 void BoardObjects::Burst(std::string_view pool, plat::Vector3 at) {
-    ObjectPool* from = m_pools ? m_pools->Pool(pool) : nullptr;
-    if (!from) return;
+    if (ObjectPool* from = m_pools ? m_pools->Pool(pool) : nullptr) Burst(from, pool == kLineHitPool, at);
+}
+
+void BoardObjects::Burst(ObjectPool* from, bool lineHit, plat::Vector3 at) {
     plat::GameObject* object = from->GetObject();
     object->transform()->SetPosition(at);
     auto* fragments = object->GetComponent<TileParticles>();
     plat::ParticleSystem* burst = fragments && fragments->fragmentParticles
                                       ? fragments->fragmentParticles.Get()
                                       : object->GetComponent<plat::ParticleSystem>();
-    if (pool == kLineHitPool) {
+    if (lineHit) {
         // Returned with the lines, when the colour bomb's effect ends.
         if (burst) burst->Play();
         m_lineHits.emplace_back(object);
@@ -399,8 +401,8 @@ void BoardObjects::Burst(std::string_view pool, plat::Vector3 at) {
 }
 
 void BoardObjects::PieceBurst(const Piece& piece, plat::Vector3 at) {
-    const std::string pool = GamePools::ParticlesPoolNameOf(piece);
-    if (!pool.empty()) Burst(pool, at);
+    // A piece's burst pool is never the colour bomb's hits.
+    if (ObjectPool* from = m_pools ? m_pools->ParticlesOf(piece) : nullptr) Burst(from, false, at);
 }
 
 void BoardObjects::ResetPools() {

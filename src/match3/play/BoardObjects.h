@@ -105,6 +105,8 @@ public:
 
 private:
     plat::GameObject* Get(ObjectPool* pool);
+    // A burst from `from`; one of the colour bomb's hits (`lineHit`) goes back with the lines.
+    void Burst(ObjectPool* from, bool lineHit, plat::Vector3 at);
     static void Return(plat::GameObject* object);
     // A fallen piece's landing bounce ("drop"), only while it still stands on the board.
     void Land(PieceId id, plat::GameObject* object) const;

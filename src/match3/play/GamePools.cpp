@@ -337,14 +337,34 @@ ObjectPool* GamePools::Pool(std::string_view name) const {
     return nullptr;
 }
 
+int GamePools::KindIndex(const Piece& piece, KindMemo& memo, std::string (*nameOf)(const Piece&)) const {
+    if (!piece) return -1;
+    int8_t& slot = memo[(piece.booster ? 256u : 0u) + static_cast<uint8_t>(piece.type)];
+    if (slot == 0) {
+        slot = 1;
+        const std::string name = nameOf(piece);
+        const auto& names = PoolNames();
+        for (size_t i = 0; !name.empty() && i < names.size(); ++i) {
+            if (names[i] == name) {
+                slot = static_cast<int8_t>(i + 2);
+                break;
+            }
+        }
+    }
+    return slot - 2;
+}
+
+ObjectPool* GamePools::PoolAt(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_pools.size() ? m_pools[static_cast<size_t>(index)].Get()
+                                                                     : nullptr;
+}
+
 ObjectPool* GamePools::PoolOf(const Piece& piece) const {
-    const std::string name = PoolNameOf(piece);
-    return name.empty() ? nullptr : Pool(name);
+    return PoolAt(KindIndex(piece, m_poolOfKind, &PoolNameOf));
 }
 
 ObjectPool* GamePools::ParticlesOf(const Piece& piece) const {
-    const std::string name = ParticlesPoolNameOf(piece);
-    return name.empty() ? nullptr : Pool(name);
+    return PoolAt(KindIndex(piece, m_particlesOfKind, &ParticlesPoolNameOf));
 }
 
 TileEntity* GamePools::GetTileEntity(const LevelTile& tile) const {

@@ -14,6 +14,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -128,7 +130,14 @@ public:
 
 private:
     void Collect();
+    // The index in PoolNames() of the pool `nameOf` names for a piece (-1: none), found once per kind of piece
+    // (booster or block, and type) and kept in `memo` (as the index plus 2; 0 where not yet looked up).
+    using KindMemo = std::array<int8_t, 512>;
+    int KindIndex(const Piece& piece, KindMemo& memo, std::string (*nameOf)(const Piece&)) const;
+    ObjectPool* PoolAt(int index) const;
     std::vector<plat::Ref<ObjectPool>> m_pools; // in PoolNames() order, null where the holder lacks one
+    mutable KindMemo m_poolOfKind{};
+    mutable KindMemo m_particlesOfKind{};
     bool m_collected = false;
 };
 

@@ -378,9 +378,14 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
     // Receivers may destroy the object or change the state; each event goes to the receivers there now.
     const Ref<Animator> self(this);
     const AnimatorState* state = m_state;
+    std::vector<Ref<Behaviour>> receivers;
     for (const AnimationEvent& event : raised) {
-        std::vector<Ref<Behaviour>> receivers;
-        for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) receivers.emplace_back(b);
+        receivers.clear();
+        for (int i = 0; i < gameObject()->componentCount(); ++i) {
+            Component* c = gameObject()->GetComponentAt(i);
+            if (c->IsDestroyRequested()) continue;
+            if (Behaviour* b = c->AsBehaviour()) receivers.emplace_back(b);
+        }
         for (const auto& r : receivers) {
             if (!r) continue;
             try {

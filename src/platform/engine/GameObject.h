@@ -111,6 +111,8 @@ private:
     void CollectActivity(bool parentActive, std::vector<Ref<Behaviour>>& woken, std::vector<Ref<Behaviour>>& slept);
     void CollectSubtree(std::vector<GameObject*>& out);
     void RemoveComponent(Component* component);
+    // Appends every T on this object and below it, depth first (inactive objects only with `includeInactive`).
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     // Forgets the remembered lookups: the list of components, or a component's pending removal, changed.
     void ComponentsChanged() { m_found.clear(); }
 
@@ -222,14 +224,18 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !m_activeInHierarchy) return out;
-    for (T* own : GetComponents<T>()) out.push_back(own);
-    for (int i = 0; i < m_transform->childCount(); ++i) {
-        for (T* found : m_transform->GetChild(i)->gameObject()->GetComponentsInChildren<T>(includeInactive)) {
-            out.push_back(found);
-        }
-    }
+    CollectInChildren(out, includeInactive);
     return out;
+}
+
+template <class T> void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return;
+    for (const auto& c : m_components) {
+        if (c->IsDestroyRequested()) continue;
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+    }
+    for (int i = 0; i < m_transform->childCount(); ++i)
+        m_transform->GetChild(i)->gameObject()->CollectInChildren(out, includeInactive);
 }
 
 template <class T> T* GameObject::GetComponentInParent() const {

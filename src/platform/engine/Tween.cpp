@@ -259,9 +259,13 @@ void TweenManager::Kill(int id, bool complete) {
 }
 
 int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
+    const auto running = [&target](const std::unique_ptr<TweenCore>& t) {
+        return t && !t->ended && t->hasTarget && t->target == target;
+    };
+    if (std::none_of(m_active.begin(), m_active.end(), running)) return 0;
     std::vector<int> ids;
     for (const auto& t : m_active) {
-        if (t && !t->ended && t->hasTarget && t->target == target) ids.push_back(t->id);
+        if (running(t)) ids.push_back(t->id);
     }
     for (int id : ids) Kill(id, complete);
     return static_cast<int>(ids.size());

@@ -66,6 +66,26 @@ TEST(GamePools, EachKindHasItsPoolAndItsBurst) {
             EXPECT_NE(std::find(names.begin(), names.end(), c.pool), names.end()) << c.pool;
         }
     }
+    // A holder answers each kind with the pool of that name, the first time and every time after, and with none
+    // once that pool is gone.
+    plat::Engine engine;
+    GamePools* pools = GamePools::Create(nullptr, {});
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(pools->PoolOf(c.piece), *c.pool ? pools->Pool(c.pool) : nullptr) << c.pool;
+            EXPECT_EQ(pools->ParticlesOf(c.piece), *c.burst ? pools->Pool(c.burst) : nullptr) << c.pool;
+            if (*c.pool) {
+                EXPECT_NE(pools->PoolOf(c.piece), nullptr) << c.pool;
+            }
+        }
+    }
+    Piece none = Make(BlockType::Ball);
+    none.id = 0;
+    EXPECT_EQ(pools->PoolOf(none), nullptr);
+    EXPECT_EQ(pools->ParticlesOf(none), nullptr);
+    plat::DestroyImmediate(pools->Pool("ballPool")->gameObject());
+    EXPECT_EQ(pools->PoolOf(Make(BlockType::Ball)), nullptr);
+    EXPECT_NE(pools->ParticlesOf(Make(BlockType::Ball)), nullptr);
     ASSERT_EQ(names.size(), 39u);
     EXPECT_EQ(names.front(), "block1Pool");
     EXPECT_EQ(names[21], "icePool");
