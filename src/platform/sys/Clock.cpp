@@ -20,9 +20,11 @@ struct Installed {
     std::shared_ptr<RealTimeSource> source = std::make_shared<SystemTimeSource>();
 };
 
+// Never destroyed: an engine held by a static (the default one made on first use) is destroyed at exit, after
+// function-local statics made later than it, and still puts the system source back.
 Installed& GetInstalled() {
-    static Installed installed;
-    return installed;
+    static Installed* const installed = new Installed;
+    return *installed;
 }
 
 thread_local std::shared_ptr<RealTimeSource> t_current;
