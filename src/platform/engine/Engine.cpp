@@ -317,14 +317,20 @@ void Engine::RemoveSleeper(Animator* animator) {
     const size_t slot = animator->m_sleepSlot;
     if (slot == Animator::kNoSlot) return;
     animator->m_sleepSlot = Animator::kNoSlot;
-    if (slot < m_sleepers.size() && m_sleepers[slot].animator == animator) {
-        if (slot + 1 != m_sleepers.size()) {
-            m_sleepers[slot] = m_sleepers.back();
-            m_sleepers[slot].animator->m_sleepSlot = slot;
-        }
-        m_sleepers.pop_back();
+    if (slot >= m_sleepers.size() || m_sleepers[slot].animator != animator) {
+        m_sleepersEarliestKnown = false;
+        return;
     }
-    m_sleepersEarliestKnown = false;
+    // The earliest times stay as they are unless the sleeper going held one of them.
+    const Sleeper gone = m_sleepers[slot];
+    if (gone.until <= (gone.unscaled ? m_sleepUnscaled : m_sleepScaled) ||
+        gone.due <= (gone.unscaled ? m_sleepDueUnscaled : m_sleepDueScaled))
+        m_sleepersEarliestKnown = false;
+    if (slot + 1 != m_sleepers.size()) {
+        m_sleepers[slot] = m_sleepers.back();
+        m_sleepers[slot].animator->m_sleepSlot = slot;
+    }
+    m_sleepers.pop_back();
 }
 
 void Engine::RouseAnimator(Animator* animator) {

@@ -235,6 +235,7 @@ std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
         if (slot && slot->id == id && !slot->ended && !slot->inSequence) {
             std::unique_ptr<TweenCore> out = std::move(slot);
             m_byId[id] = out.get();
+            m_needsCompact = true;
             if (!m_updating) Compact();
             return out;
         }
@@ -248,6 +249,7 @@ void TweenManager::Kill(int id, bool complete) {
     TweenCore* t = Find(id);
     if (!t || t->inSequence) return;
     t->ended = true;
+    m_needsCompact = true;
     m_byId.erase(id);
     if (complete) {
         if (!t->hasTarget || t->target) {
@@ -343,6 +345,7 @@ bool TweenManager::Update() {
         if (!t || t->ended || t->createdFrame >= m_clock.frame) continue;
         if (t->hasTarget && !t->target) {
             t->ended = true; // the target is gone: stop without a word
+            m_needsCompact = true;
             m_byId.erase(t->id);
             continue;
         }
@@ -353,6 +356,7 @@ bool TweenManager::Update() {
         if (t->SampleAt(std::max(elapsed, 0.0))) {
             eventful = true;
             t->ended = true;
+            m_needsCompact = true;
             m_byId.erase(t->id);
             if (t->onUpdate) t->RunCallback(t->onUpdate, "OnUpdate");
             t->RunCallback(t->onComplete, "OnComplete");
@@ -361,11 +365,12 @@ bool TweenManager::Update() {
         }
     }
     m_updating = false;
-    Compact();
+    if (m_needsCompact) Compact();
     return eventful;
 }
 
 void TweenManager::Compact() {
+    m_needsCompact = false;
     std::erase_if(m_active, [](const std::unique_ptr<TweenCore>& t) { return !t || t->ended; });
 }
 

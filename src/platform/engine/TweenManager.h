@@ -100,6 +100,7 @@ private:
     std::vector<std::unique_ptr<TweenCore>> m_active; // creation order; ended ones dropped after the step
     std::unordered_map<int, TweenCore*> m_byId;
     bool m_updating = false;
+    bool m_needsCompact = false; // a tween ended or left the frame loop since the last Compact
     // Whether no tween placing in world space has a parent that another tween places (its value at a frame would
     // then depend on the parent's value at the frame before); found again after anything else may have run.
     bool PlacementsIndependent();
