@@ -51,16 +51,19 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
     m_tipChoice.resize(static_cast<size_t>(std::min(largestNeed, m_board.CellCount())) + 1);
     for (size_t size = 0; size < m_tipChoice.size(); ++size)
         m_tipChoice[size].n = LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), m_tipChoice[size].types);
-    // Balls and stones come only from the layout, coins and cash from the layout or the refill's currency roll;
-    // a level with none of them never needs to look beside a group.
+    // Balls, stones and collectables come only from the layout, coins and cash from the layout or the refill's
+    // currency roll; a level with none of them never needs to look beside a group, nor for collectables.
     m_mayHoldSpecials = m_level.currencyChance > 0;
     for (int cell = 0; cell < m_level.CellCount(); ++cell) {
         const LevelTile tile = m_level.Tile(cell);
-        const auto t = tile.Block();
-        if (tile.kind == TileKind::BlockTile &&
-            (t == BlockType::Ball || t == BlockType::Stone || t == BlockType::Coin || t == BlockType::Cash))
-            m_mayHoldSpecials = true;
+        if (tile.kind == TileKind::BlockTile) NoteSpecial(tile.Block());
     }
+}
+
+void GameCore::NoteSpecial(BlockType t) {
+    if (t == BlockType::Ball || t == BlockType::Stone || t == BlockType::Coin || t == BlockType::Cash)
+        m_mayHoldSpecials = true;
+    if (t == BlockType::Collectable) m_mayHoldCollectables = true;
 }
 
 // ---- 1. Setup ----
@@ -400,6 +403,7 @@ void GameCore::ApplyGravity(ChangeLog& log) {
 }
 
 bool GameCore::CheckForCollectables(ChangeLog& log) {
+    if (!m_mayHoldCollectables) return false;
     const int w = m_board.Width();
     const int h = m_board.Height();
     bool any = false;
@@ -630,6 +634,11 @@ bool GameCore::LoadBoard(Board board) {
     if (board.Width() != m_board.Width() || board.Height() != m_board.Height()) return false;
     m_board = std::move(board);
     BoardReplaced();
+    // A prepared position may hold pieces the layout has not.
+    for (int cell = 0; cell < m_board.CellCount(); ++cell) {
+        const Piece& p = m_board.Cell(cell);
+        if (p && !p.booster) NoteSpecial(p.Block());
+    }
     // A stored board's table of pieces has no room to spare: give it room for a few refills of the whole board
     // now, rather than grow it on the next moves.
     m_board.ReserveNewPieces(4 * m_board.CellCount());

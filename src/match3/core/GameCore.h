@@ -214,6 +214,8 @@ private:
     void DestroyNeighbours(int cell, bool currency, ChangeLog& log, int& score);
     // A ball, stone, coin or cash piece next to the cell (most group pieces have none).
     bool HasSpecialNeighbour(int cell) const;
+    // A piece of type t is or may come on the board: notes whether the board can hold specials or collectables.
+    void NoteSpecial(BlockType t);
     void Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const;
     // The boosters tied for the largest threshold that `eligible` reaches, in its order, into `kept`; their count.
     static int LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]);
@@ -245,7 +247,8 @@ private:
     std::array<int32_t, kBoosterTypeCount> m_boosterScore{};
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
-    bool m_mayHoldSpecials = true;              // the level can hold balls, stones, coins or cash
+    bool m_mayHoldSpecials = true;              // the board can hold balls, stones, coins or cash
+    bool m_mayHoldCollectables = false;         // the board can hold collectables
     std::vector<float> m_cumulative;            // running weight sums in `availableColors` order
     std::array<BlockType, 101> m_colorOfDraw{}; // the colour each draw r in [1, 100] gives (index 0 unused)
     mutable std::vector<uint32_t> m_mark;       // search marks by cell, compared with m_stamp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace game;
 using namespace testing_support;
 
@@ -159,4 +161,37 @@ TEST(GroupDestruction, TheBottomStoneRowOfTheShippedStoneLayoutGoesWithEverythin
     EXPECT_EQ(core.GetGameState().collectedBlocks[static_cast<size_t>(BlockType::Coin)], 8);
     EXPECT_EQ(core.GetGameState().collectedBlocks[static_cast<size_t>(BlockType::Stone)], 8);
     EXPECT_EQ(score, 160);
+}
+
+// A position loaded onto a level whose layout holds no stones, balls, coins, cash or collectables (and whose
+// refills bring no currency) may hold them all the same: they are broken beside a group and collected at the
+// bottom as on a level that starts with them.
+TEST(GroupDestruction, ALoadedPositionsOwnStonesCurrencyAndCollectablesTakePart) {
+    struct Case {
+        const char* name;
+        const char* loaded;
+        int tap;           // -1: no tap, the collectables are looked for
+        const char* after; // before gravity
+    };
+    const Case cases[] = {
+        {"a stone beside the group", "11\nS2", 0, "..\n.2"},    {"a ball beside the group", "11o\n222", 0, "...\n222"},
+        {"a coin beside the group", "11c\n222", 1, "...\n222"}, {"cash beside the group", "$11\n222", 2, "...\n222"},
+        {"a collectable at the bottom", "1\nK", -1, "1\n."},
+    };
+    for (const auto& c : cases) {
+        std::string plain = c.loaded; // the level's layout: colour pieces only
+        for (char& ch : plain)
+            if (ch != '\n') ch = '3';
+        auto game = StartGame({plain});
+        auto loaded = StartGame({c.loaded});
+        ASSERT_TRUE(game->LoadBoard(loaded->GetBoard())) << c.name;
+        if (c.tap >= 0) {
+            const auto group = game->FindGroup(c.tap);
+            ASSERT_FALSE(group.empty()) << c.name;
+            game->DestroyGroup(group, game.log);
+        } else {
+            EXPECT_TRUE(game->CheckForCollectables(game.log)) << c.name;
+        }
+        EXPECT_EQ(game.Text(), c.after) << c.name;
+    }
 }
