@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,28 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     const std::string note = KeyArea(keys);
     EXPECT_NE(note.find("The wheel stops on "), std::string::npos) << all;
     EXPECT_NE(note.find("X: you win $"), std::string::npos) << all;
+}
+
+// The level screen's top line names the level, the moves and the score; the level's own display, which holds the
+// same numbers, shows its goals and bar only, so no number reads twice at either size.
+TEST_F(UiTerminalTest, ALevelNamesItsLevelMovesAndScoreOnce) {
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{120, 40}}) {
+        SCOPED_TRACE(cols);
+        game::UiTerminalView view(cols, rows, false);
+        if (game::GameView::Current() == nullptr) {
+            ASSERT_TRUE(EnterLevel(view));
+        }
+        boot->engine().RunFor(0.5);
+        const std::string all = Joined(view.PlainLines());
+        EXPECT_NE(all.find("Level 1"), std::string::npos) << all;
+        EXPECT_NE(all.find("Score 0"), std::string::npos) << all;
+        EXPECT_EQ(all.find("Lv1"), std::string::npos) << all;
+        // "Moves 20" on the top line; the board's own header, where it has room, says "Moves: 20" beside the stars.
+        const std::regex bare("Moves(?!:)");
+        const auto count = std::distance(std::sregex_iterator(all.begin(), all.end(), bare), std::sregex_iterator());
+        EXPECT_EQ(count, 1) << all;
+        EXPECT_NE(all.find("Moves 20"), std::string::npos) << all;
+    }
 }
 
 // The level's menu holds sound, music and quit: they show once the menu toggle opens it, and go with its close.

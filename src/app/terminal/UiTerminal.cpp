@@ -167,6 +167,18 @@ const GoalItem* CounterOf(const plat::GameObject* obj) {
     return nullptr;
 }
 
+// A text of the level's own display (its level, moves and score) whose value the level screen's top line
+// already names with its label: drawn twice, the same numbers would read as two counters.
+bool RepeatsTopLine(const plat::GameObject* obj) {
+    const std::string& name = obj->name();
+    if (name != "Text_CurLevel" && name != "limitTitleText" && name != "limitText" && name != "scoreText") return false;
+    const plat::Transform* parent = obj->transform()->parent();
+    if (parent == nullptr || parent->gameObject()->name() != "gameUI") return false;
+    const plat::Transform* screen = parent->parent();
+    const plat::Transform* top = screen ? screen->Find("top") : nullptr;
+    return top != nullptr && top->gameObject()->activeInHierarchy();
+}
+
 // A contact button of the withdraw screen: it opens the phone's mail composer, which this terminal lacks.
 bool IsContactButton(const plat::GameObject* obj) {
     return obj != nullptr && (obj->name() == "Button_contact" || obj->name() == "Button_InstructionsContactUs");
@@ -247,7 +259,8 @@ void UiTerminalView::Layout() {
                 }
             }
         }
-        if (auto* text = p.object->GetComponent<plat::Text>(); text && text->enabled() && !text->text().empty()) {
+        if (auto* text = p.object->GetComponent<plat::Text>();
+            text && text->enabled() && !text->text().empty() && !RepeatsTopLine(p.object)) {
             std::string shown = text->text();
             // A toggle's label says its state: a box's colour alone does not.
             if (const plat::Transform* parent = p.object->transform()->parent())
