@@ -146,6 +146,10 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
     // Won: the spin wheel pays the level once its spin is pressed.
     all = Joined(view.PlainLines());
     EXPECT_NE(all.find("Level Complete!"), std::string::npos) << all;
+    // The settlement covers the board: the key line offers no taps, and a typed cell says why it does nothing.
+    EXPECT_EQ(KeyArea(view.PlainLines()).find("c4 + Enter taps"), std::string::npos) << all;
+    view.Feed("c4\r");
+    EXPECT_NE(KeyArea(view.PlainLines()).find("The board is covered"), std::string::npos) << all;
     boot->engine().RunFor(10.0); // the base amount counts up and the stars land before the spin is offered
     ASSERT_TRUE(FocusOn(view, "SPIN"));
     view.Feed("\r");
@@ -333,6 +337,13 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
         counted = seen.find("Ad playing: ") != std::string::npos && seen.find(" s") != std::string::npos;
     }
     EXPECT_TRUE(counted) << seen;
+    // The ad covers the board: the key line says it closes by itself, and a typed cell reaches no board beneath.
+    auto lines = view.PlainLines();
+    EXPECT_NE(KeyArea(lines).find("The ad closes by itself"), std::string::npos) << Joined(lines);
+    EXPECT_EQ(KeyArea(lines).find("c4 + Enter taps"), std::string::npos) << Joined(lines);
+    view.Feed("c4\r");
+    lines = view.PlainLines();
+    EXPECT_NE(KeyArea(lines).find("The board is covered"), std::string::npos) << Joined(lines);
     boot->engine().RunFor(60.0);
     all = Joined(view.PlainLines());
     EXPECT_EQ(all.find("Ad playing: "), std::string::npos) << all;

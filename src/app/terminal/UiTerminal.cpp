@@ -378,6 +378,7 @@ void UiTerminalView::Layout() {
                      TerminalGrid::kAutoColour, true);
         m_grid.Write(rows / 2 + 1, std::max(0, (m_cols - static_cast<int>(note.size())) / 2), note);
         m_controls.clear();
+        m_boardFocusable = false; // the ad covers the board too
     }
     // An address the game opened would show in the phone's browser; here the status says which one.
     if (const auto& urls = plat::Application::OpenedUrls(); urls.size() != m_urlsSeen) {
@@ -431,14 +432,20 @@ plat::InputField* UiTerminalView::FocusedField() {
     return obj ? obj->GetComponent<plat::InputField>() : nullptr;
 }
 
+bool UiTerminalView::BoardTakesKeys(const TerminalPlay& play) const {
+    return m_boardFocusable || play.GuidedCell() >= 0 || TerminalPlay::GuideNoteShowing();
+}
+
 std::vector<std::string> UiTerminalView::KeysLines() {
     std::string keys;
     TerminalPlay* play = CurrentSession() ? m_boardView->For(CurrentSession(), m_colour) : nullptr;
-    if (FocusedField()) {
+    if (plat::AdNetworkSim::Showing()) {
+        keys = "The ad closes by itself at its end  Ctrl-C quits";
+    } else if (FocusedField()) {
         keys = "type into the field  Enter or Tab ends it  Ctrl-C quits";
     } else {
         keys = "Tab/arrows move  Enter press  click a control";
-        if (play) {
+        if (play && BoardTakesKeys(*play)) {
             const int guided = play->GuidedCell();
             if (guided >= 0) {
                 const int w = CurrentSession()->scene()->Core().GetBoard().Width();
@@ -522,6 +529,10 @@ void UiTerminalView::Submit() {
     std::string line = std::exchange(m_line, {});
     if (LevelSession* s = CurrentSession()) {
         if (TerminalPlay* play = m_boardView->For(s, m_colour)) {
+            if (!BoardTakesKeys(*play)) {
+                m_message = "The board is covered: use Tab and Enter, or click.";
+                return;
+            }
             play->Feed(line + "\n");
             if (play->Done()) EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME);
         }

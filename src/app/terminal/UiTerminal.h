@@ -26,6 +26,8 @@ class InputField;
 
 namespace game {
 
+class TerminalPlay;
+
 class UiTerminalView {
 public:
     struct Control {
@@ -81,6 +83,8 @@ private:
     void Move(int step);
     // The board may take the focus: a level's board is drawn and no popup's controls lie over its screen.
     bool BoardFocusable() const { return m_boardFocusable; }
+    // Typed cells and board commands reach the board: nothing lies over it, or its guide waits for a tap or a key.
+    bool BoardTakesKeys(const TerminalPlay& play) const;
     void Submit();
     // The keys (after the last notice, when there is one) in as many lines of the width as they need.
     std::vector<std::string> KeysLines();
