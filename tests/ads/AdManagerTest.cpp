@@ -9,6 +9,7 @@
 #include "ads/ports/fakes/FakeH5Replace.h"
 
 #include <functional>
+#include <ostream>
 
 using adtest::AdPlacementHarness;
 using game::AdManager;
@@ -54,6 +55,12 @@ struct Scenario {
     bool counted;       // the ad counts for the withdrawal tasks
     bool toast;         // "No Ad Available. Please check back later."
 };
+
+// Google Test names each case by its parameter; printed as raw bytes, that would be the struct's padding and
+// pointers, a different name at every build.
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
 
 const Scenario kScenarios[] = {
     {"a rewarded video watched to its end", [](auto&) {}, true, "reward", true, false},
