@@ -238,23 +238,23 @@ void GameView::UnregisterEvent() {
 }
 
 void GameView::OnTogStopClick(bool on) {
-    if (PropGuide::GameViewPropGuideActive) return;
+    if (PropGuide::GameViewPropGuideActive()) return;
     GameLogger::Log("OnTogStopClick");
     if (MenuAnim) MenuAnim->SetTrigger(on ? "open" : "close");
 }
 
 void GameView::OnBtnQuitClick() {
-    if (PropGuide::GameViewPropGuideActive) return;
+    if (PropGuide::GameViewPropGuideActive()) return;
     EventDispatcher::instance().DispatchEvent(EventNameDef::QUIT_GAME);
 }
 
 void GameView::OnTogVoiceClick(bool on) {
-    if (PropGuide::GameViewPropGuideActive) return;
+    if (PropGuide::GameViewPropGuideActive()) return;
     AudioManager::instance().SetSoundSwitch(on);
 }
 
 void GameView::OnTogMusicClick(bool on) {
-    if (PropGuide::GameViewPropGuideActive) return;
+    if (PropGuide::GameViewPropGuideActive()) return;
     AudioManager::instance().SetBgmSwitch(on);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // GameContext: what one running game keeps in memory besides its preferences: its game data (the configuration
-// records, the level table, the prop inventory) and its level-flow flags. The boot owns one per game and makes it
+// records, the level table, the prop inventory), its level-flow flags and the prop guide under way. The boot owns one per game and makes it
 // current for the screens the engine makes from templates, which cannot be handed it; code that is handed a state
 // (a level session, the level scene, the level's end and props, the level command) keeps to the one it was
 // given. A test makes its own, so no two tests, and no two sessions given their own, share one. Main thread only.
@@ -8,7 +8,11 @@
 #include "framework/LevelFlowFlags.h"
 #include "match3/data/GameData.h"
 
+#include <memory>
+
 namespace game {
+
+struct PropGuideRun; // the prop unlock guide under way (match3/play/PropGuide.cpp)
 
 class GameContext final {
 public:
@@ -19,6 +23,8 @@ public:
 
     GameData data;
     LevelFlowFlags flags;
+    // The prop unlock guide under way in this game's level screen; PropGuide makes it when a guide starts.
+    std::shared_ptr<PropGuideRun> propGuide;
 
     // The running game's state: the one made current, else a default made on first use (as the engine makes its
     // own default), which Forget destroys.

@@ -21,7 +21,7 @@ namespace {
 class PropGuideOnly final : public GuideManagerPort {
 public:
     bool levelGuideComplete() const override { return true; }
-    bool GameViewPropGuideActive() const override { return PropGuide::GameViewPropGuideActive; }
+    bool GameViewPropGuideActive() const override { return PropGuide::GameViewPropGuideActive(); }
 };
 
 GuideManagerPort& DefaultGuide() {

@@ -131,7 +131,7 @@ void PropButtons::OnPropBtnClick(PropType type, GameScene& scene, bool propGuide
         const auto hook = onBtn;
         hook(type);
     }
-    if (propGuideActive || PropGuide::GameViewPropGuideActive || !Introduced(type)) return;
+    if (propGuideActive || PropGuide::GameViewPropGuideActive() || !Introduced(type)) return;
     scene.OnPropButtonPressed(type);
 }
 

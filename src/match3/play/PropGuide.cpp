@@ -20,19 +20,32 @@
 
 namespace game {
 
-namespace {
-
-// The guide under way: its prop, the scene and buttons it works on, and the overlay on screen.
-struct Running {
+// The guide under way: its prop, the scene and buttons it works on, the overlay on screen, and whether the guided
+// use is awaited. Each game's context holds its own.
+struct PropGuideRun {
     std::optional<PropType> prop;
     plat::Ref<GameScene> scene;
     PropButtons* buttons = nullptr;
     plat::Ref<plat::GameObject> guide;
     plat::Ref<plat::GameObject> arrow;
+    bool active = false;
 };
+
+namespace {
+
+using Running = PropGuideRun;
+
+// The current game's guide, made on first use.
 Running& State() {
-    static Running running;
-    return running;
+    std::shared_ptr<PropGuideRun>& run = GameContext::Current().propGuide;
+    if (!run) run = std::make_shared<PropGuideRun>();
+    return *run;
+}
+
+// The current game's guide, or null when no game is current or it never started one.
+Running* StateOrNull() {
+    GameContext* game = GameContext::CurrentOrNull();
+    return game ? game->propGuide.get() : nullptr;
 }
 
 int CurrentLevel() {
@@ -53,8 +66,7 @@ void Show(plat::GameObject* guide, const char* name, bool on) {
     if (auto* c = Child(guide, name)) c->SetActive(on);
 }
 
-void DestroyGuide() {
-    Running& r = State();
+void DestroyGuide(Running& r) {
     if (auto* arrow = r.arrow.Get()) plat::Destroy(arrow);
     if (auto* guide = r.guide.Get()) plat::Destroy(guide);
     r.arrow = nullptr;
@@ -75,10 +87,10 @@ void Step2(PropType pressed) {
     const PropType type = *r.prop;
     GameContext::Current().data.AddPropAmount(type, 1, false);
     r.buttons->SetLifted(type, false);
-    DestroyGuide();
+    DestroyGuide(r);
     r.buttons->onBtn = nullptr;
     r.scene->OnPropButtonPressed(type);
-    PropGuide::GameViewPropGuideActive = true;
+    r.active = true;
     if (GuideTipsUIPort* ui = GuideTipsUISlot::Get()) {
         plat::Transform* parent = r.scene->transform();
         r.guide = ui->CreateGuideUI(parent, [](plat::GameObject* guide) {
@@ -95,8 +107,8 @@ void Step3(PropType used) {
     Running& r = State();
     if (!r.prop || used != *r.prop) return;
     const PropType type = *r.prop;
-    PropGuide::GameViewPropGuideActive = false;
-    DestroyGuide();
+    r.active = false;
+    DestroyGuide(r);
     if (r.buttons) r.buttons->usePropComplete = nullptr;
     GameContext::Current().data.AddPropAmount(
         type, GameContext::Current().data.gameConfiguration.GetInitialPropCount(type), true);
@@ -178,16 +190,22 @@ bool PropGuide::CheckGameView(plat::Transform* screen, GameScene& scene, PropBut
     return true;
 }
 
+bool PropGuide::GameViewPropGuideActive() {
+    const Running* r = StateOrNull();
+    return r && r->active;
+}
+
 void PropGuide::Reset() {
-    DestroyGuide();
-    Running& r = State();
+    Running* run = StateOrNull();
+    if (!run) return;
+    Running& r = *run;
+    DestroyGuide(r);
     if (r.buttons) {
         if (r.prop) r.buttons->SetLifted(*r.prop, false);
         r.buttons->onBtn = nullptr;
         r.buttons->usePropComplete = nullptr;
     }
     r = Running{};
-    GameViewPropGuideActive = false;
 }
 
 } // namespace game

@@ -20,8 +20,9 @@ class PropGuide {
 public:
     PropGuide() = delete;
 
-    // True while the in-level guide waits for the guided use (prop mode then stays on after a tap).
-    static inline bool GameViewPropGuideActive = false;
+    // True while the in-level guide of the current game waits for the guided use (prop mode then stays on after
+    // a tap).
+    static bool GameViewPropGuideActive();
 
     // The prop introduced at `level`: the first unlock row of that level whose guide is not complete.
     static std::optional<PropType> UnlockedProp(int level);
@@ -30,7 +31,7 @@ public:
     // Level screen: starts the in-level guide of the current level's prop under `screen`; false when there is
     // none (or no guide overlay can be made).
     static bool CheckGameView(plat::Transform* screen, GameScene& scene, PropButtons& buttons);
-    // Forgets a guide under way (tests, a closed level).
+    // Forgets the current game's guide under way (tests, a closed level).
     static void Reset();
 
     // The guide's term: "{0}" is the prop type's name.

@@ -165,7 +165,7 @@ bool GuideManagerPorts::levelGuideComplete() const {
 }
 
 bool GuideManagerPorts::GameViewPropGuideActive() const {
-    return PropGuide::GameViewPropGuideActive;
+    return PropGuide::GameViewPropGuideActive();
 }
 
 } // namespace game

@@ -147,7 +147,7 @@ TEST_F(LevelScreenTest, TheGuidesArrowPointsAtTheLiftedButtonAndItsPressStartsTh
     button->button()->Press();
     engine->Tick();
     EXPECT_TRUE(scene().propMode);
-    EXPECT_TRUE(PropGuide::GameViewPropGuideActive);
+    EXPECT_TRUE(PropGuide::GameViewPropGuideActive());
     EXPECT_EQ(button->transform()->Find("arrow"), nullptr);
     EXPECT_FALSE(canvas->overrideSorting());
 }

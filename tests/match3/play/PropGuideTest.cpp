@@ -52,7 +52,7 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
     buttons.OnPropBtnClick(PropType::Rake, scene());
     engine->Tick();
     EXPECT_TRUE(scene().propMode);
-    EXPECT_TRUE(PropGuide::GameViewPropGuideActive);
+    EXPECT_TRUE(PropGuide::GameViewPropGuideActive());
     EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 1);
     EXPECT_FALSE(buttons.Button(PropType::Rake).lifted);
     EXPECT_FALSE(tips.made[0]) << "the first guide is gone";
@@ -66,7 +66,7 @@ TEST_F(PropGuideTest, TheUnlockLevelsPropIsGuidedFromItsButtonToItsFirstUse) {
 
     // The guided use: the rake clears a column, the guide ends and the initial stock is given and saved.
     ASSERT_TRUE(Tap(8));
-    EXPECT_FALSE(PropGuide::GameViewPropGuideActive);
+    EXPECT_FALSE(PropGuide::GameViewPropGuideActive());
     EXPECT_FALSE(tips.made[1]);
     EXPECT_EQ(flags.marked, std::vector<PropType>{PropType::Rake});
     EXPECT_EQ(context.data.GetPropAmount(PropType::Rake), 3);
@@ -111,7 +111,7 @@ TEST_F(PropGuideTest, WithoutTheButtonOfTheGuidedPropTheGuideStops) {
     EXPECT_TRUE(logs.Contains("检查道具引导，没找到对应PropButton按钮"));
     EXPECT_TRUE(tips.made.empty());
     EXPECT_FALSE(session->props().Button(PropType::Rake).lifted);
-    EXPECT_FALSE(PropGuide::GameViewPropGuideActive);
+    EXPECT_FALSE(PropGuide::GameViewPropGuideActive());
 }
 
 } // namespace
