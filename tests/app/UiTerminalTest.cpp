@@ -297,6 +297,11 @@ TEST_F(UiTerminalTest, TheFocusStartsOnTheMainAction) {
     }
     EXPECT_EQ(round.back(), "the board") << "Tab comes back to the board after the last control";
     EXPECT_EQ(std::count(round.begin(), round.end(), "the board"), 1);
+    // The hint goes with the next typed cell: it does not stay beside the tap it was about.
+    ASSERT_NE(KeyArea(view.PlainLines()).find("Type a cell (c4)"), std::string::npos);
+    view.Feed("a1\r");
+    const auto after = view.PlainLines();
+    EXPECT_EQ(KeyArea(after).find("Type a cell (c4)"), std::string::npos) << Joined(after);
 }
 
 // In a level of the whole game, a prop with none left offers its video; the simulated ad then fills the screen

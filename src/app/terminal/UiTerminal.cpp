@@ -527,6 +527,7 @@ void UiTerminalView::Click(int col, int row) {
 
 void UiTerminalView::Submit() {
     std::string line = std::exchange(m_line, {});
+    m_message.clear(); // an earlier hint does not outlive the line it was about
     if (LevelSession* s = CurrentSession()) {
         if (TerminalPlay* play = m_boardView->For(s, m_colour)) {
             if (!BoardTakesKeys(*play)) {
