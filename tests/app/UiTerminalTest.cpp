@@ -420,3 +420,40 @@ TEST_F(UiTerminalTest, AClickOnAControlPressesIt) {
     boot->engine().Tick();
     EXPECT_NE(game::PanelManager::instance().GetPanel("SettingView"), nullptr) << Joined(view.PlainLines());
 }
+
+// The wheel after a won level covers the level beneath it at both sizes: none of the level's top texts or prop
+// buttons shows through or beside it.
+TEST_F(UiTerminalTest, TheWheelHidesTheLevelBeneathIt) {
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{120, 40}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        game::UiTerminalView view(cols, rows, false);
+        if (game::GameView::Current() == nullptr) {
+            ASSERT_TRUE(EnterLevel(view));
+            view.Feed("d4\r");
+            for (int i = 0; i < 600 && Joined(view.PlainLines()).find("complete!") == std::string::npos; ++i)
+                boot->engine().RunFor(0.05);
+            boot->engine().RunFor(10.0);
+        }
+        const std::string all = Joined(view.PlainLines());
+        ASSERT_NE(all.find("SPIN"), std::string::npos) << all;
+        for (const char* beneath : {"Shovel", "Basket", "Menu", "Moves", "Score", "Goals"})
+            EXPECT_EQ(all.find(beneath), std::string::npos) << beneath << " shows beneath the wheel:\n" << all;
+    }
+}
+
+// The level entry popup names its level once: the main view's play button beneath it does not show through.
+TEST_F(UiTerminalTest, TheLevelEntryNamesItsLevelOnce) {
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{120, 40}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        game::UiTerminalView view(cols, rows, false);
+        if (game::PanelManager::instance().GetPanel("GameEnterView") == nullptr) {
+            view.Feed("\r");
+            boot->engine().RunFor(1.0);
+        }
+        const std::string all = Joined(view.PlainLines());
+        ASSERT_NE(all.find("Play"), std::string::npos) << all;
+        const size_t first = all.find("Level 1");
+        ASSERT_NE(first, std::string::npos) << all;
+        EXPECT_EQ(all.find("Level 1", first + 1), std::string::npos) << all;
+    }
+}

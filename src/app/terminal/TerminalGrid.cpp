@@ -157,6 +157,16 @@ void TerminalGrid::Fill(int row, int col, int width, int height, int bg, int own
         }
 }
 
+void TerminalGrid::Cover(int row, int col, int width, int height) {
+    std::erase_if(m_texts, [&](const GridText& t) {
+        if (t.layer >= m_layer || t.row < row || t.row >= row + height || t.col >= col + width ||
+            t.col + t.width <= col)
+            return false;
+        for (int c = std::max(0, t.col); c < std::min(m_cols, t.col + t.width); ++c) At(t.row, c).ch = " ";
+        return true;
+    });
+}
+
 int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bold, int bg, int owner) {
     if (row < 0 || row >= m_rows) return 0;
     const auto chars = Utf8Characters(text);

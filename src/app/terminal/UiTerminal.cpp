@@ -246,8 +246,10 @@ void UiTerminalView::Layout() {
                 if (f1 <= f0) {
                     // nothing of the bar shows
                 } else if (image->color().a < 0.9f) {
-                    // A see-through layer (a guide's or a popup's dimming): what is beneath still shows, on the
-                    // layer's colour and in a colour that reads on it.
+                    // A see-through layer (a guide's or a popup's dimming): what is beneath takes the layer's
+                    // colour and a colour that reads on it. A popup's dimming hides the texts of the screens
+                    // beneath it, so none reads as the popup's own; a guide's keeps them, as it points into them.
+                    if (!InGuide(p.object)) m_grid.Cover(r0, c0, c1 - c0, r1 - r0);
                     for (int r = std::max(0, r0); r < std::min(rows, r1); ++r)
                         for (int c = std::max(0, c0); c < std::min(m_cols, c1); ++c) {
                             GridCell& cell = m_grid.At(r, c);
