@@ -53,6 +53,65 @@ private:
     V m_to{};
 };
 
+// The engine's own placements of a transform: world or local position, local scale, or local z angle. The one
+// recyclable kind: it calls nothing through std::function, so a recycled one holds nothing of its last use.
+class PlaceTween final : public TweenCore {
+public:
+    enum class Channel : uint8_t { Position, LocalPosition, Scale, RotationZ };
+
+    void Set(Transform* t, Channel channel, Vector3 to) {
+        m_transform = t;
+        m_channel = channel;
+        m_from = Vector3{};
+        m_to = to;
+    }
+    bool Recyclable() const override { return true; }
+    void Capture() override { m_from = Read(); }
+    void Apply(float eased) override {
+        if (m_channel == Channel::RotationZ) {
+            WriteAngle(Lerp(m_from.z, m_to.z, eased));
+        } else {
+            Write(Lerp(m_from, m_to, eased));
+        }
+    }
+    void ApplyEnd(bool atStart) override {
+        if (m_channel == Channel::RotationZ) {
+            WriteAngle(atStart ? m_from.z : m_to.z);
+        } else {
+            Write(atStart ? m_from : m_to);
+        }
+    }
+
+private:
+    Vector3 Read() const {
+        switch (m_channel) {
+        case Channel::Position: return m_transform->position();
+        case Channel::LocalPosition: return m_transform->localPosition();
+        case Channel::Scale: return m_transform->localScale();
+        case Channel::RotationZ: return Vector3{0.0f, 0.0f, m_transform->localEulerAngles().z};
+        }
+        return {};
+    }
+    void Write(Vector3 v) {
+        switch (m_channel) {
+        case Channel::Position: m_transform->SetPosition(v); break;
+        case Channel::LocalPosition: m_transform->SetLocalPosition(v); break;
+        case Channel::Scale: m_transform->SetLocalScale(v); break;
+        case Channel::RotationZ: WriteAngle(v.z); break;
+        }
+    }
+    void WriteAngle(float z) {
+        Vector3 e = m_transform->localEulerAngles();
+        e.z = z;
+        m_transform->SetLocalEulerAngles(e);
+    }
+
+    Transform* m_transform = nullptr; // alive while the tween runs: the tween's target is this transform
+    Channel m_channel = Channel::Position;
+    Vector3 m_from{};
+    Vector3 m_to{};
+};
+
 // A Catmull-Rom curve from the start position through the way points.
 class PathTween final : public TweenCore {
 public:
@@ -188,7 +247,7 @@ bool TweenCore::SampleAt(double elapsed) {
     return false;
 }
 
-void TweenCore::RunCallback(std::function<void()>& action, const char* what) {
+void TweenCore::RunCallback(TweenCallback& action, const char* what) {
     if (!action) return;
     try {
         action();
@@ -209,13 +268,31 @@ TweenManager::~TweenManager() {
 int TweenManager::Add(std::unique_ptr<TweenCore> tween) {
     m_independenceKnown = false;
     ++m_changes;
-    tween->id = m_nextId++;
+    const int id = m_nextId++;
+    tween->id = id;
     tween->createdFrame = m_clock.frame;
     Rebase(*tween);
-    TweenCore* raw = tween.get();
-    m_byId[raw->id] = raw;
-    m_active.push_back(std::move(tween));
-    return raw->id;
+    m_active.push_back(Entry{id, std::move(tween)});
+    return id;
+}
+
+std::unique_ptr<TweenCore> TweenManager::TakeSpare() {
+    if (m_spare.empty()) return nullptr;
+    std::unique_ptr<TweenCore> out = std::move(m_spare.back());
+    m_spare.pop_back();
+    return out;
+}
+
+std::vector<TweenManager::Entry>::iterator TweenManager::EntryOf(int id) {
+    const auto it =
+        std::lower_bound(m_active.begin(), m_active.end(), id, [](const Entry& e, int key) { return e.id < key; });
+    return (it != m_active.end() && it->id == id) ? it : m_active.end();
+}
+
+void TweenManager::Forget(int id) {
+    const auto it = std::lower_bound(m_inSequences.begin(), m_inSequences.end(), id,
+                                     [](const std::pair<int, TweenCore*>& e, int key) { return e.first < key; });
+    if (it != m_inSequences.end() && it->first == id) m_inSequences.erase(it);
 }
 
 void TweenManager::Rebase(TweenCore& tween) {
@@ -224,23 +301,28 @@ void TweenManager::Rebase(TweenCore& tween) {
 }
 
 TweenCore* TweenManager::Find(int id) {
-    auto it = m_byId.find(id);
-    return (it == m_byId.end() || it->second->ended) ? nullptr : it->second;
+    TweenCore* t = nullptr;
+    if (const auto it = EntryOf(id); it != m_active.end()) t = it->core.get();
+    if (!t) {
+        const auto it = std::lower_bound(m_inSequences.begin(), m_inSequences.end(), id,
+                                         [](const std::pair<int, TweenCore*>& e, int key) { return e.first < key; });
+        if (it != m_inSequences.end() && it->first == id) t = it->second;
+    }
+    return (t && !t->ended) ? t : nullptr;
 }
 
 std::unique_ptr<TweenCore> TweenManager::Detach(int id) {
     m_independenceKnown = false;
     ++m_changes;
-    for (auto& slot : m_active) {
-        if (slot && slot->id == id && !slot->ended && !slot->inSequence) {
-            std::unique_ptr<TweenCore> out = std::move(slot);
-            m_byId[id] = out.get();
-            m_needsCompact = true;
-            if (!m_updating) Compact();
-            return out;
-        }
-    }
-    return nullptr;
+    const auto it = EntryOf(id);
+    if (it == m_active.end() || !it->core || it->core->ended || it->core->inSequence) return nullptr;
+    std::unique_ptr<TweenCore> out = std::move(it->core);
+    const auto at = std::lower_bound(m_inSequences.begin(), m_inSequences.end(), id,
+                                     [](const std::pair<int, TweenCore*>& e, int key) { return e.first < key; });
+    m_inSequences.insert(at, {id, out.get()});
+    m_needsCompact = true;
+    if (!m_updating) Compact();
+    return out;
 }
 
 void TweenManager::Kill(int id, bool complete) {
@@ -250,7 +332,6 @@ void TweenManager::Kill(int id, bool complete) {
     if (!t || t->inSequence) return;
     t->ended = true;
     m_needsCompact = true;
-    m_byId.erase(id);
     if (complete) {
         if (!t->hasTarget || t->target) {
             t->SampleAt(std::numeric_limits<double>::infinity());
@@ -261,16 +342,23 @@ void TweenManager::Kill(int id, bool complete) {
 }
 
 int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
-    const auto running = [&target](const std::unique_ptr<TweenCore>& t) {
+    const auto running = [&target](const Entry& e) {
+        const TweenCore* t = e.core.get();
         return t && !t->ended && t->hasTarget && t->target == target;
     };
     if (std::none_of(m_active.begin(), m_active.end(), running)) return 0;
+    // The ids first: a completion may make or kill tweens. The list is borrowed, so a kill inside a completion
+    // takes a list of its own.
     std::vector<int> ids;
-    for (const auto& t : m_active) {
-        if (running(t)) ids.push_back(t->id);
+    ids.swap(m_killing);
+    ids.clear();
+    for (const auto& e : m_active) {
+        if (running(e)) ids.push_back(e.id);
     }
     for (int id : ids) Kill(id, complete);
-    return static_cast<int>(ids.size());
+    const int killed = static_cast<int>(ids.size());
+    if (ids.capacity() > m_killing.capacity()) m_killing.swap(ids);
+    return killed;
 }
 
 bool TweenManager::Defer(uint64_t world) {
@@ -287,8 +375,8 @@ bool TweenManager::Defer(uint64_t world) {
     double scaledUntil = std::numeric_limits<double>::infinity();
     double unscaledUntil = std::numeric_limits<double>::infinity();
     bool keep = true;
-    for (const auto& slot : m_active) {
-        const TweenCore* t = slot.get();
+    for (const auto& e : m_active) {
+        const TweenCore* t = e.core.get();
         if (!t || t->ended) continue;
         if (t->createdFrame >= m_clock.frame) {
             keep = false; // it joins the test from the next frame on
@@ -312,15 +400,22 @@ bool TweenManager::PlacementsIndependent() {
     if (m_independenceKnown) return m_independent;
     m_independenceKnown = true;
     m_independent = true;
-    std::vector<const Object*> placed;
-    for (const auto& t : m_active) {
-        if (t && !t->ended && t->placesOnly) placed.push_back(t->target.Get());
+    m_placed.clear();
+    bool readsParents = false;
+    for (const auto& e : m_active) {
+        const TweenCore* t = e.core.get();
+        if (!t || t->ended || !t->placesOnly) continue;
+        m_placed.push_back(t->target.Get());
+        readsParents = readsParents || t->readsParents;
     }
-    for (const auto& t : m_active) {
+    if (!readsParents) return true;
+    std::sort(m_placed.begin(), m_placed.end());
+    for (const auto& e : m_active) {
+        const TweenCore* t = e.core.get();
         if (!t || t->ended || !t->readsParents) continue;
         const auto* transform = static_cast<const Transform*>(t->target.Get());
         for (const Transform* p = transform ? transform->parent() : nullptr; p; p = p->parent()) {
-            if (std::find(placed.begin(), placed.end(), static_cast<const Object*>(p)) != placed.end()) {
+            if (std::binary_search(m_placed.begin(), m_placed.end(), static_cast<const Object*>(p))) {
                 m_independent = false;
                 return false;
             }
@@ -341,12 +436,11 @@ bool TweenManager::Update() {
     m_updating = true;
     const size_t count = m_active.size(); // tweens made during the step start next frame
     for (size_t i = 0; i < count; ++i) {
-        TweenCore* t = m_active[i].get();
+        TweenCore* t = m_active[i].core.get();
         if (!t || t->ended || t->createdFrame >= m_clock.frame) continue;
         if (t->hasTarget && !t->target) {
             t->ended = true; // the target is gone: stop without a word
             m_needsCompact = true;
-            m_byId.erase(t->id);
             continue;
         }
         const double now = t->unscaled ? m_clock.unscaledTime : m_clock.time;
@@ -357,7 +451,6 @@ bool TweenManager::Update() {
             eventful = true;
             t->ended = true;
             m_needsCompact = true;
-            m_byId.erase(t->id);
             if (t->onUpdate) t->RunCallback(t->onUpdate, "OnUpdate");
             t->RunCallback(t->onComplete, "OnComplete");
         } else if (t->onUpdate) {
@@ -371,11 +464,37 @@ bool TweenManager::Update() {
 
 void TweenManager::Compact() {
     m_needsCompact = false;
-    std::erase_if(m_active, [](const std::unique_ptr<TweenCore>& t) { return !t || t->ended; });
+    // The list is whole again before any tween goes: what its callbacks held may make or kill tweens as it is
+    // released.
+    std::vector<std::unique_ptr<TweenCore>> dropped;
+    dropped.swap(m_dropped);
+    size_t kept = 0;
+    for (auto& e : m_active) {
+        if (e.core && !e.core->ended) {
+            if (&m_active[kept] != &e) m_active[kept] = std::move(e);
+            ++kept;
+        } else if (e.core) {
+            dropped.push_back(std::move(e.core));
+        }
+    }
+    m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(kept), m_active.end());
+    // Kept for reuse up to the most that ran at once lately; the rest are freed.
+    constexpr size_t kMaxSpare = 256;
+    for (auto& t : dropped) {
+        if (t->Recyclable() && m_spare.size() < kMaxSpare) {
+            static_cast<TweenFields&>(*t) = TweenFields{};
+            m_spare.push_back(std::move(t));
+        } else {
+            t.reset();
+        }
+    }
+    dropped.clear();
+    if (dropped.capacity() > m_dropped.capacity()) m_dropped.swap(dropped);
 }
 
 void TweenManager::NextDue(double& scaled, double& unscaled) const {
-    for (const auto& t : m_active) {
+    for (const auto& e : m_active) {
+        const TweenCore* t = e.core.get();
         if (!t || t->ended) continue;
         // Due when it starts (it reads its start value then) and when it ends.
         double due = t->startTime + t->delay;
@@ -387,14 +506,15 @@ void TweenManager::NextDue(double& scaled, double& unscaled) const {
 }
 
 size_t TweenManager::Count() const {
-    return static_cast<size_t>(std::count_if(m_active.begin(), m_active.end(),
-                                             [](const std::unique_ptr<TweenCore>& t) { return t && !t->ended; }));
+    return static_cast<size_t>(
+        std::count_if(m_active.begin(), m_active.end(), [](const Entry& e) { return e.core && !e.core->ended; }));
 }
 
 void TweenManager::Clear() {
     ++m_changes;
     m_active.clear();
-    m_byId.clear();
+    m_inSequences.clear();
+    m_spare.clear();
     m_nextId = 1;
 }
 
@@ -436,12 +556,12 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> action) {
+Tween& Tween::OnComplete(TweenCallback action) {
     if (auto* t = FindCore(m_id)) t->onComplete = std::move(action);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> action) {
+Tween& Tween::OnUpdate(TweenCallback action) {
     if (auto* t = FindCore(m_id)) t->onUpdate = std::move(action);
     return *this;
 }
@@ -466,37 +586,30 @@ std::unique_ptr<TweenCore> Placing(std::unique_ptr<TweenCore> core, bool world =
     core->readsParents = world;
     return core;
 }
+
+// A placement of `target` along `channel`, in a recycled tween when one is kept.
+Tween Place(Transform* target, PlaceTween::Channel channel, Vector3 to, float duration) {
+    std::unique_ptr<TweenCore> core = Manager().TakeSpare();
+    if (!core) core = std::make_unique<PlaceTween>();
+    static_cast<PlaceTween&>(*core).Set(target, channel, to); // the one recyclable kind
+    return AddTween(Placing(std::move(core), channel == PlaceTween::Channel::Position), TargetOf(target), duration);
+}
 } // namespace
 
 Tween Tween::Move(Transform* target, Vector3 to, float duration) {
-    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>([target] { return target->position(); },
-                                                                  [target](Vector3 v) { target->SetPosition(v); }, to),
-                            true),
-                    TargetOf(target), duration);
+    return Place(target, PlaceTween::Channel::Position, to, duration);
 }
 
 Tween Tween::LocalMove(Transform* target, Vector3 to, float duration) {
-    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>(
-                        [target] { return target->localPosition(); },
-                        [target](Vector3 v) { target->SetLocalPosition(v); }, to)),
-                    TargetOf(target), duration);
+    return Place(target, PlaceTween::Channel::LocalPosition, to, duration);
 }
 
 Tween Tween::Scale(Transform* target, Vector3 to, float duration) {
-    return AddTween(Placing(std::make_unique<ValueTween<Vector3>>([target] { return target->localScale(); },
-                                                                  [target](Vector3 v) { target->SetLocalScale(v); }, to)),
-                    TargetOf(target), duration);
+    return Place(target, PlaceTween::Channel::Scale, to, duration);
 }
 
 Tween Tween::LocalRotateZ(Transform* target, float angle, float duration) {
-    return AddTween(Placing(std::make_unique<ValueTween<float>>([target] { return target->localEulerAngles().z; },
-                                                                [target](float z) {
-                                                                    Vector3 e = target->localEulerAngles();
-                                                                    e.z = z;
-                                                                    target->SetLocalEulerAngles(e);
-                                                                },
-                                                                angle)),
-                    TargetOf(target), duration);
+    return Place(target, PlaceTween::Channel::RotationZ, Vector3{0.0f, 0.0f, angle}, duration);
 }
 
 Tween Tween::Path(Transform* target, std::vector<Vector3> points, float duration, bool local) {

@@ -1,5 +1,6 @@
 #pragma once
-// TweenManager: the engine's running tweens, sampled once per frame in creation order. Main thread only.
+// TweenManager: the engine's running tweens, sampled once per frame in creation order. Ids rise with creation, so
+// the running list, kept in creation order, is also the look-up table. Main thread only.
 
 #include "platform/engine/Ease.h"
 #include "platform/engine/Object.h"
@@ -7,34 +8,15 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace plat {
 
 struct FrameClock;
 
-// One tween's timing and value; leaf kinds know how to read, interpolate and write their value.
-class TweenCore {
-public:
-    virtual ~TweenCore() = default;
-    // Reads the start value (when the delay ends).
-    virtual void Capture() = 0;
-    // Writes the value at eased progress `eased` (may leave [0, 1] for overshooting eases).
-    virtual void Apply(float eased) = 0;
-    // Writes the exact end value: the target, or the start after an even number of yoyo loops.
-    virtual void ApplyEnd(bool atStart) = 0;
-    virtual bool IsSequence() const { return false; }
-    // One loop's length, delay not included.
-    virtual float LoopLength() const { return duration; }
-
-    // Seconds from the tween's own start (after its delay) to its end; infinity for endless loops.
-    double Total() const;
-    // Samples the tween at `elapsed` seconds after its delay; answers true when it has ended (and wrote the
-    // end value).
-    bool SampleAt(double elapsed);
-    void RunCallback(std::function<void()>& action, const char* what);
-
+// What a tween is set to, from its id to its callbacks; a tween the engine recycles starts again from these
+// defaults.
+struct TweenFields {
     int id = 0;
     Ref<Object> target;
     bool hasTarget = false;
@@ -54,8 +36,32 @@ public:
     // the placement of the transform's parents.
     bool placesOnly = false;
     bool readsParents = false;
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
+    TweenCallback onComplete;
+    TweenCallback onUpdate;
+};
+
+// One tween's timing and value; leaf kinds know how to read, interpolate and write their value.
+class TweenCore : public TweenFields {
+public:
+    virtual ~TweenCore() = default;
+    // Reads the start value (when the delay ends).
+    virtual void Capture() = 0;
+    // Writes the value at eased progress `eased` (may leave [0, 1] for overshooting eases).
+    virtual void Apply(float eased) = 0;
+    // Writes the exact end value: the target, or the start after an even number of yoyo loops.
+    virtual void ApplyEnd(bool atStart) = 0;
+    virtual bool IsSequence() const { return false; }
+    // One loop's length, delay not included.
+    virtual float LoopLength() const { return duration; }
+    // Whether an ended tween of this kind is kept for the next one (see TweenManager::TakeSpare). One kind is.
+    virtual bool Recyclable() const { return false; }
+
+    // Seconds from the tween's own start (after its delay) to its end; infinity for endless loops.
+    double Total() const;
+    // Samples the tween at `elapsed` seconds after its delay; answers true when it has ended (and wrote the
+    // end value).
+    bool SampleAt(double elapsed);
+    void RunCallback(TweenCallback& action, const char* what);
 };
 
 class TweenManager {
@@ -65,11 +71,14 @@ public:
 
     // Takes `tween`, stamps its id and start, and answers the id.
     int Add(std::unique_ptr<TweenCore> tween);
+    // An ended tween of the recyclable kind, its fields back to their defaults, or null when none is kept. The
+    // callbacks and target of its last use went when it ended (as a freed tween's would).
+    std::unique_ptr<TweenCore> TakeSpare();
     TweenCore* Find(int id);
     // Takes the top-level tween `id` out of the frame loop (it goes into a sequence).
     std::unique_ptr<TweenCore> Detach(int id);
     // Drops `id` from the look-up table (a sequence's child that ended with it).
-    void Forget(int id) { m_byId.erase(id); }
+    void Forget(int id);
     void Kill(int id, bool complete);
     int KillTweensOf(const Ref<Object>& target, bool complete);
     void Rebase(TweenCore& tween);
@@ -94,11 +103,20 @@ public:
 
 private:
     void Compact();
+    struct Entry {
+        int id;
+        std::unique_ptr<TweenCore> core; // null once it went into a sequence
+    };
+    std::vector<Entry>::iterator EntryOf(int id);
 
     const FrameClock& m_clock;
     int m_nextId = 1;
-    std::vector<std::unique_ptr<TweenCore>> m_active; // creation order; ended ones dropped after the step
-    std::unordered_map<int, TweenCore*> m_byId;
+    std::vector<Entry> m_active; // creation order, so by id; ended ones dropped after the step
+    std::vector<std::pair<int, TweenCore*>> m_inSequences; // by id: the tweens sequences took over
+    std::vector<std::unique_ptr<TweenCore>> m_spare;       // ended tweens kept for reuse
+    std::vector<std::unique_ptr<TweenCore>> m_dropped;     // scratch of Compact
+    std::vector<const Object*> m_placed;                   // scratch of PlacementsIndependent
+    std::vector<int> m_killing;                            // scratch of KillTweensOf
     bool m_updating = false;
     bool m_needsCompact = false; // a tween ended or left the frame loop since the last Compact
     // Whether no tween placing in world space has a parent that another tween places (its value at a frame would

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,96 @@ TEST(Tweens, KillStopsOrCompletesAndATweenOnAGoneTargetStopsSilently) {
     plat::Tween::Scale(other->transform(), {2, 2, 2}, 1.0f);
     EXPECT_EQ(plat::Tween::KillTweensOf(other->transform(), true), 2);
     EXPECT_EQ(other->transform()->localPosition(), (plat::Vector3{1, 0, 0}));
+}
+
+// The engine reuses ended tweens: a tween made after others ended, however they ended, has none of their
+// settings, callbacks or values, and what their callbacks held is let go when they end.
+TEST(Tweens, ATweenMadeAfterOthersEndedStartsFresh) {
+    enum class Leaves { Ends, Killed, KilledComplete, KilledByTarget, TargetGone, InASequence };
+    const struct {
+        Leaves how;
+        const char* name;
+    } cases[] = {
+        {Leaves::Ends, "ends"},
+        {Leaves::Killed, "killed"},
+        {Leaves::KilledComplete, "killed, completing"},
+        {Leaves::KilledByTarget, "killed with its target's tweens"},
+        {Leaves::TargetGone, "its target destroyed"},
+        {Leaves::InASequence, "ends in a sequence"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Engine engine;
+        auto* used = plat::GameObject::Create("used");
+        auto held = std::make_shared<int>(0);
+        int oldCalls = 0;
+        // A capture too large to sit inside the tween, beside a small one.
+        const std::array<double, 16> large{};
+        plat::Transform* u = used->transform();
+        const plat::Tween made[] = {
+            plat::Tween::Move(u, {4, 4, 0}, 0.3f)
+                .SetDelay(0.2f)
+                .SetLoops(3, plat::LoopType::Yoyo)
+                .SetUnscaled()
+                .SetEase(plat::Ease::Linear)
+                .OnUpdate([held, &oldCalls] { ++oldCalls; })
+                .OnComplete([held, large, &oldCalls] { oldCalls += 100 + static_cast<int>(large[0]); }),
+            plat::Tween::Scale(u, {3, 3, 3}, 0.3f).SetEase(plat::Ease::InQuad).OnComplete([held] {}),
+            plat::Tween::LocalRotateZ(u, 90.0f, 0.3f).SetLoops(2).OnUpdate([held] {}),
+        };
+        std::vector<int> ids;
+        for (const auto& m : made) ids.push_back(m.id());
+        if (c.how == Leaves::InASequence) {
+            auto seq = plat::Tween::NewSequence();
+            for (const auto& m : made) seq.Insert(0.1f, m);
+        }
+        switch (c.how) {
+        case Leaves::Ends: engine.RunFor(2.0); break;
+        case Leaves::Killed:
+            engine.RunFrames(10);
+            for (int id : ids) plat::Tween::Kill(id);
+            break;
+        case Leaves::KilledComplete:
+            engine.RunFrames(10);
+            for (int id : ids) plat::Tween::Kill(id, true);
+            break;
+        case Leaves::KilledByTarget:
+            engine.RunFrames(10);
+            EXPECT_EQ(plat::Tween::KillTweensOf(used->transform()), 3);
+            break;
+        case Leaves::TargetGone:
+            engine.RunFrames(10);
+            plat::Destroy(used);
+            break;
+        case Leaves::InASequence: engine.RunFor(3.0); break;
+        }
+        engine.RunFrames(2);
+        for (int id : ids) EXPECT_FALSE(plat::Tween::IsActive(id));
+        EXPECT_EQ(engine.TweenCount(), 0u);
+        EXPECT_EQ(held.use_count(), 1) << "the ended tweens' callbacks still hold their captures";
+        const int callsBefore = oldCalls;
+
+        // Fresh tweens of every placing kind, with no setters: out-quadratic, no delay, once, on scaled time.
+        auto* fresh = plat::GameObject::Create("fresh");
+        plat::Transform* t = fresh->transform();
+        t->SetPosition({1, 1, 0});
+        const int move = plat::Tween::Move(t, {3, 1, 0}, 1.0f).id();
+        plat::Tween::Scale(t, {2, 2, 2}, 1.0f);
+        plat::Tween::LocalRotateZ(t, 40.0f, 1.0f);
+        for (int id : ids) EXPECT_FALSE(plat::Tween::IsActive(id)) << "an old id names a new tween";
+        plat::Time::SetTimeScale(0.5f);
+        engine.RunFor(1.0); // half a second of scaled time from the tweens' creation
+        const float eased = plat::EaseValue(plat::Ease::OutQuad, 0.5f);
+        EXPECT_NEAR(t->position().x, 1.0f + 2.0f * eased, 1e-3f);
+        EXPECT_NEAR(t->position().y, 1.0f, 1e-6f);
+        EXPECT_NEAR(t->localScale().x, 1.0f + eased, 1e-3f);
+        EXPECT_NEAR(t->localEulerAngles().z, 40.0f * eased, 1e-2f);
+        engine.RunFor(1.1);
+        EXPECT_FALSE(plat::Tween::IsActive(move));
+        EXPECT_EQ(t->position(), (plat::Vector3{3, 1, 0}));
+        EXPECT_EQ(t->localScale(), (plat::Vector3{2, 2, 2}));
+        EXPECT_EQ(oldCalls, callsBefore) << "an old callback ran for a new tween";
+    }
 }
 
 TEST(Tweens, UnscaledTweensRunWhileTheTimeScaleIsZero) {
