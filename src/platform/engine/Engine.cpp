@@ -321,10 +321,12 @@ void Engine::RemoveSleeper(Animator* animator) {
         m_sleepersEarliestKnown = false;
         return;
     }
-    // The earliest times stay as they are unless the sleeper going held one of them.
+    // The earliest times stay as they are unless the sleeper going held one of them (one that never comes holds
+    // nothing: the earliest of those left cannot be later).
     const Sleeper gone = m_sleepers[slot];
-    if (gone.until <= (gone.unscaled ? m_sleepUnscaled : m_sleepScaled) ||
-        gone.due <= (gone.unscaled ? m_sleepDueUnscaled : m_sleepDueScaled))
+    const auto held = [](double time, double earliest) { return time <= earliest && std::isfinite(time); };
+    if (held(gone.until, gone.unscaled ? m_sleepUnscaled : m_sleepScaled) ||
+        held(gone.due, gone.unscaled ? m_sleepDueUnscaled : m_sleepDueScaled))
         m_sleepersEarliestKnown = false;
     if (slot + 1 != m_sleepers.size()) {
         m_sleepers[slot] = m_sleepers.back();
@@ -354,10 +356,17 @@ void Engine::FindSleepersEarliest() {
 void Engine::WakeDueSleepers(double scaledNow, double unscaledNow) {
     if (!m_sleepersEarliestKnown) FindSleepersEarliest();
     if (scaledNow < m_sleepScaled && unscaledNow < m_sleepUnscaled) return;
+    // One pass wakes those whose time has come and finds the earliest times of those left.
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    double sleepScaled = kNever, sleepUnscaled = kNever, dueScaled = kNever, dueUnscaled = kNever;
     size_t i = 0;
     while (i < m_sleepers.size()) {
         const Sleeper& s = m_sleepers[i];
         if ((s.unscaled ? unscaledNow : scaledNow) < s.until) {
+            double& until = s.unscaled ? sleepUnscaled : sleepScaled;
+            double& due = s.unscaled ? dueUnscaled : dueScaled;
+            until = std::min(until, s.until);
+            due = std::min(due, s.due);
             ++i;
             continue;
         }
@@ -365,7 +374,11 @@ void Engine::WakeDueSleepers(double scaledNow, double unscaledNow) {
         RemoveSleeper(a);
         AddAwakeAnimator(a);
     }
-    FindSleepersEarliest();
+    m_sleepScaled = sleepScaled;
+    m_sleepUnscaled = sleepUnscaled;
+    m_sleepDueScaled = dueScaled;
+    m_sleepDueUnscaled = dueUnscaled;
+    m_sleepersEarliestKnown = true;
 }
 
 void Engine::QueueStart(Behaviour* b) {
