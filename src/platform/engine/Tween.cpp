@@ -223,11 +223,6 @@ Ref<Object> TargetOf(Transform* t) {
 
 // ---- TweenCore ----------------------------------------------------------------------------------------------------
 
-double TweenCore::Total() const {
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(LoopLength()) * std::max(loops, 1);
-}
-
 bool TweenCore::SampleAt(double elapsed) {
     if (!started) {
         Capture();
@@ -272,7 +267,8 @@ int TweenManager::Add(std::unique_ptr<TweenCore> tween) {
     tween->id = id;
     tween->createdFrame = m_clock.frame;
     Rebase(*tween);
-    m_active.push_back(Entry{id, std::move(tween)});
+    const void* target = tween->hasTarget ? tween->target.Block() : nullptr;
+    m_active.push_back(Entry{id, target, std::move(tween)});
     return id;
 }
 
@@ -284,6 +280,8 @@ std::unique_ptr<TweenCore> TweenManager::TakeSpare() {
 }
 
 std::vector<TweenManager::Entry>::iterator TweenManager::EntryOf(int id) {
+    // The handle's setters mostly ask for the tween just made.
+    if (!m_active.empty() && m_active.back().id == id) return m_active.end() - 1;
     const auto it =
         std::lower_bound(m_active.begin(), m_active.end(), id, [](const Entry& e, int key) { return e.id < key; });
     return (it != m_active.end() && it->id == id) ? it : m_active.end();
@@ -342,10 +340,9 @@ void TweenManager::Kill(int id, bool complete) {
 }
 
 int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
-    const auto running = [&target](const Entry& e) {
-        const TweenCore* t = e.core.get();
-        return t && !t->ended && t->hasTarget && t->target == target;
-    };
+    const void* handle = target.Block();
+    if (!handle) return 0;
+    const auto running = [handle](const Entry& e) { return e.target == handle && e.core && !e.core->ended; };
     if (std::none_of(m_active.begin(), m_active.end(), running)) return 0;
     // The ids first: a completion may make or kill tweens. The list is borrowed, so a kill inside a completion
     // takes a list of its own.
@@ -361,13 +358,7 @@ int TweenManager::KillTweensOf(const Ref<Object>& target, bool complete) {
     return killed;
 }
 
-bool TweenManager::Defer(uint64_t world) {
-    const Deferral& known = m_deferral;
-    if (known.valid && known.changes == m_changes && known.world == world && m_clock.time < known.scaledUntil &&
-        m_clock.unscaledTime < known.unscaledUntil) {
-        m_deferred = true;
-        return true;
-    }
+bool TweenManager::DeferAnew(uint64_t world) {
     m_deferral.valid = false;
     // While nothing changes, the answer can only turn when a tween's end comes near: it is kept until then, a
     // margin before (the test here decides the frames close to it).

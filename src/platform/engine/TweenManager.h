@@ -3,16 +3,16 @@
 // the running list, kept in creation order, is also the look-up table. Main thread only.
 
 #include "platform/engine/Ease.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Tween.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace plat {
-
-struct FrameClock;
 
 // What a tween is set to, from its id to its callbacks; a tween the engine recycles starts again from these
 // defaults.
@@ -51,13 +51,16 @@ public:
     // Writes the exact end value: the target, or the start after an even number of yoyo loops.
     virtual void ApplyEnd(bool atStart) = 0;
     virtual bool IsSequence() const { return false; }
-    // One loop's length, delay not included.
-    virtual float LoopLength() const { return duration; }
+    // One loop's length, delay not included (a sequence's is its timeline's).
+    float LoopLength() const { return duration; }
     // Whether an ended tween of this kind is kept for the next one (see TweenManager::TakeSpare). One kind is.
     virtual bool Recyclable() const { return false; }
 
     // Seconds from the tween's own start (after its delay) to its end; infinity for endless loops.
-    double Total() const;
+    double Total() const {
+        if (loops < 0) return std::numeric_limits<double>::infinity();
+        return static_cast<double>(LoopLength()) * (loops > 1 ? loops : 1);
+    }
     // Samples the tween at `elapsed` seconds after its delay; answers true when it has ended (and wrote the
     // end value).
     bool SampleAt(double elapsed);
@@ -90,7 +93,15 @@ public:
     // clock's time, when the skipping ends (each sample overwrites the ones left out). False: run `Update`.
     // `world` is a count the caller moves whenever a target may have gone: the answer found at one frame is kept
     // for the next ones while neither it nor any tween changed and no tween's end came near.
-    bool Defer(uint64_t world = 0);
+    bool Defer(uint64_t world = 0) {
+        const Deferral& known = m_deferral;
+        if (known.valid && known.changes == m_changes && known.world == world && m_clock.time < known.scaledUntil &&
+            m_clock.unscaledTime < known.unscaledUntil) {
+            m_deferred = true;
+            return true;
+        }
+        return DeferAnew(world);
+    }
     void Settle();
     // Fast-forward: the earliest scaled and unscaled times at which a tween starts or ends.
     void NextDue(double& scaled, double& unscaled) const;
@@ -102,9 +113,12 @@ public:
     const FrameClock& clock() const { return m_clock; }
 
 private:
+    // Defer without a kept answer.
+    bool DeferAnew(uint64_t world);
     void Compact();
     struct Entry {
         int id;
+        const void* target;              // the target's handle, for KillTweensOf; null without a target
         std::unique_ptr<TweenCore> core; // null once it went into a sequence
     };
     std::vector<Entry>::iterator EntryOf(int id);
