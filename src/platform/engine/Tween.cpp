@@ -391,25 +391,27 @@ bool TweenManager::PlacementsIndependent() {
     if (m_independenceKnown) return m_independent;
     m_independenceKnown = true;
     m_independent = true;
-    m_placed.clear();
-    bool readsParents = false;
-    for (const auto& e : m_active) {
-        const TweenCore* t = e.core.get();
-        if (!t || t->ended || !t->placesOnly) continue;
-        m_placed.push_back(t->target.Get());
-        readsParents = readsParents || t->readsParents;
-    }
-    if (!readsParents) return true;
-    std::sort(m_placed.begin(), m_placed.end());
+    // The ancestors of the transforms placed in world space, each once (they are few: the pieces share their
+    // parents), are looked for among the transforms placed.
+    m_ancestors.clear();
     for (const auto& e : m_active) {
         const TweenCore* t = e.core.get();
         if (!t || t->ended || !t->readsParents) continue;
         const auto* transform = static_cast<const Transform*>(t->target.Get());
         for (const Transform* p = transform ? transform->parent() : nullptr; p; p = p->parent()) {
-            if (std::binary_search(m_placed.begin(), m_placed.end(), static_cast<const Object*>(p))) {
-                m_independent = false;
-                return false;
-            }
+            const Object* ancestor = p;
+            if (std::find(m_ancestors.begin(), m_ancestors.end(), ancestor) != m_ancestors.end()) break;
+            m_ancestors.push_back(ancestor); // and the rest of its line after it
+        }
+    }
+    if (m_ancestors.empty()) return true;
+    std::sort(m_ancestors.begin(), m_ancestors.end());
+    for (const auto& e : m_active) {
+        const TweenCore* t = e.core.get();
+        if (!t || t->ended || !t->placesOnly) continue;
+        if (std::binary_search(m_ancestors.begin(), m_ancestors.end(), t->target.Get())) {
+            m_independent = false;
+            return false;
         }
     }
     return true;

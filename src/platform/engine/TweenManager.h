@@ -129,7 +129,7 @@ private:
     std::vector<std::pair<int, TweenCore*>> m_inSequences; // by id: the tweens sequences took over
     std::vector<std::unique_ptr<TweenCore>> m_spare;       // ended tweens kept for reuse
     std::vector<std::unique_ptr<TweenCore>> m_dropped;     // scratch of Compact
-    std::vector<const Object*> m_placed;                   // scratch of PlacementsIndependent
+    std::vector<const Object*> m_ancestors;                // scratch of PlacementsIndependent
     std::vector<int> m_killing;                            // scratch of KillTweensOf
     bool m_updating = false;
     bool m_needsCompact = false; // a tween ended or left the frame loop since the last Compact
