@@ -106,6 +106,32 @@ TEST(TerminalGrid, ATextHidesItsOwnLayerCoversALowerOneAndFreePlacesSayWhere) {
     EXPECT_TRUE(grid.hidden().empty());
 }
 
+// A popup's dimming over a box blanks what the screens beneath drew there, texts and pictures (a board's frame
+// and pieces) alike, and keeps the cells' colours and owners; what lies outside the box, and what the popup's own
+// layer drew, stays.
+TEST(TerminalGrid, ACoverBlanksTheTextsAndPicturesOfLowerLayersInsideItsBox) {
+    game::TerminalGrid grid;
+    grid.Resize(12, 4);
+    grid.Draw(0, 0, "┌──────────┐", 180);
+    grid.Draw(1, 0, "│ o  o  o  │", 180, false, 236, game::TerminalGrid::kBoardOwner);
+    grid.Draw(2, 0, "└──────────┘", 180);
+    grid.Write(3, 0, "Moves 20");
+    grid.SetLayer(4);
+    grid.Draw(1, 5, "##", 40); // the popup's own picture, drawn before its dimming
+    grid.Cover(0, 2, 12, 4);
+    const auto lines = grid.PlainLines();
+    EXPECT_EQ(lines[0], "┌─");
+    EXPECT_EQ(lines[1], "│    ##");
+    EXPECT_EQ(lines[2], "└─");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_TRUE(grid.texts().empty());
+    EXPECT_EQ(grid.At(1, 3).bg, 236);
+    EXPECT_EQ(grid.At(1, 3).owner, game::TerminalGrid::kBoardOwner);
+    grid.Cover(0, 0, 12, 4);
+    EXPECT_EQ(grid.PlainLines()[0], "");
+    EXPECT_EQ(grid.PlainLines()[1], "     ##");
+}
+
 // Help and key lines wrap at their pieces to the width, a piece too long for a line at its spaces; what fits
 // stays one line.
 TEST(TerminalGrid, WrapTextKeepsPiecesWholeWhereTheyFit) {

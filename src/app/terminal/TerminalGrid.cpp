@@ -137,6 +137,7 @@ void TerminalGrid::Resize(int columns, int rows) {
 
 void TerminalGrid::Clear() {
     m_cells.assign(static_cast<size_t>(m_cols * m_rows), GridCell{});
+    m_charLayers.assign(m_cells.size(), 0);
     m_texts.clear();
     m_hidden.clear();
 }
@@ -165,6 +166,10 @@ void TerminalGrid::Cover(int row, int col, int width, int height) {
         for (int c = std::max(0, t.col); c < std::min(m_cols, t.col + t.width); ++c) At(t.row, c).ch = " ";
         return true;
     });
+    // The pictures beneath: every character inside the box that a lower layer wrote.
+    for (int r = std::max(0, row); r < std::min(m_rows, row + height); ++r)
+        for (int c = std::max(0, col); c < std::min(m_cols, col + width); ++c)
+            if (m_charLayers[static_cast<size_t>(r * m_cols + c)] < m_layer) At(r, c).ch = " ";
 }
 
 int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bold, int bg, int owner) {
@@ -192,6 +197,7 @@ int TerminalGrid::Write(int row, int col, std::string_view text, int fg, bool bo
         GridCell& cell = At(row, c);
         if (bg != kKeep) cell.bg = bg;
         cell.ch = chars[i];
+        m_charLayers[static_cast<size_t>(row * m_cols + c)] = m_layer;
         cell.fg = fg == kAutoColour ? ReadableOn(cell.bg) : fg;
         cell.bold = bold;
         if (owner != kKeep) cell.owner = owner;

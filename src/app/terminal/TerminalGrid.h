@@ -58,8 +58,9 @@ public:
     // Paints a box (clipped to the grid): blank cells of background `bg`, owned by `owner` unless kKeep; the
     // texts under it are forgotten.
     void Fill(int row, int col, int width, int height, int bg, int owner = kKeep);
-    // A see-through layer over a box: the texts of lower layers under it are blanked and forgotten, while the
-    // cells keep their colours and owners.
+    // A see-through layer over a box: the texts of lower layers under it are blanked and forgotten, and so are
+    // the characters of their pictures (a board's frame, its pieces) inside the box, while the cells keep their
+    // colours and owners.
     void Cover(int row, int col, int width, int height);
     // Writes UTF-8 text from (row, col), one cell per character, clipped; answers the cells written.
     int Write(int row, int col, std::string_view text, int fg = kAutoColour, bool bold = false, int bg = kKeep,
@@ -91,6 +92,7 @@ private:
     std::vector<GridCell> m_cells;
     std::vector<GridText> m_texts;
     std::vector<GridText> m_hidden;
+    std::vector<int> m_charLayers; // per cell, the layer whose text or picture wrote its character
     int m_layer = 0;
     bool m_recordText = true; // off while a picture is drawn
 };
