@@ -62,15 +62,16 @@ protected:
         CashViewBench::SetUp();
         ports.spinWheel = CashViews::SpinWheel();
     }
-    // A one-level table whose first tap collects nine Block1 pieces and wins with `stars` stars.
-    void WinLevel(int stars) {
+    // A one-level table whose first tap collects nine Block1 pieces and wins with `stars` stars; a cash user's
+    // piece is worth `cashRatio`.
+    void WinLevel(int stars, float cashRatio = 0.01f) {
         auto row = Row(1, 1);
         row["limit"] = 1;
         row["goals"] = "0,9";
         row["awardBoostersWithRemainingMoves"] = 0;
         row["starTarget"] = stars == 3 ? "10,50,100" : stars == 1 ? "100,500,1000" : "1000,2000,3000";
         LoadTable({row}, {FixedLayout(1, {"YYY", "YYY", "YYY"})});
-        context.data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, 0.01f}};
+        context.data.gameConfiguration.piecesExchangeRatio = {{0, 0.5f}, {1, cashRatio}};
         context.data.gameWinConfig = wheelConfig;
         ASSERT_TRUE(Open(1));
         ASSERT_TRUE(Tap(0));
@@ -132,6 +133,27 @@ TEST_F(SpinWheelTest, AWonLevelIsPaidThroughTheWheelForCashAndCoinUsers) {
         EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "wheel_reward"), sound->played.end());
         EXPECT_EQ(sound->stopped, std::vector<std::string>{"spin_wheel"});
     }
+}
+
+// The wheel shows its amounts with the decimals they need (2 to 4), so a base below a cent is not shown rounded
+// and the win reads as its multiple.
+TEST_F(SpinWheelTest, TheBaseAndTheWinShowAsManyDecimalsAsTheyNeed) {
+    const struct {
+        bool cash;
+        double amount;
+        const char* shown;
+    } cases[] = {
+        {true, 0.0081, "$0.0081"}, {true, 0.0162, "$0.0162"}, {true, 0.09, "$0.09"},  {true, 0.6, "$0.60"},
+        {true, 0.0602, "$0.0602"}, {true, 0.123456, "$0.1235"}, {true, 0.00004, "$0.00"}, {true, 12.5, "$12.50"},
+        {false, 4.5, "4.50"},      {false, 0.0075, "0.0075"},
+    };
+    exchange->entry = CountryExchange{"US", 1.0f, "$"};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpinWheelSettlement::AmountText(c.cash, c.amount), c.shown) << c.amount;
+    services->cashUser = true;
+    WinLevel(0, 0.0009f); // nine pieces: a base of 0.0081
+    ASSERT_TRUE(Ready());
+    EXPECT_EQ(Text(kPanel, "Text_Reward"), "$0.0081");
 }
 
 TEST_F(SpinWheelTest, AVideoClosedWithoutRewardLeavesBothButtonsAndTheCloseButtonPaysTheBase) {

@@ -225,7 +225,17 @@ void SpinWheelSettlement::AnimEvent(const std::string& msg) {
 void SpinWheelSettlement::ShowReward(double baseUnits) {
     const bool cash = CashServices().IsCashUser();
     const double shown = cash ? baseUnits * static_cast<double>(countryExchange.exchangeRate) : baseUnits;
-    m_binder->SetText("Text_Reward", Util::CurrencyFormat(cash, shown, 2));
+    m_binder->SetText("Text_Reward", AmountText(cash, shown));
+}
+
+std::string SpinWheelSettlement::AmountText(bool cash, double amount) {
+    auto rounded = [amount](int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(amount * scale) / scale;
+    };
+    int decimals = 2;
+    while (decimals < 4 && std::abs(rounded(decimals) - rounded(4)) > 1e-9) ++decimals;
+    return Util::CurrencyFormat(cash, amount, decimals);
 }
 
 void SpinWheelSettlement::CountReward(double from, double to, float delay, std::function<void()> done) {

@@ -96,6 +96,10 @@ public:
     // a minus the weights reaches 0 or less; 0 for an empty list.
     template <class Row> static int GetRandomIndex(const std::vector<Row>& rows, bool ad);
 
+    // An amount as the wheel shows it (in the credited unit): with as few decimals as show it to the fourth, at
+    // least 2, so a base below a cent reads as it is and the win reads as its multiple.
+    static std::string AmountText(bool cash, double amount);
+
     // The level's goals, its stars and its number.
     std::vector<CollectBlockGoal> collectBlocksList;
     int starCount = 1;
