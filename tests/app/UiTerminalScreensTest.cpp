@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,14 @@ std::string Faults(const game::TerminalGrid& grid) {
     return faults;
 }
 
+// The row and the centre column of the first text that holds `what`; (-1, -1) when none does.
+std::pair<int, int> Centre(const game::TerminalGrid& grid, const std::string& what) {
+    for (const game::GridText& t : grid.texts())
+        if (const size_t at = t.text.find(what); at != std::string::npos) // texts of plain ASCII: bytes are cells
+            return {t.row, t.col + static_cast<int>(at) + static_cast<int>(what.size()) / 2};
+    return {-1, -1};
+}
+
 std::string Plain(const game::TerminalGrid& grid) {
     std::string all;
     for (const auto& line : grid.PlainLines()) all += line + "\n";
@@ -69,22 +80,32 @@ TEST_F(UiTerminalScreensTest, EveryScreenIsReadableAtBothSizes) {
     for (int i = 0; i < 20; ++i) lossToLevelTwo += "tap d4\n";
     struct Stop {
         const char* name;
-        std::string steps; // the script that leads there from the last stop
-        const char* shown; // a text the frame must show
+        std::string steps;   // the script that leads there from the last stop
+        const char* shown;   // what the frame must show (a pattern)
+        std::vector<const char*> once = {}; // texts the frame shows exactly once
+        std::vector<const char*> absent = {}; // texts the frame must not show
+        const char* underGoals = nullptr; // a text that stands centred under the title "Goals"
     };
+    const std::vector<const char*> frame = {"┌", "┐", "└", "┘", "│"}; // the board's frame
     const std::vector<Stop> stops = {
         {"main view", "boot\n", "Level 1"},
         {"settings", "press MainView/settingBtn\nwait 1\n", "Sound"},
+        // The history button says what it opens; a locked row's level stands right after its words.
         {"withdraw screen", "press SettingView/Button_close\nwait 1\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
-         ""},
-        {"level entry", "restart\npress MainView/playBtn\nwait 1\n", "Play"},
-        {"a level", "press GameEnterView/Button_PlayNormalState\nwait 1\n", "a   b   c"},
-        {"the wheel", "tap d4\nwaitfor Level Complete!\nwait 5\n", "SPIN"},
+         "Unlocks at level [0-9]+", {"Records"}},
+        // The entry's goal counter names the goal the level sets, under the centred "Goals".
+        {"level entry", "restart\npress MainView/playBtn\nwait 1\n", "yellow 12", {"Goals", "yellow"}, {}, "yellow 12"},
+        // The level screen's own display names the level, the moves, the score and what is left of the goal;
+        // the board under it adds its stars, and repeats none of them.
+        {"a level", "press GameEnterView/Button_PlayNormalState\nwait 1\n", "yellow 12 left", {"Moves", "Score", "Goals", "yellow", "Shovel", "Stars"}},
+        {"the wheel", "tap d4\nwaitfor Level Complete!\nwait 5\n", "SPIN", {}, frame},
+        // The loss popup counts what the level collected, which its reward (in the currency) is worth; the board
+        // beneath it shows none of its frame beside it.
         {"the loss popup",
          "press SpinWheelSettlement/Btn_Spin\nwaitfor MainView\nwait 2\npress MainView/playBtn\n"
          "press GameEnterView/Button_PlayNormalState\nwait 1\n" +
              lossToLevelTwo + "waitfor GameLoseView\nwait 2\n",
-         ""},
+         "green 0 collected(.|\n)*\\$[0-9]+\\.[0-9]{2}", {"green"}, frame},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);
@@ -119,7 +140,18 @@ TEST_F(UiTerminalScreensTest, EveryScreenIsReadableAtBothSizes) {
             ASSERT_EQ(grid.columns(), cols);
             ASSERT_EQ(grid.rows(), rows);
             const std::string all = Plain(grid);
-            EXPECT_NE(all.find(stop.shown), std::string::npos) << all;
+            EXPECT_TRUE(std::regex_search(all, std::regex(stop.shown))) << stop.shown << "\n" << all;
+            for (const char* text : stop.once) {
+                const size_t first = all.find(text);
+                EXPECT_TRUE(first != std::string::npos && all.find(text, first + 1) == std::string::npos)
+                    << text << " does not show once:\n" << all;
+            }
+            for (const char* text : stop.absent) EXPECT_EQ(all.find(text), std::string::npos) << text << "\n" << all;
+            if (stop.underGoals != nullptr) {
+                const auto title = Centre(grid, "Goals"), counter = Centre(grid, stop.underGoals);
+                EXPECT_GT(counter.first, title.first) << all;
+                EXPECT_LE(std::abs(counter.second - title.second), 2) << all;
+            }
             EXPECT_NE(all.find(game::UiTerminalView::kStatus), std::string::npos) << all;
             EXPECT_EQ(Faults(grid), "") << all;
         }

@@ -171,7 +171,7 @@ TEST_F(UiTerminalTest, InALevelTheBoardIsDrawnAndATypedCellIsTapped) {
 }
 
 // The level screen's top line names the level, the moves and the score; the level's own display, which holds the
-// same numbers, shows its goals and bar only, so no number reads twice at either size.
+// same numbers, shows its goals and bar only, and the board its stars, so no number reads twice at either size.
 TEST_F(UiTerminalTest, ALevelNamesItsLevelMovesAndScoreOnce) {
     for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{120, 40}}) {
         SCOPED_TRACE(cols);
@@ -184,9 +184,9 @@ TEST_F(UiTerminalTest, ALevelNamesItsLevelMovesAndScoreOnce) {
         EXPECT_NE(all.find("Level 1"), std::string::npos) << all;
         EXPECT_NE(all.find("Score 0"), std::string::npos) << all;
         EXPECT_EQ(all.find("Lv1"), std::string::npos) << all;
-        // "Moves 20" on the top line; the board's own header, where it has room, says "Moves: 20" beside the stars.
-        const std::regex bare("Moves(?!:)");
-        const auto count = std::distance(std::sregex_iterator(all.begin(), all.end(), bare), std::sregex_iterator());
+        // "Moves 20" on the top line, and nowhere else: the board under the screen's display adds only its stars.
+        const std::regex moves("Moves");
+        const auto count = std::distance(std::sregex_iterator(all.begin(), all.end(), moves), std::sregex_iterator());
         EXPECT_EQ(count, 1) << all;
         EXPECT_NE(all.find("Moves 20"), std::string::npos) << all;
     }

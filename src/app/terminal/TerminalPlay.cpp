@@ -347,22 +347,27 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
         room -= lines;
         return true;
     };
-    const bool showPrompt = take(1);
-    const bool showHeader = take(2);
-    const bool showProps = take(1);
+    const bool around = m_options.aroundScreen;
+    const bool showPrompt = !around && take(1);
+    const bool showHeader = take(around ? 1 : 2);
+    const bool showProps = !around && take(1);
     const bool showLegend = take(1);
     const auto keysLines = WrapText(kKeysHelp, pen.right - pen.left, kKeysSeparator, kKeysIndent);
     const bool showKeys = m_showKeys && m_options.keysHelp && take(static_cast<int>(keysLines.size()));
 
-    if (showHeader) {
+    std::string stars;
+    for (int k = 0; k < 3; ++k) stars += ui->progressBar.hasStarSettle[static_cast<size_t>(k)] ? "★" : "☆";
+    if (showHeader && around) {
+        pen.Put("Stars: ");
+        pen.Art(stars, kStar, true);
+        pen.Line();
+    } else if (showHeader) {
     pen.Put("tapblast  Level " + std::to_string(level.id), TerminalGrid::kAutoColour, true);
     pen.Put("   " + ui->limitTitleText + ": ");
     pen.Put(ui->limitText, TerminalGrid::kAutoColour, true);
     pen.Put("   Score: ");
     pen.Put(ui->scoreText, TerminalGrid::kAutoColour, true);
     pen.Put("   ");
-    std::string stars;
-    for (int k = 0; k < 3; ++k) stars += ui->progressBar.hasStarSettle[static_cast<size_t>(k)] ? "★" : "☆";
     pen.Art(stars, kStar, true);
     const int fill = std::clamp(ui->progressBar.fill, 0, 100);
     pen.Put(" [" + std::string(static_cast<size_t>(fill / 10), '#') + std::string(static_cast<size_t>(10 - fill / 10), '.') +

@@ -47,6 +47,10 @@ public:
     struct Options {
         bool colour = true;   // pieces as coloured dots (else letters), colours shown
         bool keysHelp = true; // the keys lines under the board until the first action
+        // The screen around the board already shows the level, the limit, the score, the goals and the props, and
+        // takes the typed cells itself: the view then leaves out its header but for the stars, its props line
+        // and its prompt, so nothing reads twice.
+        bool aroundScreen = false;
     };
 
     TerminalPlay(LevelSession& session, Options options);

@@ -9,6 +9,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/EventNameDef.h"
 #include "framework/PanelManager.h"
+#include "framework/ports/CountryExchangePort.h"
 #include "framework/util/UtilNumbers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
@@ -99,7 +100,8 @@ struct UiTerminalView::BoardView {
             if (now != nullptr) {
                 TerminalPlay::Options o;
                 o.colour = colour;
-                o.keysHelp = false; // the game's key line says them
+                o.keysHelp = false;    // the game's key line says them
+                o.aroundScreen = true; // the level screen shows the level, limit, score, goals and props
                 play = std::make_unique<TerminalPlay>(*s, o);
             }
         }
@@ -165,6 +167,29 @@ const GoalItem* CounterOf(const plat::GameObject* obj) {
     for (const plat::Transform* t = obj->transform()->parent(); t != nullptr; t = t->parent())
         if (const auto* item = t->gameObject()->GetComponent<GoalItem>()) return item;
     return nullptr;
+}
+
+// What a goal counter's number counts, said after it: in the level, what is left of the goal (a coin or cash goal
+// counts what was collected); in the loss popup and on the wheel, the pieces the level collected, which the reward
+// beside them is worth; in the level entry, the goal itself (nothing said).
+std::string CounterWord(const plat::GameObject* obj, const GoalItem& item) {
+    for (const plat::Transform* t = obj->transform()->parent(); t != nullptr; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        if (name.rfind("GameLoseView", 0) == 0 || name.rfind("SpinWheelSettlement", 0) == 0) return " collected";
+        if (name == "gameUI") return item.element.currency ? " collected" : " left";
+    }
+    return "";
+}
+
+// A reward text beside the cash icon, which says its currency on a phone (here it is a box): the currency's
+// symbol, when the text does not start with it already.
+std::string CurrencyOfIcon(const plat::GameObject* obj, const std::string& text) {
+    const plat::Transform* parent = obj->transform()->parent();
+    const plat::Transform* icon = parent ? parent->Find("currencyCash") : nullptr;
+    const CountryExchangePort* exchange = CountryExchangeSource::Get();
+    if (icon == nullptr || !icon->gameObject()->activeInHierarchy() || exchange == nullptr) return "";
+    const std::string symbol = exchange->GetCountryExchange().symbol;
+    return text.rfind(symbol, 0) == 0 ? "" : symbol;
 }
 
 // A text of the level's own display (its level, moves and score) whose value the level screen's top line
@@ -268,8 +293,10 @@ void UiTerminalView::Layout() {
             if (const plat::Transform* parent = p.object->transform()->parent())
                 if (auto* toggle = parent->gameObject()->GetComponent<plat::Toggle>())
                     shown += toggle->isOn() ? ": on" : ": off";
+            shown = CurrencyOfIcon(p.object, shown) + shown;
             // A goal counter's number says what it counts: its icon is a picture here.
-            if (const GoalItem* goal = CounterOf(p.object)) shown = GoalName(goal->element.currentGoal) + " " + shown;
+            if (const GoalItem* goal = CounterOf(p.object))
+                shown = GoalName(goal->element.currentGoal) + " " + shown + CounterWord(p.object, *goal);
             const int width = c1 - c0;
             const int len = static_cast<int>(Utf8Characters(shown).size());
             const int align = static_cast<int>(text->alignment()) % 3; // left, centre, right
@@ -496,7 +523,7 @@ void UiTerminalView::NameWheelResult() {
     m_wheelNamed = wheel;
     m_wheelStage = stage;
     const bool cash = CashServices().IsCashUser();
-    const std::string won = stage == 2 ? Util::CurrencyFormat(cash, wheel->paidAmount, 2) : "";
+    const std::string won = stage == 2 ? SpinWheelSettlement::AmountText(cash, wheel->paidAmount) : "";
     if (wheel->spinIndex < 0) {
         m_message = "No spin: the base amount of " + won + " is paid.";
         return;
