@@ -362,13 +362,15 @@ TEST_F(UiTerminalTest, AWonLevelShowsItsResultBeforeTheWheelAndNoBoardAfterIt) {
     ASSERT_TRUE(EnterLevel(view));
     view.Feed("d4\r");
     std::string all;
-    bool result = false;
+    bool result = false, ticked = false;
     for (int i = 0; i < 600 && !result; ++i) {
         boot->engine().RunFor(0.05);
         all = Joined(view.PlainLines());
         result = all.find("Level 1 complete!") != std::string::npos;
+        ticked = ticked || all.find("yellow OK") != std::string::npos; // the met goal's tick names its goal
     }
     ASSERT_TRUE(result) << all;
+    EXPECT_TRUE(ticked);
     const int score = game::GameView::Current()->session()->scene()->Core().GetGameState().score;
     EXPECT_NE(all.find("Score " + std::to_string(score) + "   "), std::string::npos) << all;
     EXPECT_TRUE(all.find("★") != std::string::npos || all.find("☆☆☆") != std::string::npos) << all;

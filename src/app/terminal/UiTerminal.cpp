@@ -56,6 +56,7 @@ struct UiPiece {
     int index = 0; // hierarchy order
     plat::Rect rect;
     const plat::GameObject* object = nullptr;
+    const plat::GameObject* canvas = nullptr; // the canvas it draws into
 };
 
 // The box colour of an image: its colour, tinting its sprite's main colour where the atlas names one.
@@ -66,19 +67,22 @@ std::optional<int> ImageColour(const plat::Image& image) {
     return NearestPaletteColour(c.r * s.r, c.g * s.g, c.b * s.b);
 }
 
-// The render order of the canvas an object draws into.
-int CanvasOrder(const plat::GameObject* obj) {
+// The canvas an object draws into (the nearest one with an order of its own), or null.
+const plat::Canvas* CanvasOf(const plat::GameObject* obj) {
     for (const plat::Transform* t = obj->transform(); t != nullptr; t = t->parent()) {
         if (auto* canvas = t->gameObject()->GetComponent<plat::Canvas>())
-            if (canvas->overrideSorting() || t->parent() == nullptr) return canvas->sortingOrder();
+            if (canvas->overrideSorting() || t->parent() == nullptr) return canvas;
     }
-    return 0;
+    return nullptr;
 }
 
 void Collect(const plat::GameObject* obj, std::vector<UiPiece>& out, int& index) {
     if (obj == nullptr || !obj->activeInHierarchy() || obj->IsDestroyRequested()) return;
-    if (auto* rect = obj->GetComponent<plat::RectTransform>())
-        out.push_back(UiPiece{CanvasOrder(obj), index++, rect->GetWorldRect(), obj});
+    if (auto* rect = obj->GetComponent<plat::RectTransform>()) {
+        const plat::Canvas* canvas = CanvasOf(obj);
+        out.push_back(UiPiece{canvas ? canvas->sortingOrder() : 0, index++, rect->GetWorldRect(), obj,
+                              canvas ? canvas->gameObject() : nullptr});
+    }
     for (int i = 0; i < obj->transform()->childCount(); ++i)
         Collect(obj->transform()->GetChild(i)->gameObject(), out, index);
 }
@@ -161,9 +165,11 @@ bool InClosedMenu(const plat::GameObject* obj) {
     return false;
 }
 
-// The goal counter whose number `obj` is, or null.
+// The goal counter whose number (or whose tick's text) `obj` is, or null.
 const GoalItem* CounterOf(const plat::GameObject* obj) {
-    if (obj->name() != "amountText") return nullptr;
+    const plat::Transform* parent = obj->transform()->parent();
+    const bool tick = obj->name() == "Text" && parent != nullptr && parent->gameObject()->name() == "tickImage";
+    if (obj->name() != "amountText" && !tick) return nullptr;
     for (const plat::Transform* t = obj->transform()->parent(); t != nullptr; t = t->parent())
         if (const auto* item = t->gameObject()->GetComponent<GoalItem>()) return item;
     return nullptr;
@@ -246,9 +252,18 @@ void UiTerminalView::Layout() {
     const bool won = end != nullptr && end->outcome() == 1 && end->winPopupAt() >= 0.0;
     const bool holding = won && plat::Time::time() < end->winPopupAt() + kResultHold;
     int boardOrder = -1; // the canvas order of the screen the board is on
+    int boardLayer = -1; // and its layer
+    // Each canvas is a layer of its own, above those drawn before it: a popup over a screen of the same order (the
+    // later one in the hierarchy shows on top) covers it as one of a higher order does.
+    int layer = 0;
+    const plat::GameObject* lastCanvas = nullptr;
     for (const UiPiece& p : pieces) {
+        if (p.canvas != lastCanvas) {
+            lastCanvas = p.canvas;
+            ++layer;
+        }
         // A guide's texts share the layer of the screen they point into: they make room, not cover.
-        m_grid.SetLayer(boardOrder >= 0 && InGuide(p.object) ? std::min(p.order, boardOrder) : p.order);
+        m_grid.SetLayer(boardLayer >= 0 && InGuide(p.object) ? std::min(layer, boardLayer) : layer);
         if (InClosedMenu(p.object)) continue;
         if (holding && boardOrder >= 0 && p.order > boardOrder) continue;
         const int c0 = toCol(p.rect.x), c1 = std::max(c0 + 1, toCol(p.rect.x + p.rect.width));
@@ -296,7 +311,8 @@ void UiTerminalView::Layout() {
             shown = CurrencyOfIcon(p.object, shown) + shown;
             // A goal counter's number says what it counts: its icon is a picture here.
             if (const GoalItem* goal = CounterOf(p.object))
-                shown = GoalName(goal->element.currentGoal) + " " + shown + CounterWord(p.object, *goal);
+                shown = GoalName(goal->element.currentGoal) + " " + shown +
+                        (p.object->name() == "amountText" ? CounterWord(p.object, *goal) : "");
             const int width = c1 - c0;
             const int len = static_cast<int>(Utf8Characters(shown).size());
             const int align = static_cast<int>(text->alignment()) % 3; // left, centre, right
@@ -334,6 +350,7 @@ void UiTerminalView::Layout() {
                                      : play->Draw(m_grid, top, left, m_cols - left, height, plat::Time::time());
                 m_board = Box{top, left, m_cols - left, used};
                 boardOrder = p.order;
+                boardLayer = layer;
             }
         }
         // A prop button shows its prop, its key and its count (its picture alone says nothing here).
