@@ -84,9 +84,9 @@ void TileEntity::PlayDropAni(bool standsOnBoard) {
     if (auto* animator = GetComponent<plat::Animator>(); animator && animator->HasParameter("drop")) PlayAni("drop");
 }
 
-void TileEntity::WaitForEvent(std::string event, std::function<void()> done, float guardSeconds) {
+void TileEntity::WaitForEvent(std::string_view event, std::function<void()> done, float guardSeconds) {
     m_finished = std::move(done);
-    m_finishEvent = std::move(event);
+    m_finishEvent.assign(event); // a pooled piece waits for the same few events: its text keeps its storage
     StartCoroutine(Guard(++m_generation, guardSeconds));
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -68,7 +69,7 @@ public:
     bool Eliminate(std::function<void()> finished);
     // `done` runs once, at the piece's animation event `event` (at its next event of any name when empty), or
     // after `guardSeconds` when none comes.
-    void WaitForEvent(std::string event, std::function<void()> done, float guardSeconds = kEliminateGuardSeconds);
+    void WaitForEvent(std::string_view event, std::function<void()> done, float guardSeconds = kEliminateGuardSeconds);
 
     // What the piece shows, set when it is taken from its pool for a cell: a booster or a block, and its type.
     bool isBooster = false;

@@ -49,9 +49,7 @@ void Behaviour::StopCoroutine(RoutineHandle handle) {
 
 void Behaviour::StopAllCoroutines() {
     if (m_routines.empty()) return;
-    const std::vector<RoutineHandle> routines = m_routines;
-    RoutineScheduler& scheduler = Engine::Current().scheduler();
-    for (const RoutineHandle& h : routines) scheduler.Stop(h);
+    Engine::Current().scheduler().StopEach(m_routines);
 }
 
 } // namespace plat

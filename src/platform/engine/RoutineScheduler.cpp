@@ -163,6 +163,17 @@ void RoutineScheduler::StopAll() {
     m_predicates.clear();
 }
 
+void RoutineScheduler::StopEach(const std::vector<RoutineHandle>& handles) {
+    // The scratch list is borrowed: a routine's locals, going, may stop other routines, which then take a list
+    // of their own.
+    std::vector<RoutineHandle> list;
+    list.swap(m_stopping);
+    list.assign(handles.begin(), handles.end());
+    for (const RoutineHandle& h : list) Stop(h);
+    list.clear();
+    if (list.capacity() > m_stopping.capacity()) m_stopping.swap(list);
+}
+
 uint32_t RoutineScheduler::Arm(uint32_t slot, uint32_t generation, std::coroutine_handle<> h, Kind kind) {
     Slot* s = Live(slot, generation);
     if (!s) return 0;

@@ -32,6 +32,8 @@ public:
     Behaviour* OwnerOf(RoutineHandle handle) const;
     // Stops every routine (teardown).
     void StopAll();
+    // Stops each of `handles` (an owner's list, which stopping changes: it is read first).
+    void StopEach(const std::vector<RoutineHandle>& handles);
     // Forgets the owner of the routines in `handles` (the owner is being freed; they are stopped already or
     // stop once they suspend).
     void DetachOwner(const std::vector<RoutineHandle>& handles);
@@ -124,7 +126,8 @@ private:
     std::vector<Entry> m_soon;     // next-frame waits and released external waits
     std::vector<Entry> m_endOfFrame;
     std::vector<Entry> m_predicates;
-    std::vector<Entry> m_due; // scratch of RunDue
+    std::vector<Entry> m_due;               // scratch of RunDue
+    std::vector<RoutineHandle> m_stopping;  // scratch of StopEach
 };
 
 } // namespace plat
