@@ -47,6 +47,29 @@ std::vector<Animator*>::iterator AnimatorAt(std::vector<Animator*>& list, uint64
                             [](const Animator* a, uint64_t o) { return a->wakeOrder() < o; });
 }
 
+// Steps the items of `list`, which is sorted by `key`, that were known before the walk (key up to `limit`), each
+// one when its turn comes, so that what an earlier step enables, disables or destroys is seen at once. A step may
+// change the list (and moves `version` when it does): the walk then goes on with the first item whose key is
+// above that of the item just stepped. `step(item, index, version)` gets the version before its own changes.
+template <class T, class Key, class Step>
+void WalkInOrder(std::vector<T*>& list, const uint64_t& version, uint64_t limit, Key key, Step step) {
+    size_t i = 0;
+    while (i < list.size()) {
+        T* item = list[i];
+        const uint64_t k = key(item);
+        if (k > limit) break;
+        const uint64_t before = version;
+        step(item, i, before);
+        if (before == version) {
+            ++i;
+        } else {
+            const auto next = std::upper_bound(list.begin(), list.end(), k,
+                                               [&key](uint64_t v, const T* x) { return v < key(x); });
+            i = static_cast<size_t>(next - list.begin());
+        }
+    }
+}
+
 // Who a failure line names: the behaviour's object, or, when the hook removed that object at once, no name (the
 // object cannot be read any more).
 std::string Who(Behaviour* b, bool alive) {
@@ -565,33 +588,24 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(bool late) {
     // In serial order, as far as the behaviours known before this step (those added during it wait for their
-    // Start); each one is asked when its turn comes, so a hook that enables, disables or destroys others is seen
-    // at once.
-    const uint64_t limit = m_serials;
-    size_t i = 0;
-    while (i < m_steppers.size()) {
-        Behaviour* b = m_steppers[i];
-        const uint64_t serial = b->m_serial;
-        if (serial > limit) break;
-        const uint64_t version = m_steppersVersion;
-        if ((late ? b->m_hasLateUpdate : b->m_hasUpdate) && b->m_started && b->m_enabled &&
-            b->gameObject()->activeInHierarchy()) {
-            if (late) {
-                Guarded(b, "LateUpdate", Known(m_behaviours, b), [b] { b->LateUpdate(); });
-                // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
-                const auto at = version == m_steppersVersion ? m_steppers.begin() + static_cast<std::ptrdiff_t>(i)
-                                                             : StepperAt(serial, false);
-                if (at != m_steppers.end() && *at == b && !b->m_hasUpdate && !b->m_hasLateUpdate) UnlistStepper(b);
-            } else {
-                Guarded(b, "Update", Known(m_behaviours, b), [b] { b->Update(); });
-            }
+    // Start).
+    const auto serial = [](const Behaviour* b) { return b->m_serial; };
+    WalkInOrder(m_steppers, m_steppersVersion, m_serials, serial, [this, late](Behaviour* b, size_t i,
+                                                                               uint64_t version) {
+        if (!(late ? b->m_hasLateUpdate : b->m_hasUpdate) || !b->m_started || !b->m_enabled ||
+            !b->gameObject()->activeInHierarchy())
+            return;
+        if (!late) {
+            Guarded(b, "Update", Known(m_behaviours, b), [b] { b->Update(); });
+            return;
         }
-        if (version == m_steppersVersion) {
-            ++i;
-        } else {
-            i = static_cast<size_t>(StepperAt(serial, true) - m_steppers.begin());
-        }
-    }
+        const uint64_t own = b->m_serial; // read before the hook, which may destroy `b`
+        Guarded(b, "LateUpdate", Known(m_behaviours, b), [b] { b->LateUpdate(); });
+        // Both base hooks have run by now if neither is overridden: it needs no more frame steps.
+        const auto at = version == m_steppersVersion ? m_steppers.begin() + static_cast<std::ptrdiff_t>(i)
+                                                     : StepperAt(own, false);
+        if (at != m_steppers.end() && *at == b && !b->m_hasUpdate && !b->m_hasLateUpdate) UnlistStepper(b);
+    });
 }
 
 void Engine::RunAnimators() {
@@ -600,19 +614,10 @@ void Engine::RunAnimators() {
     const uint64_t limit = Animator::WakeCount();
     if (g_current != this) {
         // The animators read the current engine's clock, not this one's: none is known quiet, every one steps.
-        size_t i = 0;
-        while (i < m_animators.size()) {
-            Animator* a = m_animators[i];
-            const uint64_t order = a->m_order;
-            if (order > limit) break;
-            const uint64_t version = g_animatorsVersion;
-            if (a->isActiveAndEnabled()) a->Advance();
-            if (version == g_animatorsVersion) {
-                ++i;
-            } else {
-                i = static_cast<size_t>(AnimatorAfter(m_animators, order) - m_animators.begin());
-            }
-        }
+        WalkInOrder(m_animators, g_animatorsVersion, limit, [](const Animator* a) { return a->m_order; },
+                    [](Animator* a, size_t, uint64_t) {
+                        if (a->isActiveAndEnabled()) a->Advance();
+                    });
         return;
     }
     // Only the awake animators are asked; one that knows it has nothing to do before a later time of its clock
