@@ -48,9 +48,10 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
         largestNeed = std::max(largestNeed, need.second);
     }
     m_tipSmallest = std::max(m_tipSmallest, 2); // a lone piece is no group
-    m_tipChoice.resize(static_cast<size_t>(std::min(largestNeed, m_board.CellCount())) + 1);
-    for (size_t size = 0; size < m_tipChoice.size(); ++size)
-        m_tipChoice[size].n = LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), m_tipChoice[size].types);
+    m_mergeChoice.resize(static_cast<size_t>(std::min(largestNeed, m_board.CellCount())) + 1);
+    for (size_t size = 0; size < m_mergeChoice.size(); ++size)
+        m_mergeChoice[size].n =
+            LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), m_mergeChoice[size].types);
     // Balls, stones and collectables come only from the layout, coins and cash from the layout or the refill's
     // currency roll; a level with none of them never needs to look beside a group, nor for collectables.
     m_mayHoldSpecials = m_level.currencyChance > 0;
@@ -516,9 +517,18 @@ std::optional<BoosterType> GameCore::PickLargest(const std::vector<BoosterNeed>&
 
 Piece GameCore::CreateBooster(const std::vector<BoosterNeed>& eligible, int cell, ColorBlockType colour,
                               ChangeLog& log) {
-    const auto picked = PickLargest(eligible);
-    if (!picked) return {};
-    BoosterType type = *picked;
+    BoosterType kept[kBoosterTypeCount * 2];
+    const int n = LargestTies(eligible, kept);
+    return CreateChosen(kept, n, cell, colour, log);
+}
+
+Piece GameCore::CreateBooster(const BoosterChoice& choice, int cell, ColorBlockType colour, ChangeLog& log) {
+    return CreateChosen(choice.types, choice.n, cell, colour, log);
+}
+
+Piece GameCore::CreateChosen(const BoosterType* kept, int n, int cell, ColorBlockType colour, ChangeLog& log) {
+    if (n == 0) return {};
+    BoosterType type = kept[Draw(0, n)];
     if (IsColorBombType(type)) {
         const int c = static_cast<int>(colour);
         if (c < 0 || c >= kColorCount) return {};
@@ -552,9 +562,8 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     // The large groups are those a walk in cell order that searches each group from its first unvisited piece
     // finds, and they draw their previews in that walk's order, the order of their first cells (their labels).
     m_tipGroups.Update(m_board, m_tipSmallest);
-    const int lastSize = static_cast<int>(m_tipChoice.size()) - 1;
     m_tipGroups.ForEachLarge([&](int label) {
-        const TipChoice& choice = m_tipChoice[static_cast<size_t>(std::min(m_tipGroups.Size(label), lastSize))];
+        const BoosterChoice& choice = MergeChoice(m_tipGroups.Size(label));
         if (choice.n == 0) return;
         const auto pick = static_cast<int8_t>(choice.types[Draw(0, choice.n)]);
         m_tipGroups.ForEachCell(label, [&](int cell) { previews[static_cast<size_t>(cell)] = pick; });

@@ -153,11 +153,25 @@ public:
     int32_t BlockTargetAmount(BlockType t) const;
 
     // ---- 6. Booster creation and previews ----
+    // The boosters tied for the largest threshold that a group of some size reaches, in the stored order: what
+    // the choice draws among (none when the group reaches no threshold).
+    struct BoosterChoice {
+        int n = 0;
+        BoosterType types[kBoosterTypeCount * 2]{};
+    };
+    // The choice of a group of `size`, made once with the level for every size (the same as the thresholds that
+    // `Config().GetMergeBoosters(size)` lists give).
+    const BoosterChoice& MergeChoice(int size) const {
+        const size_t last = m_mergeChoice.size() - 1;
+        return m_mergeChoice[std::min(static_cast<size_t>(std::max(size, 0)), last)];
+    }
     // Steps 1 to 3 of the choice: the largest needed size, then a uniform draw among the entries of that size.
     std::optional<BoosterType> PickLargest(const std::vector<BoosterNeed>& eligible);
     // Leaves the booster a group earns on `cell`: a colour bomb always takes the group's colour. No spawn notice.
     // Answers the new piece, or an empty one for an empty list.
     Piece CreateBooster(const std::vector<BoosterNeed>& eligible, int cell, ColorBlockType colour, ChangeLog& log);
+    // The same from the group's choice (`MergeChoice`), with the same draw.
+    Piece CreateBooster(const BoosterChoice& choice, int cell, ColorBlockType colour, ChangeLog& log);
     // Places a new booster of a type on `cell` (replacing the cell's reference, as every creator does).
     Piece CreateBooster(BoosterType type, int cell, ChangeLog& log);
     // One type drawn uniformly from `types`; nothing for an empty list.
@@ -219,6 +233,8 @@ private:
     void Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const;
     // The boosters tied for the largest threshold that `eligible` reaches, in its order, into `kept`; their count.
     static int LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]);
+    // The booster of a choice's draw, or nothing for an empty choice.
+    Piece CreateChosen(const BoosterType* kept, int n, int cell, ColorBlockType colour, ChangeLog& log);
     // Another board took the place of the last one: the previews search it whole at their next run.
     void BoardReplaced() { m_tipGroups.Invalidate(); }
     struct Frame {
@@ -263,14 +279,11 @@ private:
         int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
     };
     std::vector<Refill> m_refill; // per column, from the fall pass
-    // The previews' choices and the groups they are made for, kept from one run to the next.
-    struct TipChoice {
-        int n = 0; // the boosters tied for the largest threshold a group of this size reaches (0: none)
-        BoosterType types[kBoosterTypeCount * 2]{};
-    };
-    int32_t m_tipSmallest = INT32_MAX;  // the smallest group that earns a booster (2 or more)
-    std::vector<TipChoice> m_tipChoice; // by group size, up to the largest threshold (larger sizes use the last)
-    LargeGroups m_tipGroups;            // the board's groups of at least `m_tipSmallest` cells
+    // The choices by group size, up to the largest threshold (larger sizes use the last), and the groups the
+    // previews are made for, kept from one run to the next.
+    int32_t m_tipSmallest = INT32_MAX;        // the smallest group that earns a booster (2 or more)
+    std::vector<BoosterChoice> m_mergeChoice; // never empty
+    LargeGroups m_tipGroups;                  // the board's groups of at least `m_tipSmallest` cells
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "platform/sys/Log.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace game {
@@ -23,7 +24,59 @@ struct Later {
 // Polling step of a flow that waits for the others to end.
 constexpr double kAlonePoll = 0.05;
 
+// The frame cache: blocks of kFrameGrain bytes up to kFrameClasses grains, each size on a list of its own; larger
+// frames, and every frame under AddressSanitizer (which then sees each frame's use after its end), come from the
+// heap. The lists keep the most frames alive at once of each size, and the thread's exit frees them.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCacheFrames = false;
+#else
+constexpr bool kCacheFrames = true;
+#endif
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FrameCache {
+    FreeFrame* lists[kFrameClasses] = {};
+    ~FrameCache() {
+        for (FreeFrame*& list : lists) {
+            while (list) ::operator delete(std::exchange(list, list->next));
+        }
+        gone = true;
+    }
+    // Set once the thread's cache is destroyed: frames that end later go straight back to the heap.
+    static thread_local bool gone;
+};
+
+thread_local bool FrameCache::gone = false;
+thread_local FrameCache t_frames;
+
+size_t FrameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain - 1;
+}
+
 } // namespace
+
+void* TakeFlowFrame(std::size_t size) {
+    const size_t c = FrameClass(size);
+    if (!kCacheFrames || c >= kFrameClasses || FrameCache::gone) return ::operator new(size);
+    FreeFrame*& list = t_frames.lists[c];
+    if (!list) return ::operator new((c + 1) * kFrameGrain);
+    return std::exchange(list, list->next);
+}
+
+void GiveFlowFrame(void* frame, std::size_t size) noexcept {
+    const size_t c = FrameClass(size);
+    if (!kCacheFrames || c >= kFrameClasses || FrameCache::gone) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& list = t_frames.lists[c];
+    list = new (frame) FreeFrame{list};
+}
 
 void StepClock::Start(StepFlow flow) {
     auto h = flow.Release();
@@ -46,6 +99,8 @@ void StepClock::Resume(std::coroutine_handle<> h) {
 }
 
 void StepClock::Sweep() {
+    if (m_ended == 0) return;
+    m_ended = 0;
     for (size_t i = 0; i < m_roots.size();) {
         auto h = m_roots[i];
         if (!h.done()) {
@@ -110,6 +165,7 @@ int StepClock::OtherFlows() const {
 
 void StepClock::Clear() {
     m_due.clear();
+    m_ended = 0;
     // Destroying a waiting flow also destroys the nested flows it awaits.
     auto roots = std::move(m_roots);
     m_roots.clear();
@@ -139,7 +195,12 @@ MoveKind RuleSteps::Tap(int cell) {
         Show();
         return MoveKind::Shaken;
     }
-    m_clock.Start(EliminateBlock(cell, m_group, GameCore::GroupColor(tapped)));
+    // The group goes to its flow, which hands the buffer back when it ends, so taps reuse a few buffers.
+    m_clock.Start(EliminateBlock(cell, std::move(m_group), GameCore::GroupColor(tapped)));
+    if (!m_spareGroups.empty()) {
+        m_group = std::move(m_spareGroups.back());
+        m_spareGroups.pop_back();
+    }
     return MoveKind::Group;
 }
 
@@ -166,8 +227,8 @@ void RuleSteps::CheckMergeTips() {
 }
 
 StepFlow RuleSteps::EliminateBlock(int cell, std::vector<int> group, ColorBlockType colour) {
-    const auto merges = m_core.Config().GetMergeBoosters(static_cast<int>(group.size()));
-    if (!merges.empty()) {
+    const GameCore::BoosterChoice& merges = m_core.MergeChoice(static_cast<int>(group.size()));
+    if (merges.n > 0) {
         // The group slides into the tapped cell before it goes.
         if (m_view) m_view->GroupMerge(group, cell, waits.createBoosterMerge);
         co_await StepWait(waits.createBoosterMerge);
@@ -183,6 +244,8 @@ StepFlow RuleSteps::EliminateBlock(int cell, std::vector<int> group, ColorBlockT
     m_core.PerformMove(true);
     if (m_view) m_view->LimitChanged();
     StartSettle();
+    group.clear();
+    m_spareGroups.push_back(std::move(group));
 }
 
 StepFlow RuleSteps::ApplyGravityAsync() {

@@ -15,6 +15,7 @@
 #include "match3/core/Types.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -26,6 +27,11 @@
 namespace game {
 
 class StepClock;
+
+// The frames of the flows come from a per-thread cache of blocks by size: the steps of every move start and end
+// a few flows, and their frames are taken and given back in the same few sizes.
+void* TakeFlowFrame(std::size_t size);
+void GiveFlowFrame(void* frame, std::size_t size) noexcept;
 
 // What an action did.
 enum class MoveKind : uint8_t {
@@ -48,14 +54,14 @@ public:
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
+        static void* operator new(std::size_t size) { return TakeFlowFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { GiveFlowFrame(frame, size); }
+
         StepFlow get_return_object() { return StepFlow(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto next = h.promise().continuation) return next;
-                return std::noop_coroutine();
-            }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() const noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -127,15 +133,25 @@ private:
         uint64_t seq;
         std::coroutine_handle<> h;
     };
+    friend struct StepFlow::promise_type::FinalAwaiter;
     void Resume(std::coroutine_handle<> h);
     void Sweep();
 
     double m_now = 0.0;
+    int m_ended = 0; // started flows that ended since the last sweep
     uint64_t m_seq = 0;
     std::vector<Due> m_due; // a min-heap on (at, seq)
     std::vector<std::coroutine_handle<StepFlow::promise_type>> m_roots;
     int m_running = 0;
 };
+
+inline std::coroutine_handle<>
+StepFlow::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    if (auto next = h.promise().continuation) return next;
+    // A flow the clock started has ended: the clock drops it after the current step.
+    if (StepClock* clock = h.promise().clock) ++clock->m_ended;
+    return std::noop_coroutine();
+}
 
 // ---- 2. Waits ------------------------------------------------------------------------------------------------
 
@@ -268,6 +284,7 @@ private:
     EndOutcome m_outcome = EndOutcome::None;
     StepClock m_clock;
     std::vector<int> m_group;
+    std::vector<std::vector<int>> m_spareGroups; // group buffers that ended flows handed back
     std::vector<int8_t> m_previews;
 };
 
