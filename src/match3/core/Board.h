@@ -81,6 +81,17 @@ public:
         Slot(piece.id) = idx;
         --m_emptyInColumn[static_cast<size_t>(x)];
     }
+    // Makes a block of type `t` with a fresh id and puts it on the empty cell `idx` of column `x`; answers it.
+    const Piece& PlaceNewBlock(int idx, int x, BlockType t) {
+        Touch(idx);
+        Piece& cell = m_cells[static_cast<size_t>(idx)];
+        cell = Piece{};
+        cell.id = m_nextId++;
+        cell.type = static_cast<int8_t>(t);
+        m_cellOfId.push_back(idx);
+        --m_emptyInColumn[static_cast<size_t>(x)];
+        return cell;
+    }
     // Makes room for `n` more new pieces, so that making them does not grow the look-up table.
     void ReserveNewPieces(int n) { m_cellOfId.reserve(m_cellOfId.size() + static_cast<size_t>(std::max(n, 0))); }
     // Empties a cell.

@@ -102,11 +102,15 @@ BlockType GameCore::ColorAt(float r) const {
     return n == 0 ? BlockType::Block1 : BlockOfColor(m_level.availableColors.front());
 }
 
-BlockType GameCore::DrawColor() {
+inline __attribute__((always_inline)) BlockType GameCore::DrawColorInline() {
     const int r = Draw(1, 101);
     if (r >= 1 && r <= 100) [[likely]]
         return m_colorOfDraw[static_cast<size_t>(r)];
     return ColorAt(static_cast<float>(r)); // a source that answered outside its range
+}
+
+BlockType GameCore::DrawColor() {
+    return DrawColorInline();
 }
 
 Piece GameCore::GetTileEntity(const LevelTile& tile) {
@@ -124,10 +128,14 @@ Piece GameCore::GetTileEntity(const LevelTile& tile) {
     return {};
 }
 
-Piece GameCore::CreateNewBlock() {
+inline __attribute__((always_inline)) BlockType GameCore::RefillType() {
     const int a = Draw(0, 100);
-    if (a >= m_level.currencyChance) return m_board.NewBlock(DrawColor());
-    return m_board.NewBlock(m_isReward ? BlockType::Cash : BlockType::Coin);
+    if (a >= m_level.currencyChance) return DrawColorInline();
+    return m_isReward ? BlockType::Cash : BlockType::Coin;
+}
+
+Piece GameCore::CreateNewBlock() {
+    return m_board.NewBlock(RefillType());
 }
 
 // ---- 3. Groups and destruction ----
@@ -139,8 +147,8 @@ void GameCore::GetMatches(int cell, std::vector<int>& result) const {
     // Coins and cash never group; holes are no part of the playing field, so they never form a group either.
     if (t == BlockType::Coin || t == BlockType::Cash || t == BlockType::Empty) return;
     const auto cells = static_cast<size_t>(m_board.CellCount());
-    if (m_mark.size() != cells) m_mark.assign(cells, 0);
     if (m_frames.size() != cells) m_frames.resize(cells);
+    if (m_mark.size() != cells) m_mark.assign(cells, 0);
     if (++m_stamp == 0) {
         std::fill(m_mark.begin(), m_mark.end(), 0);
         m_stamp = 1;
@@ -148,14 +156,15 @@ void GameCore::GetMatches(int cell, std::vector<int>& result) const {
     // Cells already in `result` count as found.
     for (const int c : result)
         if (m_board.IsValidCell(c)) m_mark[static_cast<size_t>(c)] = m_stamp;
-    Match(cell, p.type, result, m_stamp);
+    Match(cell, p.type, result);
 }
 
-void GameCore::Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const {
+void GameCore::Match(int start, int8_t type, std::vector<int>& result) const {
     // The depth-first search of the rules, with an explicit stack: a piece joins only when it has a same-type
     // neighbour, then its same-type neighbours (above, below, left, right, as found on entry) are searched in turn.
     const Piece* cells = &m_board.Cell(0);
-    uint32_t* mark = m_mark.data();
+    uint8_t* mark = m_mark.data();
+    const uint8_t stamp = m_stamp;
     Frame* frames = m_frames.data();
     const int w = m_board.Width();
     const int h = m_board.Height();
@@ -228,19 +237,24 @@ bool GameCore::MakeGroupAt(int cell, ChangeLog& log) {
     return false;
 }
 
-void GameCore::CountBlock(BlockType t) {
+inline __attribute__((always_inline)) void GameCore::CountBlockInline(BlockType t) {
     const auto n = static_cast<size_t>(t);
     if (n >= m_gameState.collectedBlocks.size()) return;
     const int32_t target = m_blockTarget[n];
     if (target < 0 || m_gameState.collectedBlocks[n] < target || m_gameFinished) ++m_gameState.collectedBlocks[n];
 }
 
-inline int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind, ChangeLog& log) {
+void GameCore::CountBlock(BlockType t) {
+    CountBlockInline(t);
+}
+
+inline __attribute__((always_inline)) int GameCore::DestroyPiece(PieceId piece, int cell, ChangeKind kind,
+                                                                 ChangeLog& log) {
     // Only the piece that still stands in the cell is destroyed: destroying it twice would count, score and
     // return it to its pool twice.
     if (cell < 0 || piece == 0 || m_board.At(cell).id != piece) return 0;
     const Piece p = m_board.Cell(cell);
-    if (!p.booster) CountBlock(p.Block());
+    if (!p.booster) CountBlockInline(p.Block());
     const int score = ScoreOf(p);
     m_board.Clear(cell);
     Record(log, kind, p, cell, -1, score);
@@ -315,8 +329,8 @@ int GameCore::DestroyGroup(const std::vector<int>& group, ChangeLog& log) {
     // neighbour of an earlier group piece; its cell still breaks its ice, flies its goal and takes the balls,
     // stones and currency beside it; only destroying and scoring it again is skipped.
     auto& pieces = m_scratchPieces;
-    pieces.clear();
-    for (const int cell : group) pieces.push_back(m_board.At(cell));
+    pieces.resize(group.size());
+    for (size_t i = 0; i < group.size(); ++i) pieces[i] = m_board.At(group[i]);
     int score = 0;
     for (size_t i = 0; i < group.size(); ++i) {
         const int cell = group[i];
@@ -355,9 +369,17 @@ void GameCore::ApplyGravity(ChangeLog& log) {
         Refill& refill = m_refill[static_cast<size_t>(x)];
         refill = {0, h};
         if (m_board.EmptyInColumn(x) == 0) continue;
+        // Below the column's lowest empty cell nothing falls: only its stones and active boosters matter there,
+        // to the refill walk.
+        int y = h - 1;
+        for (; y >= 0; --y) {
+            const Piece& p = m_board.Cell(x + y * w);
+            if (!p) break;
+            if (p.booster ? p.isActive : p.type == static_cast<int8_t>(BlockType::Stone)) refill.stop = y;
+        }
         int head = 0;
         int tail = 0;
-        for (int y = h - 1; y >= 0; --y) {
+        for (; y >= 0; --y) {
             const int idx = x + y * w;
             const Piece& p = m_board.Cell(idx);
             if (!p) {
@@ -393,8 +415,7 @@ void GameCore::ApplyGravity(ChangeLog& log) {
         for (int y = 0; y < refill.stop && n > 0; ++y) {
             const int idx = x + y * w;
             if (m_board.Cell(idx)) continue;
-            const Piece fresh = CreateNewBlock();
-            m_board.PlaceNew(idx, x, fresh);
+            const Piece& fresh = m_board.PlaceNewBlock(idx, x, RefillType());
             Record(log, ChangeKind::Spawned, fresh, -1, idx, n);
             --n;
         }

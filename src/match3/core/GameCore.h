@@ -230,7 +230,11 @@ private:
     bool HasSpecialNeighbour(int cell) const;
     // A piece of type t is or may come on the board: notes whether the board can hold specials or collectables.
     void NoteSpecial(BlockType t);
-    void Match(int start, int8_t type, std::vector<int>& result, uint32_t stamp) const;
+    void Match(int start, int8_t type, std::vector<int>& result) const;
+    // The bodies of `DrawColor`, `CreateNewBlock`'s type and `CountBlock`, for the hot paths of this file.
+    BlockType DrawColorInline();
+    BlockType RefillType();
+    void CountBlockInline(BlockType t);
     // The boosters tied for the largest threshold that `eligible` reaches, in its order, into `kept`; their count.
     static int LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]);
     // The booster of a choice's draw, or nothing for an empty choice.
@@ -267,8 +271,8 @@ private:
     bool m_mayHoldCollectables = false;         // the board can hold collectables
     std::vector<float> m_cumulative;            // running weight sums in `availableColors` order
     std::array<BlockType, 101> m_colorOfDraw{}; // the colour each draw r in [1, 100] gives (index 0 unused)
-    mutable std::vector<uint32_t> m_mark;       // search marks by cell, compared with m_stamp
-    mutable uint32_t m_stamp = 0;
+    mutable std::vector<uint8_t> m_mark;        // search marks by cell, compared with m_stamp (set again when it wraps)
+    mutable uint8_t m_stamp = 0;
     mutable std::vector<Frame> m_frames; // the search's stack
     std::vector<BoosterNeed> m_scratchNeeds;
     std::vector<int> m_scratchCells;
