@@ -36,16 +36,16 @@ void LargeGroups::Reset(const Board& board, int largeSize) {
     m_cellOf.assign(slots, -1);
     for (int cell = 0; cell < m_cells; ++cell) {
         const int slot = (board.Y(cell) + 1) * m_stride + board.X(cell) + 1;
-        m_pad[static_cast<size_t>(cell)] = slot;
-        m_cellOf[static_cast<size_t>(slot)] = cell;
+        m_pad[static_cast<size_t>(cell)] = static_cast<Index>(slot);
+        m_cellOf[static_cast<size_t>(slot)] = static_cast<Index>(cell);
     }
     m_key.assign(slots, kBorder);
     m_group.assign(slots, -1);
     m_next.assign(slots, -1);
     m_size.assign(slots, 0);
     m_found.assign(slots, 0);
-    m_large.assign((slots + 63) / 64, 0);
     m_stamp = 0;
+    m_large.assign((slots + 63) / 64, 0);
     m_seeds.clear();
     m_seeds.reserve(static_cast<size_t>(m_cells));
     m_region.assign(static_cast<size_t>(m_cells), 0);
@@ -55,30 +55,28 @@ void LargeGroups::Drop(int label) {
     SetLarge(label, false);
     for (int p = label; p >= 0; p = m_next[static_cast<size_t>(p)]) {
         m_group[static_cast<size_t>(p)] = -1;
-        m_seeds.push_back(p);
+        m_seeds.push_back(static_cast<Index>(p));
     }
 }
 
 inline __attribute__((always_inline)) void LargeGroups::Search(int start) {
-    const uint32_t stamp = m_stamp;
-    uint32_t* found = m_found.data();
     const int8_t* key = m_key.data();
     const int8_t k = key[start];
-    found[start] = stamp;
+    SetFound(start);
     const int stride = m_stride;
     // Most cells have no neighbour of their type: a region of one is no group.
     if (key[start - stride] != k && key[start + stride] != k && key[start - 1] != k && key[start + 1] != k) return;
-    int* region = m_region.data();
-    int* group = m_group.data();
-    region[0] = start;
+    Index* region = m_region.data();
+    Index* group = m_group.data();
+    region[0] = static_cast<Index>(start);
     int n = 1;
     int label = start;
     auto reach = [&](int nb) __attribute__((always_inline)) {
-        if (key[nb] != k || found[nb] == stamp) return;
-        found[nb] = stamp;
+        if (key[nb] != k || Found(nb)) return;
+        SetFound(nb);
         // A large group that kept its cells but now meets a changed cell is part of this region.
         if (group[nb] >= 0) Drop(group[nb]);
-        region[n++] = nb;
+        region[n++] = static_cast<Index>(nb);
         label = std::min(label, nb);
     };
     for (int j = 0; j < n; ++j) {
@@ -90,17 +88,17 @@ inline __attribute__((always_inline)) void LargeGroups::Search(int start) {
     }
     if (n < m_largeSize) return;
     // The group's label is its first cell, which also heads its list of cells.
-    int* next = m_next.data();
+    Index* next = m_next.data();
     int prev = label;
     for (int j = 0; j < n; ++j) {
         const int p = region[j];
-        group[p] = label;
+        group[p] = static_cast<Index>(label);
         if (p == label) continue;
-        next[prev] = p;
+        next[prev] = static_cast<Index>(p);
         prev = p;
     }
     next[prev] = -1;
-    m_size[static_cast<size_t>(label)] = n;
+    m_size[static_cast<size_t>(label)] = static_cast<Index>(n);
     SetLarge(label, true);
 }
 
@@ -114,9 +112,7 @@ void LargeGroups::Update(Board& board, int largeSize) {
         m_stamp = 1;
     }
     int8_t* key = m_key.data();
-    const uint32_t* found = m_found.data();
-    const int* pad = m_pad.data();
-    const uint32_t stamp = m_stamp;
+    const Index* pad = m_pad.data();
     if (!m_valid) {
         board.TakeChanged([](int) {});
         std::fill(m_large.begin(), m_large.end(), 0);
@@ -125,24 +121,25 @@ void LargeGroups::Update(Board& board, int largeSize) {
         for (int c = 0; c < m_cells; ++c) key[pad[c]] = GroupKey(pieces[c]);
         m_valid = true;
         for (int c = 0; c < m_cells; ++c)
-            if (key[pad[c]] >= 0 && found[pad[c]] != stamp) Search(pad[c]);
+            if (key[pad[c]] >= 0 && !Found(pad[c])) Search(pad[c]);
         return;
     }
     // A cell whose type changed may have split its large group: the group's cells are searched again. A cell
     // that changed its piece for one of the same type changes no group.
     m_seeds.clear();
+    const Index* group = m_group.data();
     board.TakeChanged([&](int c) {
         const int p = pad[c];
         const int8_t k = GroupKey(board.Cell(c));
         if (k == key[p]) return;
         key[p] = k;
-        if (m_group[static_cast<size_t>(p)] >= 0) Drop(m_group[static_cast<size_t>(p)]);
-        m_seeds.push_back(p);
+        if (group[p] >= 0) Drop(group[p]);
+        m_seeds.push_back(static_cast<Index>(p));
     });
     // The seeds grow while they are walked: a large group that a search reaches is searched again whole.
     for (size_t i = 0; i < m_seeds.size(); ++i) {
         const int p = m_seeds[i];
-        if (key[p] >= 0 && found[p] != stamp) Search(p);
+        if (key[p] >= 0 && !Found(p)) Search(p);
     }
 }
 

@@ -30,7 +30,7 @@ public:
     template <class F> void ForEachLarge(F&& f) const {
         for (size_t word = 0; word < m_large.size(); ++word) {
             for (uint64_t bits = m_large[word]; bits != 0; bits &= bits - 1)
-                f(m_cellOf[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+                f(int{m_cellOf[word * 64 + static_cast<size_t>(std::countr_zero(bits))]});
         }
     }
     // The size of the large group with this label.
@@ -38,12 +38,14 @@ public:
     // Calls `f(cell)` for every cell of the large group with this label, the label first.
     template <class F> void ForEachCell(int label, F&& f) const {
         for (int p = m_pad[static_cast<size_t>(label)]; p >= 0; p = m_next[static_cast<size_t>(p)])
-            f(m_cellOf[static_cast<size_t>(p)]);
+            f(int{m_cellOf[static_cast<size_t>(p)]});
     }
 
 private:
     // The search works on the board with a border of one cell that never groups, so that a neighbour needs no
-    // bounds check; a cell's place in that grid is its slot. Slots keep the cells' order.
+    // bounds check; a cell's place in that grid is its slot. Slots keep the cells' order. A board has at most
+    // 64 x 64 cells (as a level has), so slots and sizes fit 16 bits, which keeps the tables a move reads small.
+    using Index = int16_t;
     size_t Slot(int cell) const { return static_cast<size_t>(m_pad[static_cast<size_t>(cell)]); }
     void Reset(const Board& board, int largeSize);
     // The large group labelled at slot `label` is no more: its cells are searched again.
@@ -55,24 +57,26 @@ private:
         uint64_t& word = m_large[static_cast<size_t>(slot) >> 6];
         word = large ? word | bit : word & ~bit;
     }
+    bool Found(int slot) const { return m_found[static_cast<size_t>(slot)] == m_stamp; }
+    void SetFound(int slot) { m_found[static_cast<size_t>(slot)] = m_stamp; }
 
     bool m_valid = false;
     int m_cells = 0;
     int m_width = 0;
     int m_stride = 0; // the bordered grid's width
     int m_largeSize = 0;
-    uint32_t m_stamp = 0;
-    std::vector<int> m_pad; // by cell: its slot
+    uint8_t m_stamp = 0;      // the update's mark in m_found (one byte: the marks are set again when it wraps)
+    std::vector<Index> m_pad; // by cell: its slot
     // By slot:
-    std::vector<int> m_cellOf;     // the cell, or -1 on the border
+    std::vector<Index> m_cellOf;   // the cell, or -1 on the border
     std::vector<int8_t> m_key;     // the groupable block type, -1 for none, -2 on the border
-    std::vector<int> m_group;      // the label slot of the large group holding it, or -1
-    std::vector<int> m_next;       // the next slot of the same large group, -1 after the last
-    std::vector<int> m_size;       // the size of the large group whose label this is
-    std::vector<uint32_t> m_found; // reached by the search in the update of this stamp
+    std::vector<Index> m_group;    // the label slot of the large group holding it, or -1
+    std::vector<Index> m_next;     // the next slot of the same large group, -1 after the last
+    std::vector<Index> m_size;     // the size of the large group whose label this is
+    std::vector<uint8_t> m_found;  // reached by the search in the update of this stamp
     std::vector<uint64_t> m_large; // one bit per label of a large group
-    std::vector<int> m_seeds;      // the slots to search from in this update
-    std::vector<int> m_region;     // the search's region
+    std::vector<Index> m_seeds;    // the slots to search from in this update
+    std::vector<Index> m_region;   // the search's region
 };
 
 } // namespace game
