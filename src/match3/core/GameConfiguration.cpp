@@ -83,7 +83,10 @@ int32_t GameConfiguration::GetScore(const Piece& piece) const {
 int32_t GameConfiguration::GetBlockerScore(BlockerType type) const {
     for (const auto& o : tileScoreOverrides)
         if (o.kind == TileScoreOverride::Kind::BlockerScore && o.type == static_cast<int32_t>(type)) return o.score;
-    plat::Log::Info("blocker score: " + std::to_string(defaultTileScore));
+    if (!loggedDefaultBlockerScore) {
+        loggedDefaultBlockerScore = true;
+        plat::Log::Info("blocker score: " + std::to_string(defaultTileScore));
+    }
     return defaultTileScore;
 }
 

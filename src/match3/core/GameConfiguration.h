@@ -59,6 +59,8 @@ struct GameConfiguration {
     std::vector<BoosterNeededMatches> boosterNeededMatch;
     // Entry 0 serves coin users, entry 1 cash users.
     std::vector<PiecesExchangeRatio> piecesExchangeRatio;
+    // Set once the default cover score has been logged.
+    mutable bool loggedDefaultBlockerScore = false;
 
     // Rebuilds `boosterNeededMatches` from `boosterNeededMatch`; false with an error on an unknown name or a kind
     // named twice (the load stops there).
@@ -68,7 +70,8 @@ struct GameConfiguration {
 
     // Score of a destroyed piece: its override, else `defaultTileScore`.
     int32_t GetScore(const Piece& piece) const;
-    // Score of a broken cover: its override, else `defaultTileScore` (logged).
+    // Score of a broken cover: its override, else `defaultTileScore` (logged the first time only: covers break
+    // by the dozen in a move).
     int32_t GetBlockerScore(BlockerType type) const;
     // Every threshold reached by a group of `numMatchedBlocks`, in the stored order.
     std::vector<BoosterNeed> GetMergeBoosters(int numMatchedBlocks) const;

@@ -34,8 +34,9 @@ TEST(GameConfig, ScoreOverridesByKind) {
     GameConfiguration plain;
     plain.defaultTileScore = 4;
     LogCapture capture;
-    EXPECT_EQ(plain.GetBlockerScore(BlockerType::Ice), 4);
-    EXPECT_TRUE(capture.Contains("4"));
+    // Ice breaks by the dozen in one move: the default is logged the first time, not for every cover.
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(plain.GetBlockerScore(BlockerType::Ice), 4);
+    EXPECT_EQ(capture.Count("blocker score: 4"), 1);
 }
 
 TEST(GameConfig, BoosterThresholdsReplaceTheDefaultsOrStopTheLoad) {
