@@ -2,11 +2,17 @@
 
 #include "match3/play/BoardFrame.h"
 
+#include "framework/ResourceTestSupport.h"
+#include "framework/SpriteManager.h"
+
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace game {
@@ -123,6 +129,19 @@ TEST(BoardFrame, TheNeighbourTestIsFalseOffTheBoard) {
                             {AroundDir::RightDown, true}, {AroundDir::LeftUp, false}, {AroundDir::Up, false}};
     for (const auto& d : dirs)
         EXPECT_EQ(CheckExistenceChess(mark, 2, 2, 0, 0, d.dir), d.expected) << static_cast<int>(d.dir);
+}
+
+// The shipped sprite table and atlas hold the art of every ground tile and frame piece: a level's background is
+// drawn whole, and its start logs no missing sprite (one error per cell otherwise).
+TEST(BoardFrame, TheShippedAtlasHoldsEveryPieceOfTheBackground) {
+    testing_support::PackedGameAssets assets(TAPBLAST_SOURCE_DIR "/assets");
+    assets.Boot();
+    testing_support::LogCapture log;
+    std::set<std::string> names;
+    for (const auto& p : FramePieces(Shape({"...", ".#.", "..."}))) names.insert(p.sprite);
+    EXPECT_EQ(names.size(), 13u) << "the ground and all twelve frame pieces";
+    for (const auto& name : names) EXPECT_NE(SpriteManager::instance().GetSprite(name), nullptr) << name;
+    EXPECT_FALSE(log.Contains("GetSprite Error"));
 }
 
 } // namespace
