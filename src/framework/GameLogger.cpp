@@ -8,8 +8,13 @@
 
 #include <fmt/args.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace game {
 
@@ -24,6 +29,55 @@ plat::DateTime LocalNow() {
     long offset = 0;
     if (::localtime_r(&seconds, &local) != nullptr) offset = local.tm_gmtoff;
     return plat::DateTime::FromUnixSeconds(wall + static_cast<double>(offset));
+}
+
+// True for the names this logger gives its files: "output_" + 14 digits + ".txt".
+bool IsRunFileName(const std::string& name) {
+    constexpr std::string_view prefix = "output_";
+    constexpr std::string_view suffix = ".txt";
+    if (name.size() != prefix.size() + 14 + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// Removes the run files of `dir` beyond the newest `keep`, never `current` (this run's). Only regular files with
+// the logger's own names are touched: anything else in the folder, links included, stays.
+void RemoveOldRunFiles(const std::string& dir, const std::string& current, size_t keep) {
+    namespace fs = std::filesystem;
+    struct RunFile {
+        fs::file_time_type written;
+        fs::path path;
+    };
+    std::vector<RunFile> files;
+    const std::string currentName = fs::path(current).filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == currentName || !IsRunFileName(name)) continue;
+        std::error_code statEc;
+        if (!it->is_regular_file(statEc) || it->is_symlink(statEc)) continue;
+        const auto written = it->last_write_time(statEc);
+        if (statEc) continue;
+        files.push_back({written, it->path()});
+    }
+    // This run's file is one of those kept.
+    const size_t keepOthers = keep > 0 ? keep - 1 : 0;
+    if (files.size() <= keepOthers) return;
+    // Newest first: by the last write, then by the start time in the name.
+    std::sort(files.begin(), files.end(), [](const RunFile& a, const RunFile& b) {
+        if (a.written != b.written) return a.written > b.written;
+        return a.path.filename() > b.path.filename();
+    });
+    size_t removed = 0;
+    for (size_t i = keepOthers; i < files.size(); ++i) {
+        std::error_code removeEc;
+        if (fs::remove(files[i].path, removeEc)) ++removed;
+    }
+    if (removed > 0)
+        plat::Log::Info("GameLogger: removed " + std::to_string(removed) + " log files of earlier runs from " + dir);
 }
 
 } // namespace
@@ -41,9 +95,15 @@ void GameLogger::Init() {
         plat::Log::Error("GameLogger: cannot create the log folder " + dir + "; logging to file is off");
         return;
     }
-    s_logFileSavePath = dir + "/output_" + LocalNow().ToString("yyyyMMddHHmmss", plat::Culture::Invariant()) + ".txt";
-    s_fileBytes = 0;
-    s_capReached = false;
+    // The run's second start (the command line's, then the loading panel's) keeps writing where the first began.
+    const bool sameRun = !s_logFileSavePath.empty() && s_logFileSavePath.compare(0, dir.size(), dir) == 0;
+    if (!sameRun) {
+        s_logFileSavePath =
+            dir + "/output_" + LocalNow().ToString("yyyyMMddHHmmss", plat::Culture::Invariant()) + ".txt";
+        s_fileBytes = 0;
+        s_capReached = false;
+        RemoveOldRunFiles(dir, s_logFileSavePath, kKeptLogFiles);
+    }
     if (s_listenerId == 0) s_listenerId = plat::Log::AddListener(&GameLogger::OnLogCallBack);
 }
 

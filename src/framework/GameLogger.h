@@ -33,8 +33,12 @@ public:
     static inline bool s_errorLogEnable = true;
 
     // Reads printLog from the SDK settings. Off: all three switches off, no file, no listener. On: creates
-    // "<data>/gamelog/", names this run's file "output_<local yyyyMMddHHmmss>.txt" and listens to the engine log.
+    // "<data>/gamelog/", names this run's file "output_<local yyyyMMddHHmmss>.txt" and listens to the engine log;
+    // the files of earlier runs beyond the newest kKeptLogFiles (this run's counted) are removed. A second call in
+    // the same run, on the same data folder, keeps the run's file.
     static void Init();
+    // The most run files "gamelog/" keeps: every start would otherwise add one, up to the size cap each.
+    static constexpr size_t kKeptLogFiles = 8;
     // The file of this run; empty while logging to file is off.
     static const std::string& LogFileSavePath() { return s_logFileSavePath; }
     // The most the sink writes to one file; once reached, later messages are dropped after one notice line.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -193,6 +194,60 @@ TEST_F(Logger, AFailedWriteIsReportedAndKeptForTheNextMessage) {
     GameLogger::Log("third");
     EXPECT_EQ(GameLogger::LastSinkError(), "");
     EXPECT_EQ(ReadAll(path), "first\nsecond\nthird\n\n");
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Every start names a new file: across many runs the folder keeps the newest few and removes older run files,
+// and nothing else in it: other names, a folder and a link with a run file's name, and the link's target stay.
+TEST_F(Logger, StartsKeepTheNewestRunFilesAndTouchNothingElse) {
+    auto clock = std::make_shared<plat::VirtualTimeSource>(1772600767.0); // 2026-03-04 05:06:07 UTC
+    plat::Clock::SetSource(clock);
+    ScopedEnv tz("TZ", "UTC");
+    TempDir outside;
+    const std::string target = outside.File("kept.txt");
+    std::ofstream(target) << "not ours";
+    const std::string logs = GameLogDir();
+    std::filesystem::create_directories(logs + "/output_20200101000000.txt"); // a folder
+    std::filesystem::create_symlink(target, logs + "/output_20200101000001.txt");
+    const std::vector<std::string> foreign = {"notes.txt", "output_1.txt", "output_20200101000002.txt.bak",
+                                              "other_20200101000003.txt"};
+    for (const auto& name : foreign) std::ofstream(logs + "/" + name) << name;
+    LogCapture quiet;
+    std::vector<std::string> runFiles;
+    for (int run = 0; run < 20; ++run) {
+        GameLogger::Reset();
+        clock->Advance(60.0);
+        InitWith(true);
+        GameLogger::Log("run " + std::to_string(run));
+        runFiles.push_back(std::filesystem::path(GameLogger::LogFileSavePath()).filename().string());
+    }
+    std::set<std::string> expected(runFiles.end() - GameLogger::kKeptLogFiles, runFiles.end());
+    expected.insert({"output_20200101000000.txt", "output_20200101000001.txt"});
+    expected.insert(foreign.begin(), foreign.end());
+    EXPECT_EQ(FileNames(logs), expected);
+    EXPECT_EQ(ReadAll(GameLogger::LogFileSavePath()), "run 19\n\n");
+    EXPECT_EQ(ReadAll(target), "not ours");
+}
+
+// The command line and then the loading panel start the logger: one run still writes one file.
+TEST_F(Logger, ASecondStartInTheSameRunKeepsItsFile) {
+    auto clock = std::make_shared<plat::VirtualTimeSource>(1772600767.0);
+    plat::Clock::SetSource(clock);
+    LogCapture quiet;
+    InitWith(true);
+    const std::string path = GameLogger::LogFileSavePath();
+    GameLogger::Log("command line");
+    clock->Advance(3.0);
+    GameLogger::Init();
+    GameLogger::Log("loading panel");
+    EXPECT_EQ(GameLogger::LogFileSavePath(), path);
+    EXPECT_EQ(ReadAll(path), "command line\n\nloading panel\n\n");
+    EXPECT_EQ(FileNames(GameLogDir()).size(), 1u);
 }
 
 } // namespace
