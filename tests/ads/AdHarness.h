@@ -21,6 +21,8 @@
 #include "sdk/backend/TWConfig.h"
 #include "framework/EventDispatcher.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -133,6 +135,7 @@ protected:
         return c;
     }
 
+    testing_support::ScopedDataFolder data;
     std::unique_ptr<plat::Engine> engine;
     std::shared_ptr<Tarnwick::RecordingAdReport> report;
 };

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/sys/Paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +46,14 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
+}
+
+ScopedDataFolder::ScopedDataFolder() {
+    plat::Paths::SetPersistentDataPath(m_dir.Path());
+}
+
+ScopedDataFolder::~ScopedDataFolder() {
+    plat::Paths::SetPersistentDataPath("");
 }
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : m_name(std::move(name)) {

@@ -25,6 +25,21 @@ private:
     std::string m_path;
 };
 
+// The game's data folder pointed at a fresh temporary folder for the scope, so that what the code under test
+// stores (preferences, the value service's files, pending rows) never lands in the player's real data folder;
+// the usual choice of folder is back at scope end.
+class ScopedDataFolder {
+public:
+    ScopedDataFolder();
+    ~ScopedDataFolder();
+    ScopedDataFolder(const ScopedDataFolder&) = delete;
+    ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;
+    const std::string& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+};
+
 // Sets (or, with nullopt, unsets) an environment variable for the scope and restores it afterwards.
 class ScopedEnv {
 public:

@@ -289,6 +289,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    testing_support::ScopedDataFolder data;
     std::unique_ptr<plat::Engine> engine;
     std::shared_ptr<Tarnwick::TWConfig> config;
     std::shared_ptr<Tarnwick::RecordingAnalytics> analytics;

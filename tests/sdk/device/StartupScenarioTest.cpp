@@ -7,6 +7,7 @@
 #include "sdk/backend/ProtocolConstants.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace startup_test;
 using Tarnwick::PhoneInfoWrapper;
@@ -89,6 +90,20 @@ TEST_F(StartupScenario, AFirstLaunchMakesAnAccountOnceTheAttributionArrivesAfter
 
 // The quality rows are queued for the statistics service (and may sit in the pending file): the login's token and
 // the request's device ids are masked, while every row keeps its entries.
+// The value service's state and the preferences of a test start go to the test's own folder: nothing lands in
+// the data folder of the person running the tests.
+TEST_F(StartupScenario, AStartWritesNothingIntoTheRealDataFolder) {
+    testing_support::TempDir home;
+    testing_support::ScopedEnv homeEnv("HOME", home.Path());
+    testing_support::ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    testing_support::ScopedEnv named("TAPBLAST_DATA_DIR", std::nullopt);
+    StartBackend();
+    Init();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/.local")) << "written under the home folder";
+    EXPECT_FALSE(std::filesystem::is_empty(data.Path())) << "the value service stores its modules";
+}
+
 TEST_F(StartupScenario, TheQueuedQualityRowsHoldNeitherTheSessionTokenNorTheDeviceIds) {
     StartBackend();
     Init();
