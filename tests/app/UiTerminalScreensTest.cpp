@@ -93,8 +93,9 @@ TEST_F(UiTerminalScreensTest, EveryScreenIsReadableAtBothSizes) {
         // The history button says what it opens; a locked row's level stands right after its words.
         {"withdraw screen", "press SettingView/Button_close\nwait 1\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
          "Unlocks at level [0-9]+", {"Records"}},
-        // The entry's goal counter names the goal the level sets, under the centred "Goals".
-        {"level entry", "restart\npress MainView/playBtn\nwait 1\n", "yellow 12", {"Goals", "yellow"}, {}, "yellow 12"},
+        // The entry's goal counter names the goal the level sets, under the centred "Goals". Under a script of 0s
+        // the interstitial before the entry fills and plays its five seconds first.
+        {"level entry", "restart\npress MainView/playBtn\nwait 7\n", "yellow 12", {"Goals", "yellow"}, {}, "yellow 12"},
         // The level screen's own display names the level, the moves, the score and what is left of the goal;
         // the board under it adds its stars, and repeats none of them.
         {"a level", "press GameEnterView/Button_PlayNormalState\nwait 1\n", "yellow 12 left", {"Moves", "Score", "Goals", "yellow", "Shovel", "Stars"}},

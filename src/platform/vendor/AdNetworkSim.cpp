@@ -283,6 +283,12 @@ bool AdNetworkSim::Chance(double p) {
     return Random::Shared().Stream(m_stream).Value() < static_cast<float>(p);
 }
 
+bool AdNetworkSim::Mishap(double p) {
+    if (p <= 0) return false;
+    if (p >= 1) return true;
+    return Random::Shared().Stream(m_stream).Value() > static_cast<float>(1.0 - p);
+}
+
 AdLoadStep AdNetworkSim::NextLoad() {
     if (m_nextScriptedLoad < m_settings.scriptedLoads.size()) return m_settings.scriptedLoads[m_nextScriptedLoad++];
     AdLoadStep step;
@@ -299,7 +305,7 @@ AdLoadStep AdNetworkSim::NextLoad() {
 AdShowStep AdNetworkSim::NextShow(bool rewarded) {
     if (m_nextScriptedShow < m_settings.scriptedShows.size()) return m_settings.scriptedShows[m_nextScriptedShow++];
     AdShowStep step;
-    if (Chance(m_settings.showFailRate)) {
+    if (Mishap(m_settings.showFailRate)) {
         step.result = AdShowStep::Result::Fail;
         if (!m_settings.showFailures.empty()) {
             const int n = static_cast<int>(m_settings.showFailures.size());
@@ -307,10 +313,10 @@ AdShowStep AdNetworkSim::NextShow(bool rewarded) {
         }
         return step;
     }
-    if (Chance(m_settings.clickRate)) step.clicks = Random::Shared().Stream(m_stream).Range(1, m_settings.maxClicks + 1);
-    if (rewarded && Chance(m_settings.noRewardRate))
+    if (Mishap(m_settings.clickRate)) step.clicks = Random::Shared().Stream(m_stream).Range(1, m_settings.maxClicks + 1);
+    if (rewarded && Mishap(m_settings.noRewardRate))
         step.result = AdShowStep::Result::NoReward;
-    else if (rewarded && Chance(m_settings.rewardAfterCloseRate))
+    else if (rewarded && Mishap(m_settings.rewardAfterCloseRate))
         step.result = AdShowStep::Result::RewardAfterClose;
     return step;
 }

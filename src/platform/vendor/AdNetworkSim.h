@@ -171,7 +171,11 @@ public:
 
 private:
     double Draw(const SimRange& range);
+    // Chances drawn from one stream, so that the low end of a draw is the ordinary path: a load fills when the draw
+    // falls under the fill rate (Chance), a show fails, is clicked or pays late or not at all when it falls in the
+    // top part of the range (Mishap). A script of 0s thus answers filled ads that show and pay as usual.
     bool Chance(double p);
+    bool Mishap(double p);
     AdLoadStep NextLoad();
     AdShowStep NextShow(bool rewarded);
     void Deliver(Thread thread, std::function<void()> action);

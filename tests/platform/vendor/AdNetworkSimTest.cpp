@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using plat::AdNetworkSim;
 using plat::AdSimSettings;
 
@@ -125,6 +127,43 @@ TEST_F(AdNetworkSimTest, ScriptedOutcomesComeFirstThenTheSameSeedGivesTheSameRun
     EXPECT_EQ(a.front(), "fail 7");
     EXPECT_EQ(run(42), a);
     EXPECT_NE(run(43), a);
+}
+
+// A scripted run answers every draw from its list: the lowest draw is the ordinary path (the ad fills, shows,
+// pays and closes), the highest the worst case; a seed gives each outcome about its set chance.
+TEST_F(AdNetworkSimTest, TheLowestDrawIsAnOrdinaryShowAndTheHighestTheWorstCase) {
+    struct Case {
+        const char* name;
+        std::vector<int> script;
+        double fillRate;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"every draw 0", {0}, 0.9, {"fill 0.001000", "impression", "reward", "close"}},
+        {"every draw 1", {10000}, 0.9, {"fail 204"}},
+        {"every draw 1, a certain fill", {10000}, 1.0, {"fill 0.020000", "show-fail -4205"}},
+    };
+    for (const auto& c : cases) {
+        plat::Random::Shared().UseScript(c.script);
+        AdNetworkSim sim("max");
+        auto s = AdSimSettings::Defaults().max;
+        s.fillRate = c.fillRate;
+        sim.Configure(s);
+        EXPECT_EQ(LoadAndShow(*engine, sim, 1), c.events) << c.name;
+    }
+    plat::Random::Shared().Seed(5);
+    AdNetworkSim sim("max");
+    auto s = AdSimSettings::Defaults().max;
+    s.fillRate = 1.0;
+    s.showFailRate = 0.25;
+    s.noRewardRate = 0.0;
+    s.clickRate = 0.0;
+    sim.Configure(s);
+    const auto events = LoadAndShow(*engine, sim, 400);
+    const auto failed = std::count_if(events.begin(), events.end(),
+                                      [](const std::string& e) { return e.rfind("show-fail", 0) == 0; });
+    EXPECT_GT(failed, 60) << "a quarter of 400 shows fail";
+    EXPECT_LT(failed, 140);
 }
 
 TEST_F(AdNetworkSimTest, ALoadedAdExpiresAndAShownAdIsNoLongerReady) {
