@@ -166,6 +166,7 @@ bool GameBoot::Start(std::string& error) {
         error = "cannot create the data directory " + dataDir;
         return false;
     }
+    plat::Paths::CheckDataFolderAccess(dataDir);
     plat::Paths::SetPersistentDataPath(dataDir);
     auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
     if (!prefs) {

@@ -139,6 +139,7 @@ int RunLevel(const LevelOptions& options) {
         std::cerr << "tapblast level: cannot create the data directory " << dataDir << "\n";
         return 2;
     }
+    plat::Paths::CheckDataFolderAccess(dataDir);
     auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
     if (!prefs) {
         std::cerr << "tapblast level: cannot open the preferences under " << dataDir << "\n";

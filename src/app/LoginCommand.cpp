@@ -83,6 +83,7 @@ int RunLogin(const LoginOptions& options) {
         std::cerr << "tapblast login: cannot create the data directory " << dataDir << "\n";
         return 1;
     }
+    plat::Paths::CheckDataFolderAccess(dataDir);
     auto prefs = plat::Prefs::OpenFile(dataDir + "/prefs.sqlite");
     if (!prefs) {
         std::cerr << "tapblast login: cannot open the preferences under " << dataDir << "\n";

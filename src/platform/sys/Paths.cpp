@@ -3,9 +3,15 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Log.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -32,13 +38,24 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-std::string ChoosePersistentPath(const std::optional<std::string>& overridden) {
-    if (overridden && !overridden->empty()) return *overridden;
-    if (auto dir = Env("TAPBLAST_DATA_DIR"); !dir.empty()) return dir;
+// The folder the game picks for itself when nobody names one.
+std::string DefaultPersistentPath() {
     // XDG asks that a relative XDG_DATA_HOME be ignored.
     if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') return xdg + "/tapblast";
     if (auto home = Env("HOME"); !home.empty()) return home + "/.local/share/tapblast";
     return "./tapblast-data";
+}
+
+std::string ChoosePersistentPath(const std::optional<std::string>& overridden) {
+    if (overridden && !overridden->empty()) return *overridden;
+    if (auto dir = Env("TAPBLAST_DATA_DIR"); !dir.empty()) return dir;
+    return DefaultPersistentPath();
+}
+
+std::string ModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
 }
 
 } // namespace
@@ -68,6 +85,30 @@ std::string Paths::StreamingAssetsPath() {
 #else
     return "./assets";
 #endif
+}
+
+std::string Paths::CheckDataFolderAccess(const std::string& path) {
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    // Others may list (read) or change (write) the folder; passing through it alone reaches only files that are
+    // the owner's (0600) anyway.
+    if ((st.st_mode & 0066) == 0) return "";
+    std::error_code ec;
+    const bool ownDefault = std::filesystem::equivalent(path, DefaultPersistentPath(), ec) && !ec;
+    if (ownDefault && st.st_uid == ::geteuid() && ::chmod(path.c_str(), 0700) == 0) {
+        const std::string notice = "Paths: the data folder " + path + " was open to other users (mode " +
+                                   ModeText(st.st_mode) + "); it is the game's own and is private (0700) again";
+        Log::Warning(notice);
+        return notice;
+    }
+    const bool writable = (st.st_mode & 0022) != 0;
+    const std::string warning =
+        "Paths: the data folder " + path + " is open to other users (mode " + ModeText(st.st_mode) + "): they can " +
+        (writable ? "remove or replace the files" : "see the names of the files") +
+        " that hold the account's login token, preferences and balances. Run `chmod 700 " + path +
+        "` to keep it yours alone.";
+    Log::Warning(warning);
+    return warning;
 }
 
 void Paths::SetStreamingAssetsPath(std::string path) {
