@@ -7,8 +7,10 @@
 namespace game {
 
 GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::RandomSource& random)
-    : m_isReward(isReward_), m_level(std::move(level)), m_config(std::move(config)), m_random(random),
-      m_seeded(dynamic_cast<plat::SeededSource*>(&random)) {
+    : m_isReward(isReward_), m_random(random), m_seeded(dynamic_cast<plat::SeededSource*>(&random)),
+      m_level(std::move(level)), m_config(std::move(config)) {
+    m_movesLimit = m_level.limitType == LimitType::Moves;
+    m_currencyChance = m_level.currencyChance;
     m_blockTarget.fill(-1);
     m_blockerTarget.fill(-1);
     for (size_t t = 0; t < m_blockScore.size(); ++t) {
@@ -39,7 +41,8 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
         m_cumulative.push_back(sum);
     }
     // Every draw is a whole number from 1 to 100, so the search of the sums is done once for each.
-    for (int r = 1; r <= 100; ++r) m_colorOfDraw[static_cast<size_t>(r)] = ColorAt(static_cast<float>(r));
+    for (int r = 1; r <= 100; ++r)
+        m_colorOfDraw[static_cast<size_t>(r)] = static_cast<int8_t>(ColorAt(static_cast<float>(r)));
     m_board = Board(std::max(0, m_level.width), std::max(0, m_level.height));
     // The previews' choice for every group size up to the largest threshold (or the board's size).
     int32_t largestNeed = 0;
@@ -49,9 +52,12 @@ GameCore::GameCore(Level level, GameConfiguration config, bool isReward_, plat::
     }
     m_tipSmallest = std::max(m_tipSmallest, 2); // a lone piece is no group
     m_mergeChoice.resize(static_cast<size_t>(std::min(largestNeed, m_board.CellCount())) + 1);
-    for (size_t size = 0; size < m_mergeChoice.size(); ++size)
-        m_mergeChoice[size].n =
-            LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), m_mergeChoice[size].types);
+    for (size_t size = 0; size < m_mergeChoice.size(); ++size) {
+        BoosterType kept[kBoosterTypeCount * 2];
+        BoosterChoice& choice = m_mergeChoice[size];
+        choice.n = static_cast<int8_t>(LargestTies(m_config.GetMergeBoosters(static_cast<int>(size)), kept));
+        for (int i = 0; i < choice.n; ++i) choice.types[i] = static_cast<int8_t>(kept[i]);
+    }
     // Balls, stones and collectables come only from the layout, coins and cash from the layout or the refill's
     // currency roll; a level with none of them never needs to look beside a group, nor for collectables.
     m_mayHoldSpecials = m_level.currencyChance > 0;
@@ -105,7 +111,7 @@ BlockType GameCore::ColorAt(float r) const {
 inline __attribute__((always_inline)) BlockType GameCore::DrawColorInline() {
     const int r = Draw(1, 101);
     if (r >= 1 && r <= 100) [[likely]]
-        return m_colorOfDraw[static_cast<size_t>(r)];
+        return static_cast<BlockType>(m_colorOfDraw[static_cast<size_t>(r)]);
     return ColorAt(static_cast<float>(r)); // a source that answered outside its range
 }
 
@@ -130,7 +136,7 @@ Piece GameCore::GetTileEntity(const LevelTile& tile) {
 
 inline __attribute__((always_inline)) BlockType GameCore::RefillType() {
     const int a = Draw(0, 100);
-    if (a >= m_level.currencyChance) return DrawColorInline();
+    if (a >= m_currencyChance) return DrawColorInline();
     return m_isReward ? BlockType::Cash : BlockType::Coin;
 }
 
@@ -451,7 +457,7 @@ bool GameCore::CheckForCollectables(ChangeLog& log) {
 // ---- 5. Goals, limits, score, end ----
 
 void GameCore::PerformMove(bool updateLimits) {
-    if (m_currentlyAwardingBoosters || m_level.limitType != LimitType::Moves || !updateLimits) return;
+    if (m_currentlyAwardingBoosters || !m_movesLimit || !updateLimits) return;
     m_currentLimit = std::max(0, m_currentLimit - 1);
 }
 
@@ -540,16 +546,16 @@ Piece GameCore::CreateBooster(const std::vector<BoosterNeed>& eligible, int cell
                               ChangeLog& log) {
     BoosterType kept[kBoosterTypeCount * 2];
     const int n = LargestTies(eligible, kept);
-    return CreateChosen(kept, n, cell, colour, log);
+    if (n == 0) return {};
+    return CreateDrawn(kept[Draw(0, n)], cell, colour, log);
 }
 
 Piece GameCore::CreateBooster(const BoosterChoice& choice, int cell, ColorBlockType colour, ChangeLog& log) {
-    return CreateChosen(choice.types, choice.n, cell, colour, log);
+    if (choice.n == 0) return {};
+    return CreateDrawn(choice.Type(Draw(0, choice.n)), cell, colour, log);
 }
 
-Piece GameCore::CreateChosen(const BoosterType* kept, int n, int cell, ColorBlockType colour, ChangeLog& log) {
-    if (n == 0) return {};
-    BoosterType type = kept[Draw(0, n)];
+Piece GameCore::CreateDrawn(BoosterType type, int cell, ColorBlockType colour, ChangeLog& log) {
     if (IsColorBombType(type)) {
         const int c = static_cast<int>(colour);
         if (c < 0 || c >= kColorCount) return {};
@@ -586,7 +592,7 @@ void GameCore::CheckMergeTips(std::vector<int8_t>& previews) {
     m_tipGroups.ForEachLarge([&](int label) {
         const BoosterChoice& choice = MergeChoice(m_tipGroups.Size(label));
         if (choice.n == 0) return;
-        const auto pick = static_cast<int8_t>(choice.types[Draw(0, choice.n)]);
+        const int8_t pick = choice.types[Draw(0, choice.n)];
         m_tipGroups.ForEachCell(label, [&](int cell) { previews[static_cast<size_t>(cell)] = pick; });
     });
 }

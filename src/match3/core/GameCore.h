@@ -156,8 +156,9 @@ public:
     // The boosters tied for the largest threshold that a group of some size reaches, in the stored order: what
     // the choice draws among (none when the group reaches no threshold).
     struct BoosterChoice {
-        int n = 0;
-        BoosterType types[kBoosterTypeCount * 2]{};
+        int8_t n = 0;
+        int8_t types[kBoosterTypeCount * 2]{}; // `BoosterType` values, one byte each to keep the table small
+        BoosterType Type(int i) const { return static_cast<BoosterType>(types[i]); }
     };
     // The choice of a group of `size`, made once with the level for every size (the same as the thresholds that
     // `Config().GetMergeBoosters(size)` lists give).
@@ -237,8 +238,8 @@ private:
     void CountBlockInline(BlockType t);
     // The boosters tied for the largest threshold that `eligible` reaches, in its order, into `kept`; their count.
     static int LargestTies(const std::vector<BoosterNeed>& eligible, BoosterType (&kept)[kBoosterTypeCount * 2]);
-    // The booster of a choice's draw, or nothing for an empty choice.
-    Piece CreateChosen(const BoosterType* kept, int n, int cell, ColorBlockType colour, ChangeLog& log);
+    // Places the booster a group's draw chose on `cell`; a colour bomb takes the group's colour.
+    Piece CreateDrawn(BoosterType type, int cell, ColorBlockType colour, ChangeLog& log);
     // Another board took the place of the last one: the previews search it whole at their next run.
     void BoardReplaced() { m_tipGroups.Invalidate(); }
     struct Frame {
@@ -247,6 +248,13 @@ private:
         int k;
     };
 
+    struct Refill {
+        int count; // empty cells above the column's first stone
+        int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
+    };
+
+    // What a move reads and writes comes first and close together, so that a move touches few cache lines; the
+    // level and the configuration, read at construction and by the rarer steps, come last.
     Board m_board;
     GameState m_gameState;
     int32_t m_currentLimit = 0;
@@ -256,38 +264,36 @@ private:
     bool m_isReward = false;
     int m_boosterActiveCount = 0;
     bool m_checkCombination = false;
-
-    Level m_level;
-    GameConfiguration m_config;
+    bool m_mayHoldSpecials = true;      // the board can hold balls, stones, coins or cash
+    bool m_mayHoldCollectables = false; // the board can hold collectables
+    bool m_movesLimit = false;          // the level's limit counts moves
+    int32_t m_currencyChance = 0;       // the level's
     plat::RandomSource& m_random;
     // The same source when it is the seeded generator, drawn from without a virtual call on the hot paths.
     plat::SeededSource* m_seeded = nullptr;
     int Draw(int lo, int hi) { return m_seeded ? m_seeded->Range(lo, hi) : m_random.Range(lo, hi); }
+    std::array<int8_t, 101> m_colorOfDraw{}; // the `BlockType` each draw r in [1, 100] gives (index 0 unused)
     std::array<int32_t, kBlockTypeCount> m_blockScore{};
-    std::array<int32_t, kBoosterTypeCount> m_boosterScore{};
     std::array<int32_t, kBlockTypeCount> m_blockTarget{};
+    std::array<int32_t, kBoosterTypeCount> m_boosterScore{};
     std::array<int32_t, kBlockerTypeCount> m_blockerTarget{};
-    bool m_mayHoldSpecials = true;              // the board can hold balls, stones, coins or cash
-    bool m_mayHoldCollectables = false;         // the board can hold collectables
-    std::vector<float> m_cumulative;            // running weight sums in `availableColors` order
-    std::array<BlockType, 101> m_colorOfDraw{}; // the colour each draw r in [1, 100] gives (index 0 unused)
-    mutable std::vector<uint8_t> m_mark;        // search marks by cell, compared with m_stamp (set again when it wraps)
     mutable uint8_t m_stamp = 0;
+    mutable std::vector<uint8_t> m_mark; // search marks by cell, compared with m_stamp (set again when it wraps)
     mutable std::vector<Frame> m_frames; // the search's stack
-    std::vector<BoosterNeed> m_scratchNeeds;
-    std::vector<int> m_scratchCells;
-    std::vector<Piece> m_scratchPieces; // a group's pieces as the search found them
-    std::vector<int> m_fallQueue;       // empty rows of one column segment, deepest first
-    struct Refill {
-        int count; // empty cells above the column's first stone
-        int stop;  // the refill walk ends at this row (a stone or an active booster), or at the height
-    };
-    std::vector<Refill> m_refill; // per column, from the fall pass
+    std::vector<Piece> m_scratchPieces;  // a group's pieces as the search found them
+    std::vector<int> m_fallQueue;        // empty rows of one column segment, deepest first
+    std::vector<Refill> m_refill;        // per column, from the fall pass
     // The choices by group size, up to the largest threshold (larger sizes use the last), and the groups the
     // previews are made for, kept from one run to the next.
     int32_t m_tipSmallest = INT32_MAX;        // the smallest group that earns a booster (2 or more)
     std::vector<BoosterChoice> m_mergeChoice; // never empty
     LargeGroups m_tipGroups;                  // the board's groups of at least `m_tipSmallest` cells
+
+    std::vector<BoosterNeed> m_scratchNeeds;
+    std::vector<int> m_scratchCells;
+    std::vector<float> m_cumulative; // running weight sums in `availableColors` order
+    Level m_level;
+    GameConfiguration m_config;
 };
 
 } // namespace game
