@@ -56,6 +56,8 @@ std::unique_ptr<tapblast::server::BackendServer> StartEmbeddedBackend(const std:
                                                                       const Tarnwick::TWConfig& config) {
     tapblast::server::BackendSettings settings;
     settings.dbPath = dataDir + "/backend.sqlite";
+    // One player's calls, a few at a time: two handler threads serve them (the standalone server keeps its many).
+    settings.threads = 2;
     PrepareStore(settings.dbPath);
     settings.appKey = config.appKey;
     settings.appSecret = config.appSecret;
