@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,13 +70,22 @@ bool WriteAll(int fd, std::string_view bytes) {
 class DeferredSyncs {
 public:
     static DeferredSyncs& Get() {
-        static DeferredSyncs* syncs = new DeferredSyncs();
-        return *syncs;
+        static const bool made = [] {
+            // A forked child inherits this object without its thread, and with the lock and the condition variables
+            // as that thread left them: one it was waiting on can never be signalled in the child (the signal waits
+            // for a waiter that is not there). So the child starts from an object of its own; the inherited one is
+            // left as it is.
+            ::pthread_atfork(nullptr, nullptr, [] { s_current.store(new DeferredSyncs()); });
+            s_current.store(new DeferredSyncs());
+            return true;
+        }();
+        (void)made;
+        return *s_current.load();
     }
 
     void Add(const std::string& file, const std::string& folder) {
         std::lock_guard<std::mutex> guard(m_lock);
-        // A forked child has no thread of its parent's: it starts its own.
+        // The first write of a process starts its thread.
         if (m_owner != ::getpid()) {
             m_owner = ::getpid();
             m_files.clear();
@@ -129,6 +139,7 @@ private:
     }
 
     static constexpr auto kSyncDelay = std::chrono::milliseconds(500);
+    static inline std::atomic<DeferredSyncs*> s_current{nullptr};
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
     std::set<std::string> m_files, m_folders;

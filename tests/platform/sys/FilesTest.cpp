@@ -1,5 +1,6 @@
 #include "platform/sys/Files.h"
 
+#include "support/KillRound.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST(WriteFileAtomic, AReadOnlyFolderFailsCleanly) {
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(plat::ReadFile(folder + "/f"), std::optional<std::string>("old"));
     EXPECT_TRUE(log.Contains("cannot create a temporary file"));
+}
+
+// A process forked while the syncing thread of its parent waits for work (as a kill test's writer is, after the
+// tests before it wrote files) writes and syncs on its own: it never waits on the thread it did not inherit.
+TEST(WriteFileAtomic, AForkedChildWritesWhileItsParentsSyncThreadWaits) {
+    TempDir dir;
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("parent.txt"), "parent"));
+    plat::FlushFileSyncs(); // the syncing thread is back to waiting for the next write
+    const std::string path = dir.File("child.txt");
+    const auto round = testing_support::ForkAcknowledgeKill(
+        [&path](int ackFd) {
+            for (int i = 0; i < 1000; ++i) {
+                if (!plat::WriteFileAtomic(path, std::to_string(i))) _exit(4);
+                if (i == 2) plat::FlushFileSyncs();
+                if (write(ackFd, "w", 1) != 1) _exit(0);
+            }
+            _exit(0);
+        },
+        5, 10000);
+    EXPECT_FALSE(round.timedOut) << "the child's write waited on its parent's sync thread";
+    EXPECT_GE(round.acks.size(), 5u);
+    EXPECT_TRUE(plat::FileExists(path));
+    EXPECT_TRUE(plat::WriteFileAtomic(dir.File("parent.txt"), "after")) << "the parent's own thread still serves it";
+    plat::FlushFileSyncs();
 }
 
 TEST(FileHelpers, EnsureDirectoryAndFileExists) {
