@@ -459,3 +459,25 @@ TEST_F(UiTerminalTest, TheLevelEntryNamesItsLevelOnce) {
         EXPECT_EQ(all.find("Level 1", first + 1), std::string::npos) << all;
     }
 }
+
+// Without colours the focus cannot show as its yellow box: its cells, and only those, are marked, so the terminal
+// shows them reversed; the mark moves with Tab.
+TEST_F(UiTerminalTest, WithoutColoursTheFocusIsMarkedOnItsOwnCells) {
+    game::UiTerminalView view(120, 40, false);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        const game::TerminalGrid& grid = view.Render();
+        ASSERT_GE(view.focus(), 0);
+        const auto& f = view.controls()[static_cast<size_t>(view.focus())];
+        int marked = 0, outside = 0;
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.columns(); ++c) {
+                if (!grid.At(r, c).marked) continue;
+                ++marked;
+                if (r < f.row || r >= f.row + f.height || c < f.col || c >= f.col + f.width) ++outside;
+            }
+        EXPECT_GT(marked, 0) << f.object->name();
+        EXPECT_EQ(outside, 0) << f.object->name();
+        view.Feed("\t");
+    }
+}

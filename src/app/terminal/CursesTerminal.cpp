@@ -70,6 +70,7 @@ bool CursesTerminal::Draw(const TerminalGrid& grid) {
         for (int c = 0; c < std::min(grid.columns(), COLS); ++c) {
             const GridCell& cell = grid.At(r, c);
             attr_t attrs = cell.bold ? A_BOLD : A_NORMAL;
+            if (!m_colour && cell.marked) attrs |= A_REVERSE; // the focus, which its colour shows otherwise
             int pair = 0;
             if (m_colour && (cell.fg >= 0 || cell.bg >= 0)) {
                 const int fg = cell.fg < COLORS ? cell.fg : -1;

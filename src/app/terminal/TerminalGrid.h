@@ -18,6 +18,7 @@ struct GridCell {
     int fg = -1;
     int bg = -1;
     bool bold = false;
+    bool marked = false; // the focus: shown reversed where colours cannot show it
     int owner = -1;
     bool operator==(const GridCell&) const = default;
 };

@@ -411,6 +411,7 @@ void UiTerminalView::Layout() {
                 GridCell& cell = m_grid.At(r, c);
                 cell.bg = kFocusBg;
                 cell.fg = ReadableOn(kFocusBg);
+                cell.marked = true;
             }
     }
     m_grid.SetLayer(kTopLayer);
