@@ -102,9 +102,13 @@ TEST_F(UiTerminalScreensTest, EveryScreenIsReadableAtBothSizes) {
         {"the wheel", "tap d4\nwaitfor Level Complete!\nwait 5\n", "SPIN", {}, frame},
         // The loss popup counts what the level collected, which its reward (in the currency) is worth; the board
         // beneath it shows none of its frame beside it.
-        // Back on the main view, the next level's entry covers it although both canvases now share one order.
-        {"the next level's entry", "press SpinWheelSettlement/Btn_Spin\nwaitfor MainView\nwait 2\npress MainView/playBtn\nwait 1\n",
-         "Play", {"Level 2"}, {"TAP BLAST", "Settings", "Connect FB"}},
+        // Back on the main view, the withdraw screen and the next level's entry cover it although their canvases
+        // now share its order: neither the main view's texts nor its balance show over them.
+        {"the withdraw screen after a level",
+         "press SpinWheelSettlement/Btn_Spin\nwaitfor MainView\nwait 2\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
+         "Records\n( *\n)* *Cash\n *[0-9]+\\.[0-9]{2}\n", {"Records"}, {"TAP BLAST"}},
+        {"the next level's entry", "press WithdrawView/Button_back\nwait 1\npress MainView/playBtn\nwait 1\n",
+         "Play", {"Level 2"}, {"TAP BLAST", "Settings", "Connect FB", "$"}},
         {"the loss popup",
          "press GameEnterView/Button_PlayNormalState\nwait 1\n" +
              lossToLevelTwo + "waitfor GameLoseView\nwait 2\n",
