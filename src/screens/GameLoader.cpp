@@ -1,5 +1,7 @@
 #include "screens/GameLoader.h"
 
+#include "screens/ScreenUtil.h"
+
 #include "ads/ports/AdScreensPort.h"
 #include "cash/ports/CashScreensPort.h"
 #include "framework/AssetBundleMgr.h"
@@ -49,6 +51,7 @@ std::string Text(const std::optional<std::string>& t) {
 } // namespace
 
 void GameLoader::Start() {
+    screens::AddEnglishTerms();
     plat::Ref<GameLoader> self(this);
     Tarnwick::SDK::Init([self](Tarnwick::UserInfo& user) {
         if (self) self->OnSdkCompleted(user);

@@ -4,8 +4,13 @@
 #include "match3/data/GameData.h"
 #include "sdk/device/SDK.h"
 #include "sdk/device/TWBase.h"
+#include "platform/sys/Localization.h"
 
 #include <fmt/format.h>
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace game::screens {
 
@@ -47,6 +52,25 @@ Oriel::CountryExchange CountryExchangeEntry() {
 std::string Today() {
     const plat::DateTime now = TimeUtil::GetRealDateTime();
     return fmt::format("{:04}-{:02}-{:02}", now.Year(), now.Month(), now.Day());
+}
+
+void AddEnglishTerms() {
+    // {0}, {1}, ... are the arguments the screens put in.
+    static const std::pair<const char*, const char*> kTerms[] = {
+        {"WithdrawQueue", "{0} people are in the queue, {1} of them ahead of you. Pass level {2} to move up."},
+        {"WithdrawTaskLevel", "Reach level {0} within {1} to cash out."},
+        {"CashTodayExtraRewardTask", "Pass {0} levels before the payout to multiply this cash by {1}."},
+        {"CashTodayWitoutExtraRewardTask", "This cash can be withdrawn once its day is over."},
+        {"CashTodayWithDrawTask", "To cash out, {0} {1} {2}."},
+        {"CashTodayGuideTips2", "Tap here to cash out today's cash."},
+        {"PraiseGuidance", "Thank you! Tell us what would make the game better."},
+    };
+    std::map<std::string, std::string> missing;
+    for (const auto& [term, text] : kTerms)
+        if (plat::Localization::Translate(term) == term) missing.emplace(term, text);
+    // Without a table of the player's language the English text stands in for it, not the term's name.
+    const std::string code = plat::Localization::CurrentLanguageCode();
+    plat::Localization::AddTerms(code.substr(0, code.find('-')), std::move(missing));
 }
 
 } // namespace game::screens

@@ -25,5 +25,8 @@ int LevelCounter();
 Oriel::CountryExchange CountryExchangeEntry();
 // The server-clock date as "yyyy-MM-dd".
 std::string Today();
+// Gives the English text to the screens' terms that are names rather than sentences ("WithdrawQueue", ...), so no
+// screen shows a term's name; a term that already has a text in English keeps it.
+void AddEnglishTerms();
 
 } // namespace game::screens

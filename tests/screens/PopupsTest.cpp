@@ -11,8 +11,13 @@
 #include "screens/FacebookConnectView.h"
 #include "screens/MainView.h"
 #include "screens/PraiseGuidanceView.h"
+#include "screens/ScreenUtil.h"
+#include "platform/sys/Localization.h"
 #include "screens/SettingView.h"
 #include "sdk/backend/TWConfig.h"
+
+#include <fmt/args.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <thread>
@@ -134,4 +139,33 @@ TEST_F(PopupsTest, TheFacebookRewardIsBookedOnlyAfterASuccessfulLoginAndOnlyOnce
     game::FacebookRewardView::CreateView();
     engine().RunFor(2.0);
     EXPECT_EQ(cash->calls.size(), 2u);
+}
+
+// The terms that are names rather than sentences get their English text at boot, with a place for every argument
+// the screens give them, so no screen shows a term's name; a text the term already has is kept.
+TEST_F(PopupsTest, TermsNamedRatherThanWrittenGetAnEnglishTextAndKeepTheirOwn) {
+    plat::Localization::Reset();
+    plat::Localization::SetLanguage("en");
+    plat::Localization::AddTerms("en", {{"WithdrawTaskLevel", "Level {0} in {1}"}});
+    game::screens::AddEnglishTerms();
+    const struct {
+        const char* term;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"WithdrawQueue", {"25", "23", "4"}}, {"WithdrawTaskLevel", {"12", "3 days"}},
+        {"CashTodayExtraRewardTask", {"5", "2"}}, {"CashTodayWitoutExtraRewardTask", {}},
+        {"CashTodayWithDrawTask", {"pass", "3", "Levels"}}, {"CashTodayGuideTips2", {}}, {"PraiseGuidance", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        const std::string text = plat::Localization::Translate(c.term);
+        EXPECT_NE(text, c.term);
+        fmt::dynamic_format_arg_store<fmt::format_context> store;
+        for (const auto& a : c.args) store.push_back(a);
+        const std::string shown = fmt::vformat(text, store);
+        for (const auto& a : c.args) EXPECT_NE(shown.find(a), std::string::npos) << shown;
+        EXPECT_EQ(shown.find('{'), std::string::npos) << shown;
+    }
+    EXPECT_EQ(plat::Localization::Translate("WithdrawTaskLevel"), "Level {0} in {1}");
+    plat::Localization::Reset();
 }
