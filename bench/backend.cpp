@@ -25,6 +25,8 @@
 #include "sdk/backend/TWConfig.h"
 #include "server/BackendServer.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -216,8 +218,12 @@ BENCHMARK(BM_Raw_AesAndJson2K);
 
 void BM_Server_EightKeepAliveClients(benchmark::State& state) {
     plat::Log::SetEcho(false);
-    const std::string dir = "/tmp/tapblast-bench-backend";
-    std::filesystem::create_directories(dir);
+    const bench_support::BenchFolder folder("backend");
+    const std::string& dir = folder.Path();
+    if (dir.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     {
         std::ofstream(dir + "/value.txt") << std::string(1500, 'V');
         std::ofstream(dir + "/content.json")
@@ -510,19 +516,15 @@ void ReportLoad(benchmark::State& state) {
 }
 
 struct DiskServer {
+    bench_support::BenchFolder folder; // outlives the server, which closes its store first
     std::string dir;
     std::unique_ptr<tapblast::server::BackendServer> server;
-    explicit DiskServer(const std::string& name) : dir("/tmp/tapblast-bench-" + name) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+    explicit DiskServer(const std::string& name) : folder(name), dir(folder.Path()) {
+        if (dir.empty()) return;
         tapblast::server::BackendSettings settings;
         settings.dbPath = dir + "/backend.sqlite";
         server = std::make_unique<tapblast::server::BackendServer>(settings);
         if (!server->Start()) server.reset();
-    }
-    ~DiskServer() {
-        server.reset();
-        std::filesystem::remove_all(dir);
     }
     uint64_t LogBytes() const {
         std::error_code error;

@@ -12,6 +12,8 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Random.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -114,10 +116,12 @@ void BM_JsonParseDecodedJson(benchmark::State& state) {
 BENCHMARK(BM_JsonParseDecodedJson)->Unit(benchmark::kMillisecond);
 
 void BM_ModuleFetchPlusSettle(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "tapblast-bench-rewards";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    plat::Paths::SetPersistentDataPath(dir.string());
+    const bench_support::BenchFolder folder("rewards");
+    if (folder.Path().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    plat::Paths::SetPersistentDataPath(folder.Path());
     plat::Log::SetEcho(false);
     plat::Random::Shared().Seed(1);
     Oriel::ServerMgr::Reset();
@@ -138,7 +142,6 @@ void BM_ModuleFetchPlusSettle(benchmark::State& state) {
     }
     Oriel::ServerMgr::Reset();
     plat::Paths::Reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ModuleFetchPlusSettle)->Unit(benchmark::kMicrosecond);
 
