@@ -178,6 +178,9 @@ double Engine::RealtimeNow() const {
 
 void Engine::TearDown() {
     m_tearingDown = true;
+    // What hooks under way still hold goes below, some of it without being unregistered first.
+    std::fill(m_held.begin(), m_held.end(), nullptr);
+    for (auto* list : m_heldLists) std::fill(list->begin(), list->end(), nullptr);
     m_scheduler->StopAll();
     m_tweens->Clear();
     MainThreadQueue::Clear();
@@ -244,11 +247,23 @@ void Engine::Register(Behaviour* b) {
 void Engine::Unregister(Behaviour* b) {
     if (!b->m_registered) return;
     b->m_registered = false;
+    ForgetHeld(b);
     if (b->m_engineIndex < m_behaviours.size() && m_behaviours[b->m_engineIndex] == b) {
         m_behaviours[b->m_engineIndex] = nullptr;
         m_needsCompact = true;
     }
     UnlistStepper(b);
+}
+
+void Engine::ForgetHeld(Behaviour* b) {
+    for (Behaviour*& held : m_held) {
+        if (held == b) held = nullptr;
+    }
+    for (auto* list : m_heldLists) {
+        for (Behaviour*& held : *list) {
+            if (held == b) held = nullptr;
+        }
+    }
 }
 
 std::vector<Behaviour*>::iterator Engine::StepperAt(uint64_t serial, bool after) {
@@ -411,10 +426,10 @@ void Engine::QueueStart(Behaviour* b) {
 }
 
 void Engine::WakeBehaviour(Behaviour* b) {
-    const Ref<Behaviour> self(b);
     if (!b->m_awake) {
         b->m_awake = true;
-        Guarded(b, "Awake", AliveBy(self), [b] { b->Awake(); });
+        const Hold self(*this, b);
+        Guarded(b, "Awake", [&self] { return static_cast<bool>(self); }, [b] { b->Awake(); });
         if (!self) return;
     }
     if (b->m_enabled && b->gameObject()->activeInHierarchy() && !b->m_enableCalled) EnableBehaviour(b);
@@ -424,17 +439,17 @@ void Engine::EnableBehaviour(Behaviour* b) {
     if (b->m_enableCalled) return;
     b->m_enableCalled = true;
     ListStepper(b);
-    const Ref<Behaviour> self(b);
-    Guarded(b, "OnEnable", AliveBy(self), [b] { b->OnEnable(); });
+    const Hold self(*this, b);
+    Guarded(b, "OnEnable", [&self] { return static_cast<bool>(self); }, [b] { b->OnEnable(); });
     if (self && !b->m_started) QueueStart(b);
 }
 
 void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
-    const Ref<Behaviour> self(b);
+    const Hold self(*this, b);
     if (b->m_enableCalled) {
         b->m_enableCalled = false;
         UnlistStepper(b);
-        Guarded(b, "OnDisable", AliveBy(self), [b] { b->OnDisable(); });
+        Guarded(b, "OnDisable", [&self] { return static_cast<bool>(self); }, [b] { b->OnDisable(); });
     }
     // Routines die with their object's activity, not with the behaviour's enabled flag.
     if (deactivated && self) b->StopAllCoroutines();

@@ -170,6 +170,12 @@ private:
     void WakeBehaviour(Behaviour* behaviour);
     void EnableBehaviour(Behaviour* behaviour);
     void DisableBehaviour(Behaviour* behaviour, bool deactivated);
+    // Behaviours held across hooks that may destroy them, without a counted Ref (pools turn objects on and off
+    // all the time, and each Ref is an atomic increment and decrement): a behaviour that goes is cleared from every
+    // hold and held list at once (Unregister), before it is freed. Holds nest; a list is held while it is walked.
+    class Hold;
+    class HeldList;
+    void ForgetHeld(Behaviour* behaviour);
     void RegisterAnimator(Animator* animator);
     void UnregisterAnimator(Animator* animator);
     // The awake and sleeping lists of the listed animators (see RunAnimators).
@@ -227,6 +233,8 @@ private:
     uint64_t m_steppersVersion = 0; // bumped by every change of m_steppers
     uint64_t m_serials = 0;         // behaviours the engine came to know
     std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<Behaviour*> m_held;                   // see Hold
+    std::vector<std::vector<Behaviour*>*> m_heldLists; // see HeldList
     std::vector<Animator*> m_animators;
     // What the last look at every animator found, kept while none of them changed and the list stayed the same:
     // when all were idle, the times before which each clock's frames have nothing for them; and the earliest
@@ -267,6 +275,32 @@ private:
     bool m_needsCompact = false;
     int m_skippedFrames = 0;
     uint64_t m_removals = 0; // objects and components freed so far: a tween's target may be among them
+};
+
+// A behaviour held while its hook runs; reads false once the behaviour has gone.
+class Engine::Hold {
+public:
+    Hold(Engine& engine, Behaviour* b) : m_engine(engine), m_slot(engine.m_held.size()) { engine.m_held.push_back(b); }
+    ~Hold() { m_engine.m_held.resize(m_slot); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    explicit operator bool() const { return m_engine.m_held[m_slot] != nullptr; }
+
+private:
+    Engine& m_engine;
+    size_t m_slot;
+};
+
+// A list of behaviours held while it is walked (see Engine::Hold).
+class Engine::HeldList {
+public:
+    HeldList(Engine& engine, std::vector<Behaviour*>& list) : m_engine(engine) { engine.m_heldLists.push_back(&list); }
+    ~HeldList() { m_engine.m_heldLists.pop_back(); }
+    HeldList(const HeldList&) = delete;
+    HeldList& operator=(const HeldList&) = delete;
+
+private:
+    Engine& m_engine;
 };
 
 // ---- 6. ExternalWork ----------------------------------------------------------------------------------------------

@@ -133,9 +133,10 @@ namespace {
 
 // The behaviours one activity change wakes and puts to sleep. Their lists are kept between changes (a pool turns
 // objects on and off all the time); a hook that changes activity again while they are in use takes fresh ones.
+// The engine holds them while they are walked: a behaviour that a hook destroys reads null in them from then on.
 struct ActivityLists {
-    std::vector<Ref<Behaviour>> woken;
-    std::vector<Ref<Behaviour>> slept;
+    std::vector<Behaviour*> woken;
+    std::vector<Behaviour*> slept;
 };
 
 std::vector<std::unique_ptr<ActivityLists>>& SpareActivityLists() {
@@ -145,8 +146,7 @@ std::vector<std::unique_ptr<ActivityLists>>& SpareActivityLists() {
 
 } // namespace
 
-void GameObject::CollectActivity(bool parentActive, std::vector<Ref<Behaviour>>& woken,
-                                 std::vector<Ref<Behaviour>>& slept) {
+void GameObject::CollectActivity(bool parentActive, std::vector<Behaviour*>& woken, std::vector<Behaviour*>& slept) {
     const bool now = m_activeSelf && parentActive;
     if (now == m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
     m_activeInHierarchy = now;
@@ -168,11 +168,15 @@ void GameObject::RefreshActive() {
     const Transform* parent = m_transform->parent();
     CollectActivity(parent == nullptr || parent->gameObject()->activeInHierarchy(), lists->woken, lists->slept);
     Engine& engine = Engine::Current();
-    for (const auto& b : lists->slept) {
-        if (b) engine.DisableBehaviour(b.Get(), true);
+    const Engine::HeldList heldSlept(engine, lists->slept);
+    const Engine::HeldList heldWoken(engine, lists->woken);
+    // Index loops: a hook never adds to these lists, but it may clear entries of behaviours it destroys.
+    for (size_t i = 0; i < lists->slept.size(); ++i) {
+        if (Behaviour* b = lists->slept[i]) engine.DisableBehaviour(b, true);
     }
-    for (const auto& b : lists->woken) {
-        if (b && b->gameObject()->activeInHierarchy()) engine.WakeBehaviour(b.Get());
+    for (size_t i = 0; i < lists->woken.size(); ++i) {
+        Behaviour* b = lists->woken[i];
+        if (b && b->gameObject()->activeInHierarchy()) engine.WakeBehaviour(b);
     }
     lists->woken.clear();
     lists->slept.clear();

@@ -108,7 +108,7 @@ private:
     void RefreshActive();
     // Sets activeInHierarchy through the subtree under a parent that is (`parentActive`) active, and lists the
     // behaviours of the objects that changed, in pre-order.
-    void CollectActivity(bool parentActive, std::vector<Ref<Behaviour>>& woken, std::vector<Ref<Behaviour>>& slept);
+    void CollectActivity(bool parentActive, std::vector<Behaviour*>& woken, std::vector<Behaviour*>& slept);
     void CollectSubtree(std::vector<GameObject*>& out);
     void RemoveComponent(Component* component);
     // Appends every T on this object and below it, depth first (inactive objects only with `includeInactive`).

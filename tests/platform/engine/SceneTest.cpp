@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unordered_set>
+#include <vector>
 
 using engine_test::Journal;
 using engine_test::Recorder;
@@ -294,3 +296,66 @@ TEST(Scene, HooksThatTurnOtherObjectsOnAndOffAreHeardInOrder) {
     EXPECT_FALSE(b->activeInHierarchy());
     EXPECT_FALSE(third->activeInHierarchy());
 }
+
+// A hook that destroys behaviours still waiting for their turn in the same change: they are passed over, the rest
+// hear their hooks in order, and the destroyed ones hear their last hooks from their own destruction.
+TEST(Scene, BehavioursDestroyedByAnotherHookOfTheSameChangeArePassedOver) {
+    struct Killer : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> onDisable, onEnable;
+        void OnDisable() override {
+            Recorder::OnDisable();
+            if (onDisable) onDisable();
+        }
+        void OnEnable() override {
+            Recorder::OnEnable();
+            if (onEnable) onEnable();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool turningOff; // the change: the root off, or back on
+        std::function<void(plat::GameObject& root, Killer& killer)> arm;
+        Journal expected;
+    };
+    const auto find = [](plat::GameObject* root, const char* path) {
+        return root->transform()->Find(path)->gameObject();
+    };
+    const std::vector<Case> cases = {
+        {"a later sibling's behaviour, while turning off", true,
+         [&](plat::GameObject& root, Killer& k) {
+             k.onDisable = [&find, r = &root] { plat::DestroyImmediate(find(r, "b")->GetComponent<Recorder>()); };
+         },
+         {"a.OnDisable", "b.OnDisable", "b.OnDestroy", "deep.OnDisable", "c.OnDisable"}},
+        {"a later sibling object, while turning off", true,
+         [&](plat::GameObject& root, Killer& k) {
+             k.onDisable = [&find, r = &root] { plat::DestroyImmediate(find(r, "b")); };
+         },
+         {"a.OnDisable", "b.OnDisable", "deep.OnDisable", "b.OnDestroy", "deep.OnDestroy", "c.OnDisable"}},
+        {"an object further down, while turning on", false,
+         [&](plat::GameObject& root, Killer& k) {
+             k.onEnable = [&find, r = &root] { plat::DestroyImmediate(find(r, "b/deep")); };
+         },
+         {"a.OnEnable", "deep.OnDestroy", "b.OnEnable", "c.OnEnable"}},
+        {"its own object with the rest of the tree, while turning on", false,
+         [](plat::GameObject& root, Killer& k) { k.onEnable = [r = &root] { plat::DestroyImmediate(r); }; },
+         {"a.OnEnable", "a.OnDisable", "a.OnDestroy", "b.OnDestroy", "deep.OnDestroy", "c.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal j;
+        plat::Engine engine;
+        auto* root = plat::GameObject::Create("root");
+        auto* killer = plat::GameObject::Create("a", root->transform())->AddComponent<Killer>(&j);
+        auto* b = plat::GameObject::Create("b", root->transform());
+        b->AddComponent<Recorder>(&j);
+        plat::GameObject::Create("deep", b->transform())->AddComponent<Recorder>(&j);
+        plat::GameObject::Create("c", root->transform())->AddComponent<Recorder>(&j);
+        if (!c.turningOff) root->SetActive(false);
+        c.arm(*root, *killer);
+        j.clear();
+        root->SetActive(!c.turningOff);
+        EXPECT_EQ(j, c.expected);
+    }
+}
+
