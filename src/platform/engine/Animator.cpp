@@ -54,6 +54,7 @@ struct Animator::Binding {
     size_t sizes[4] = {};
     std::vector<Route> routes;
     std::vector<StateInfo> states;
+    std::vector<char> read; // by parameter slot: some transition's condition reads it
 
     explicit Binding(const AnimatorController& c);
     bool Matches(const AnimatorController& c) const {
@@ -67,6 +68,7 @@ Animator::Binding::Binding(const AnimatorController& c)
     : controller(&c), shape{c.parameters.data(), c.states.data(), c.transitions.data(), c.clips.data()},
       sizes{c.parameters.size(), c.states.size(), c.transitions.size(), c.clips.size()} {
     routes.reserve(c.transitions.size());
+    read.assign(c.parameters.size(), 0);
     for (const auto& t : c.transitions) {
         Route r;
         r.target = c.FindState(t.to);
@@ -79,6 +81,7 @@ Animator::Binding::Binding(const AnimatorController& c)
                 continue;
             }
             r.tests.push_back(Route::Test{cond.mode, slot, cond.threshold});
+            read[slot] = 1;
             if (c.parameters[slot].type == AnimatorParameterType::Trigger) r.triggers.push_back(slot);
         }
         routes.push_back(std::move(r));
@@ -141,8 +144,12 @@ void Animator::Awake() {
 
 // The engine steps an animator while it is enabled on an active object: between these two hooks.
 void Animator::OnEnable() {
-    Engine::Current().RegisterAnimator(this);
+    Engine& engine = Engine::Current();
+    engine.RegisterAnimator(this);
     ResetToDefault();
+    // A piece taken from its pool starts idle: it goes to sleep now rather than at the next frame step, which
+    // would find the same.
+    if (m_listedIn == &engine && CanSleep(Now())) engine.SleepAnimator(this);
 }
 
 void Animator::OnDisable() {
@@ -213,6 +220,27 @@ void Animator::Enter(const AnimatorState* state, double stateTime) {
     m_dirty = true;
     m_recheck = true;
     m_quietValid = false;
+    if (QuietOnEntry()) {
+        // Its first step would raise nothing, take no transition and find nothing due: it is quiet from now on
+        // until something changes, as that step would have found.
+        m_dirty = false;
+        m_recheck = false;
+        m_quietImmediate = false;
+        m_quietUntil = std::numeric_limits<double>::infinity();
+        m_quietValid = true;
+        MapQuietTimes();
+    }
+}
+
+bool Animator::QuietOnEntry() const {
+    if (!m_state || !m_controller || !m_binding || !(static_cast<double>(m_speed) * m_state->speed > 0.0)) return false;
+    const Binding::StateInfo& info = m_binding->states[m_stateIndex];
+    // Events (at any time of a looping or a one-shot clip) and exit times make later steps due.
+    if (!info.events.empty() || !info.exitTimes.empty()) return false;
+    for (const Route* t : info.candidates) {
+        if (ConditionsHold(*t, m_baseStateTime)) return false;
+    }
+    return true;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
@@ -252,9 +280,18 @@ Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterT
         }
         return nullptr; // declared but the animator is not playing: nothing to set
     }
-    m_recheck = true; // the caller writes it
-    Stir();
     return &m_values[slot];
+}
+
+void Animator::Changed(const Value& value) {
+    // A parameter that no transition reads changes nothing a step does: the value is only kept (the pieces of the
+    // board set their "drop" trigger on every landing, and most of their controllers leave it unread).
+    const size_t slot = static_cast<size_t>(&value - m_values.data());
+    if (m_binding && m_binding->Matches(*m_controller) && slot < m_binding->read.size() && !m_binding->read[slot])
+        return;
+    m_recheck = true;
+    m_dirty = true; // a ResetTrigger too: an if-not condition on it may hold now, fast-forward must not skip the step
+    Stir();
 }
 
 const Animator::Value* Animator::FindValue(const std::string& name) const {
@@ -266,21 +303,21 @@ const Animator::Value* Animator::FindValue(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     if (Value* v = FindValue(name, AnimatorParameterType::Trigger, "SetTrigger")) {
         v->b = true;
-        m_dirty = true;
+        Changed(*v);
     }
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     if (Value* v = FindValue(name, AnimatorParameterType::Trigger, "ResetTrigger")) {
         v->b = false;
-        m_dirty = true; // an if-not condition on it may hold now: fast-forward must not skip the next step
+        Changed(*v);
     }
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     if (Value* v = FindValue(name, AnimatorParameterType::Bool, "SetBool")) {
         v->b = value;
-        m_dirty = true;
+        Changed(*v);
     }
 }
 
@@ -292,7 +329,7 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetInteger(const std::string& name, int value) {
     if (Value* v = FindValue(name, AnimatorParameterType::Int, "SetInteger")) {
         v->i = value;
-        m_dirty = true;
+        Changed(*v);
     }
 }
 
@@ -304,7 +341,7 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetFloat(const std::string& name, float value) {
     if (Value* v = FindValue(name, AnimatorParameterType::Float, "SetFloat")) {
         v->f = value;
-        m_dirty = true;
+        Changed(*v);
     }
 }
 
@@ -350,14 +387,16 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
     const AnimationClip* clip = m_clip;
     if (!clip || clip->events.empty() || to < from || !m_binding) return;
     const std::vector<const AnimationEvent*>& order = m_binding->states[m_stateIndex].events;
-    std::vector<AnimationEvent> raised;
+    // The lists are this animator's, kept from one step to the next; taken out while in use.
+    std::vector<const AnimationEvent*> raised = std::move(m_raised);
+    raised.clear();
     const double length = clip->length;
     if (!clip->loop || length <= 0.0) {
         const double end = length > 0.0 ? std::min(to, length) : to;
         for (const auto* e : order) {
             const double t = e->time;
             if ((includeFrom ? t >= from - kTimeTolerance : t > from + kTimeTolerance) && t <= end + kTimeTolerance) {
-                raised.push_back(*e);
+                raised.push_back(e);
             }
         }
     } else {
@@ -369,35 +408,46 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
                 const double t = static_cast<double>(cycle) * length + e->time;
                 if ((includeFrom ? t >= from - kTimeTolerance : t > from + kTimeTolerance) &&
                     t <= to + kTimeTolerance) {
-                    raised.push_back(*e);
+                    raised.push_back(e);
                 }
             }
         }
     }
-    if (raised.empty() || !gameObject()) return;
-    // Receivers may destroy the object or change the state; each event goes to the receivers there now.
-    const Ref<Animator> self(this);
+    if (raised.empty() || !gameObject()) {
+        m_raised = std::move(raised);
+        return;
+    }
+    // Receivers may destroy the object or change the state, or give the animator another controller; each event
+    // goes to the receivers there now, and the events stay where they are until the last one is handed out.
+    const std::shared_ptr<const AnimatorController> keep = m_controller;
+    Engine& engine = Engine::Current();
+    const Engine::Hold self(engine, this);
     const AnimatorState* state = m_state;
-    std::vector<Ref<Behaviour>> receivers;
-    for (const AnimationEvent& event : raised) {
+    std::vector<Behaviour*> receivers = std::move(m_receivers);
+    const Engine::HeldList held(engine, receivers);
+    for (const AnimationEvent* event : raised) {
         receivers.clear();
         for (int i = 0; i < gameObject()->componentCount(); ++i) {
             Component* c = gameObject()->GetComponentAt(i);
             if (c->IsDestroyRequested()) continue;
-            if (Behaviour* b = c->AsBehaviour()) receivers.emplace_back(b);
+            if (Behaviour* b = c->AsBehaviour()) receivers.push_back(b);
         }
-        for (const auto& r : receivers) {
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            Behaviour* r = receivers[i];
             if (!r) continue;
             try {
-                r->OnAnimationEvent(event);
+                r->OnAnimationEvent(*event);
             } catch (const std::exception& e) {
-                Log::Exception("Animation event '" + event.functionName + "' failed: " + e.what());
+                Log::Exception("Animation event '" + event->functionName + "' failed: " + e.what());
             } catch (...) {
-                Log::Exception("Animation event '" + event.functionName + "' failed with an unknown exception");
+                Log::Exception("Animation event '" + event->functionName + "' failed with an unknown exception");
             }
         }
-        if (!self || m_state != state) return;
+        if (!self) return; // it went with its lists
+        if (m_state != state) break;
     }
+    m_raised = std::move(raised);
+    m_receivers = std::move(receivers);
 }
 
 bool Animator::ConditionsHold(const Route& t, double stateTime) const {
@@ -468,8 +518,9 @@ void Animator::Advance() {
         transitioned = true;
         break;
     }
-    // After a transition the new state's own transitions may hold at once: look again next frame.
-    m_dirty = transitioned;
+    // After a transition the new state's own transitions may hold at once: look again next frame (unless
+    // entering found it quiet).
+    m_dirty = transitioned && !m_quietValid;
     if (!transitioned) {
         m_quietImmediate = false;
         m_quietUntil = NextInState(m_quietImmediate);

@@ -119,12 +119,17 @@ private:
                isActiveAndEnabled();
     }
     void Enter(const AnimatorState* state, double stateTime);
+    // True when the state just entered has nothing that can ever fall due (no events, no exit times, speed
+    // forward) and no transition out of it holds with the parameters as they are.
+    bool QuietOnEntry() const;
     void ResetToDefault();
     void RaiseEvents(double from, double to, bool includeFrom);
     bool ConditionsHold(const Route& t, double stateTime) const;
     const AnimationClip* CurrentClip() const;
     void Bind();
     Value* FindValue(const std::string& name, AnimatorParameterType type, const char* what);
+    // After a setter wrote `value`: the next step looks at the transitions again.
+    void Changed(const Value& value);
     const Value* FindValue(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -153,11 +158,16 @@ private:
     uint64_t m_order = 0;  // when it first woke, among every animator's wake (1 is the first)
     bool m_listed = false; // in the engine's list of enabled animators
     // Where it is among the engine's listed animators: in the list of those stepped each frame, or asleep at
-    // this slot of the list of those known quiet until a time (kNoSlot: not asleep).
+    // this slot of the list of those known quiet until a time, or of those quiet with no time at all (`m_dormant`)
+    // (kNoSlot: not asleep).
     bool m_awakeListed = false;
     Engine* m_listedIn = nullptr; // the engine whose lists hold it
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t m_sleepSlot = kNoSlot;
+    bool m_dormant = false;
+    // RaiseEvents' lists, kept for the next step (a copy starts without them).
+    std::vector<const AnimationEvent*> m_raised;
+    std::vector<Behaviour*> m_receivers;
 };
 
 } // namespace plat

@@ -204,11 +204,13 @@ void Engine::TearDown() {
         a->m_listedIn = nullptr;
         a->m_awakeListed = false;
         a->m_sleepSlot = Animator::kNoSlot;
+        a->m_dormant = false;
     }
     m_animators.clear();
     m_awakeAnimators.clear();
     ++m_awakeVersion;
     m_sleepers.clear();
+    m_dormant.clear();
     m_sleepersEarliestKnown = false;
     ++g_animatorsVersion;
     m_objects.clear();
@@ -340,8 +342,16 @@ void Engine::RemoveAwakeAnimator(Animator* animator) {
 void Engine::SleepAnimator(Animator* animator) {
     RemoveAwakeAnimator(animator);
     if (animator->m_sleepSlot != Animator::kNoSlot) return;
-    animator->m_sleepSlot = m_sleepers.size();
+    constexpr double kNever = std::numeric_limits<double>::infinity();
     const Sleeper s{animator, animator->m_unscaled, animator->m_skipUntil, animator->m_dueAt};
+    if (s.until == kNever && s.due == kNever) {
+        // No clock reading wakes it and it adds no due time: only a change (RouseAnimator) ends its sleep.
+        animator->m_dormant = true;
+        animator->m_sleepSlot = m_dormant.size();
+        m_dormant.push_back(animator);
+        return;
+    }
+    animator->m_sleepSlot = m_sleepers.size();
     m_sleepers.push_back(s);
     if (m_sleepersEarliestKnown) {
         double& until = s.unscaled ? m_sleepUnscaled : m_sleepScaled;
@@ -355,6 +365,19 @@ void Engine::RemoveSleeper(Animator* animator) {
     const size_t slot = animator->m_sleepSlot;
     if (slot == Animator::kNoSlot) return;
     animator->m_sleepSlot = Animator::kNoSlot;
+    if (animator->m_dormant) {
+        animator->m_dormant = false;
+        size_t at = slot;
+        if (at >= m_dormant.size() || m_dormant[at] != animator)
+            at = static_cast<size_t>(std::find(m_dormant.begin(), m_dormant.end(), animator) - m_dormant.begin());
+        if (at == m_dormant.size()) return;
+        if (at + 1 != m_dormant.size()) {
+            m_dormant[at] = m_dormant.back();
+            m_dormant[at]->m_sleepSlot = at;
+        }
+        m_dormant.pop_back();
+        return;
+    }
     if (slot >= m_sleepers.size() || m_sleepers[slot].animator != animator) {
         m_sleepersEarliestKnown = false;
         return;

@@ -248,9 +248,10 @@ private:
         bool immediate = false;
     };
     AnimatorsIdle m_animatorsDue;
-    // The listed animators, split: those the frame step asks (not known quiet), in wake order; and those known
-    // quiet until a time of their clock, each with the time its next event or exit is due. Frames and
-    // fast-forward look at the sleepers only through the earliest of those times.
+    // The listed animators, split: those the frame step asks (not known quiet), in wake order; those known
+    // quiet until a time of their clock, each with the time its next event or exit is due; and those quiet for
+    // good (nothing of theirs is ever due: an idle state that only a change can leave), which no time wakes and
+    // nothing scans. Frames and fast-forward look at the timed sleepers only through the earliest of those times.
     std::vector<Animator*> m_awakeAnimators;
     uint64_t m_awakeVersion = 0; // bumped by every change of m_awakeAnimators
     struct Sleeper {
@@ -260,6 +261,7 @@ private:
         double due;   // its NextDue meanwhile
     };
     std::vector<Sleeper> m_sleepers;
+    std::vector<Animator*> m_dormant; // the sleepers without a time
     bool m_sleepersEarliestKnown = true;
     double m_sleepScaled = std::numeric_limits<double>::infinity();
     double m_sleepUnscaled = std::numeric_limits<double>::infinity();

@@ -37,6 +37,17 @@ plat::AnimationEvent Event(float time, std::string parameter) {
     return e;
 }
 
+// A transition from `from` to `to` taken when `conditions` hold (and, with `exitTime`, once the clip has ended).
+plat::AnimatorTransition Transition(std::string from, std::string to, std::vector<plat::AnimatorCondition> conditions,
+                                    bool exitTime = false) {
+    plat::AnimatorTransition t;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    t.conditions = std::move(conditions);
+    t.hasExitTime = exitTime;
+    return t;
+}
+
 // A piece: idle (looping, no events), "eliminate" plays a 0.5 s clip that raises "eliminate_finish" at its end,
 // "close" goes to a closing clip with two events; "drop" bounces and returns to idle when the clip ends.
 std::shared_ptr<plat::AnimatorController> PieceController() {
@@ -207,12 +218,7 @@ TEST(Animator, AnExitTimeAndConditionsFireWhenTheLastOfThemHolds) {
         controller->AddParameter("open", plat::AnimatorParameterType::Bool)
             .AddParameter("hold", plat::AnimatorParameterType::Trigger)
             .AddParameter("level", plat::AnimatorParameterType::Int);
-        plat::AnimatorTransition t;
-        t.from = "Wait";
-        t.to = "Go";
-        t.hasExitTime = true;
-        t.conditions = c.conditions;
-        controller->AddTransition(t);
+        controller->AddTransition(Transition("Wait", "Go", c.conditions, true));
         auto* animator = plat::GameObject::Create("piece")->AddComponent<plat::Animator>();
         animator->SetController(controller);
         int entered = -1;
@@ -306,5 +312,99 @@ TEST(Animator, ChangesMadeByAnEventReachTheOtherAnimatorsInTheSameFrame) {
                               "p0 eliminate_finish@68", "p4 close@73", "p7 close@73", "p1 close@74",
                               "p5 eliminate_finish@111"}));
         EXPECT_EQ(plat::Time::frameCount(), 140);
+    }
+}
+
+// A state without events or exit times idles until something changes; the transitions out of it are still taken
+// on the frame they would be stepping every frame: at once when one holds on entry, later when a parameter it
+// reads changes. A parameter no transition reads is kept but changes nothing.
+TEST(Animator, TransitionsOutOfAStateWithoutEventsAreTakenOnTheirFrames) {
+    using Mode = plat::AnimatorConditionMode;
+    using Action = std::function<void(plat::Animator&)>;
+    struct Case {
+        const char* name;
+        std::vector<plat::AnimatorCondition> out; // Idle's way to Mid (none: unconditional)
+        std::vector<std::pair<int, Action>> actions; // run after that many frames
+        Journal expected;
+        bool unreadSet = false;
+    };
+    const Action go = [](plat::Animator& a) { a.SetTrigger("go"); };
+    const Action unread = [](plat::Animator& a) { a.SetTrigger("unread"); };
+    const Action open = [](plat::Animator& a) { a.SetBool("open", true); };
+    const std::vector<Case> cases = {
+        {"an unconditional way out", {}, {}, {"AniMsgStr(arrived)@3"}},
+        {"an if-not condition that holds on entry", {{Mode::IfNot, "open", 0.0f}}, {}, {"AniMsgStr(arrived)@3"}},
+        {"a trigger set after a long idle stretch", {{Mode::If, "go", 0.0f}}, {{40, go}}, {"AniMsgStr(arrived)@43"}},
+        {"an unread trigger, then the one it waits for",
+         {{Mode::If, "go", 0.0f}},
+         {{10, unread}, {30, go}},
+         {"AniMsgStr(arrived)@33"},
+         true},
+        {"an unread trigger only", {{Mode::If, "go", 0.0f}}, {{10, unread}}, {}, true},
+        {"a bool set while idling, read by the way out", {{Mode::If, "open", 0.0f}}, {{25, open}},
+         {"AniMsgStr(arrived)@28"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool fastForward : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fastForward ? ", fast-forward" : ", every frame"));
+            Journal j;
+            plat::Engine engine;
+            engine.SetFastForward(fastForward);
+            // Idle (no clip) -> Mid (no events) -> Go, whose clip raises "arrived" at its start.
+            auto controller = std::make_shared<plat::AnimatorController>();
+            controller->AddClip({"still", 1.0f, true, {}});
+            controller->AddClip({"go", 0.5f, false, {Event(0.0f, "arrived")}});
+            controller->AddState("Idle").AddState("Mid", "still").AddState("Go", "go");
+            controller->AddParameter("go", plat::AnimatorParameterType::Trigger)
+                .AddParameter("unread", plat::AnimatorParameterType::Trigger)
+                .AddParameter("open", plat::AnimatorParameterType::Bool);
+            controller->AddTransition(Transition("Idle", "Mid", c.out));
+            controller->AddTransition(Transition("Mid", "Go", {}));
+            auto* go = plat::GameObject::Create("piece");
+            auto* animator = go->AddComponent<plat::Animator>();
+            animator->SetController(controller);
+            go->AddComponent<Relay>(&j);
+            int ran = 0;
+            for (const auto& [at, action] : c.actions) {
+                engine.RunFrames(at - ran);
+                ran = at;
+                action(*animator);
+            }
+            engine.RunFrames(100 - ran);
+            EXPECT_EQ(j, c.expected);
+            EXPECT_EQ(plat::Time::frameCount(), 100);
+            // The unread trigger stays set: nothing uses it up.
+            EXPECT_EQ(animator->GetBool("unread"), c.unreadSet);
+        }
+    }
+}
+
+// Idle animators sleep until something changes; they leave their sleep in any order (turned off, removed,
+// triggered, sped up) and each of the others still wakes to its own change on its frame.
+TEST(Animator, IdleAnimatorsLeaveTheirSleepInAnyOrder) {
+    for (const bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "every frame");
+        Journal j;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        std::vector<Piece> p;
+        for (int i = 0; i < 7; ++i) p.push_back(MakePiece(&j));
+        engine.RunFrames(20);
+        p[3].go->SetActive(false);
+        plat::DestroyImmediate(p[1].animator);
+        p[5].animator->SetSpeed(2.0f);
+        p[0].animator->SetTrigger("eliminate"); // frame 21 enters Eliminate: its end 30 frames later
+        engine.RunFrames(20);
+        p[3].go->SetActive(true);
+        p[3].animator->SetTrigger("eliminate"); // frame 41 enters Eliminate
+        p[6].animator->SetTrigger("close");     // frame 41 enters Close: CulReward 6 frames later
+        p[5].animator->SetTrigger("eliminate"); // at double speed: its end 15 frames after frame 41
+        plat::DestroyImmediate(p[2].go);
+        engine.RunFor(2.0);
+        EXPECT_EQ(j, (Journal{"AniMsgStr(CulReward)@47", "AniMsgStr(eliminate_finish)@51",
+                              "AniMsgStr(eliminate_finish)@56", "AniMsgStr(eliminate_finish)@71",
+                              "AniMsgStr(close)@77"}));
+        EXPECT_EQ(p[4].animator->GetCurrentStateName(), "Idle");
+        EXPECT_EQ(plat::Time::frameCount(), 160);
     }
 }
