@@ -9,6 +9,7 @@
 #include "platform/engine/Transform.h"
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ namespace detail {
 std::vector<GameObject*> AllObjects();
 // Instantiates the object of `original` and answers the copy of `original` itself.
 Component* InstantiateFor(const Component* original, Transform* parent);
+// Bumped by every change of which components stand where in the scene: a component added, marked for removal or
+// removed, an object made or freed, a transform linked, unlinked or moved among its siblings. A lookup over a
+// subtree stays valid while this stays the same.
+inline uint64_t g_treeChanges = 0;
 // One address per type: the key of a remembered component lookup.
 template <class T> struct TypeKey {
     static constexpr char id = 0;
@@ -114,7 +119,10 @@ private:
     // Appends every T on this object and below it, depth first (inactive objects only with `includeInactive`).
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     // Forgets the remembered lookups: the list of components, or a component's pending removal, changed.
-    void ComponentsChanged() { m_found.clear(); }
+    void ComponentsChanged() {
+        m_found.clear();
+        ++detail::g_treeChanges;
+    }
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -15,7 +15,13 @@ template <class F> void ParticleSystem::ForTree(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+    // A burst plays its tree each time it is taken from its pool; the tree itself seldom changes.
+    if (!m_tree.valid || m_tree.changes != detail::g_treeChanges) {
+        m_tree.systems = gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+        m_tree.changes = detail::g_treeChanges;
+        m_tree.valid = true;
+    }
+    for (ParticleSystem* ps : m_tree.systems) f(*ps);
 }
 
 void ParticleSystem::Play(bool withChildren) {

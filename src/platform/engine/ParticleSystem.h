@@ -6,6 +6,9 @@
 
 #include "platform/engine/Behaviour.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace plat {
 
 class ParticleSystem : public Behaviour {
@@ -48,6 +51,21 @@ public:
     void OnDisable() override;
 
 private:
+    // The particle systems of this one's object and the objects below it (inactive ones included), depth first,
+    // as last collected, with the scene's tree change count then; a copy starts empty.
+    struct TreeList {
+        std::vector<ParticleSystem*> systems;
+        uint64_t changes = 0;
+        bool valid = false;
+        TreeList() = default;
+        TreeList(const TreeList&) {}
+        TreeList& operator=(const TreeList&) {
+            systems.clear();
+            valid = false;
+            return *this;
+        }
+    };
+
     double Now() const;
     template <class F> void ForTree(bool withChildren, F&& f);
 
@@ -64,6 +82,7 @@ private:
     double m_startClock = 0.0; // engine time at which the present cycle started
     double m_pausedAt = 0.0;   // seconds played when paused
     int m_playCount = 0;
+    TreeList m_tree;
 };
 
 } // namespace plat

@@ -38,6 +38,7 @@ std::vector<Transform*>& Transform::Siblings() const {
 }
 
 void Transform::Unlink() {
+    ++detail::g_treeChanges;
     auto& siblings = Siblings();
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end()) siblings.erase(it);
@@ -47,6 +48,7 @@ void Transform::Unlink() {
 }
 
 void Transform::Link(Transform* parent, int index) {
+    ++detail::g_treeChanges;
     m_parent = parent;
     auto& siblings = Siblings();
     if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
@@ -116,6 +118,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& siblings = Siblings();
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
+    ++detail::g_treeChanges;
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);

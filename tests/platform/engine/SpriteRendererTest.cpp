@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace {
 
 TEST(SpriteRenderer, CoversItsSpriteAtItsPlaceAndKeepsItsDrawingOrder) {
@@ -117,3 +121,75 @@ TEST(TrailRenderer, KeepsItsPointsUntilTheyFade) {
 }
 
 } // namespace
+
+// Playing a burst plays the particle systems below it as the tree stands at that moment: after children and
+// systems come and go, and in a copy (which plays its own tree, not the original's).
+TEST(ParticleSystem, PlayingReachesTheTreeAsItStandsNow) {
+    using Systems = std::vector<plat::ParticleSystem*>;
+    using Refs = std::vector<plat::Ref<plat::ParticleSystem>>;
+    // Adds a system to `object` (a new child of it with `child`), not playing.
+    const auto add = [](plat::GameObject& object, const char* child, Refs& made) {
+        plat::GameObject* at = child ? plat::GameObject::Create(child, object.transform()) : &object;
+        auto* ps = at->AddComponent<plat::ParticleSystem>();
+        ps->SetPlayOnAwake(false);
+        made.emplace_back(ps);
+        return ps;
+    };
+    const auto sparks = [](plat::GameObject& burst) { return burst.transform()->Find("sparks")->gameObject(); };
+    struct Case {
+        const char* name;
+        std::function<void(plat::GameObject& burst, Systems& expected, Refs& made)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a child with a system joins", [&](plat::GameObject& burst, Systems& expected, Refs& made) {
+             expected.push_back(add(burst, "late", made));
+         }},
+        {"a grandchild joins under an inactive child", [&](plat::GameObject& burst, Systems& expected, Refs& made) {
+             sparks(burst)->SetActive(false);
+             expected.push_back(add(*sparks(burst), "ember", made));
+         }},
+        {"a child goes at once", [&](plat::GameObject& burst, Systems& expected, Refs&) {
+             plat::DestroyImmediate(sparks(burst));
+             expected.pop_back();
+         }},
+        {"a child moves elsewhere", [&](plat::GameObject& burst, Systems& expected, Refs&) {
+             sparks(burst)->transform()->SetParent(nullptr);
+             expected.pop_back();
+         }},
+        {"a child's system is marked for removal", [&](plat::GameObject& burst, Systems& expected, Refs&) {
+             plat::Destroy(sparks(burst)->GetComponent<plat::ParticleSystem>());
+             expected.pop_back();
+         }},
+        {"a second system on the burst itself", [&](plat::GameObject& burst, Systems& expected, Refs& made) {
+             expected.insert(expected.begin() + 1, add(burst, nullptr, made));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Engine engine;
+        plat::GameObject* burst = plat::GameObject::Create("burst");
+        Refs made;
+        auto* root = add(*burst, nullptr, made);
+        Systems expected{root, add(*burst, "sparks", made)};
+        root->Play();
+        root->Stop();
+        c.change(*burst, expected, made);
+        root->Play();
+        // Each system still there plays when it stands in the burst's tree now, and only then.
+        for (const auto& ref : made) {
+            if (!ref) continue;
+            const bool inTree = std::find(expected.begin(), expected.end(), ref.Get()) != expected.end();
+            EXPECT_EQ(ref->isPlaying(), inTree) << ref->name();
+        }
+        EXPECT_EQ(burst->GetComponentsInChildren<plat::ParticleSystem>(true), expected);
+
+        // A copy made now plays its own systems only.
+        root->Stop();
+        plat::GameObject* copy = plat::Instantiate(burst);
+        copy->GetComponent<plat::ParticleSystem>()->Play();
+        for (auto* ps : expected) EXPECT_FALSE(ps->isPlaying());
+        const Systems copies = copy->GetComponentsInChildren<plat::ParticleSystem>(true);
+        EXPECT_EQ(copies.size(), expected.size());
+        for (auto* ps : copies) EXPECT_TRUE(ps->isPlaying());
+    }
+}
