@@ -158,13 +158,20 @@ void Transform::SetLocalEulerAngles(Vector3 e) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = RotateZ(Vector3::Scale(local, m_localScale), m_localEuler.z) + m_localPosition;
-    return m_parent ? m_parent->TransformPoint(p) : p;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->m_parent) {
+        // Most levels (pools, holders) neither scale nor turn: scaling by 1 and turning by 0 change nothing.
+        if (!t->Plain()) p = RotateZ(Vector3::Scale(p, t->m_localScale), t->m_localEuler.z);
+        p = p + t->m_localPosition;
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    p = RotateZ(p - m_localPosition, -m_localEuler.z);
+    p = p - m_localPosition;
+    if (Plain()) return p; // dividing by 1 changes nothing
+    p = RotateZ(p, -m_localEuler.z);
     return {SafeDiv(p.x, m_localScale.x), SafeDiv(p.y, m_localScale.y), SafeDiv(p.z, m_localScale.z)};
 }
 

@@ -70,6 +70,10 @@ private:
     // Links under `parent` at `index` (-1: last).
     void Link(Transform* parent, int index);
     std::vector<Transform*>& Siblings() const;
+    // Unscaled and unturned about z: placing through this level only adds its offset.
+    bool Plain() const {
+        return m_localScale.x == 1.0f && m_localScale.y == 1.0f && m_localScale.z == 1.0f && m_localEuler.z == 0.0f;
+    }
 
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;

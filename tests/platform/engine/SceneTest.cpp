@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <unordered_set>
 #include <vector>
 
@@ -359,3 +361,51 @@ TEST(Scene, BehavioursDestroyedByAnotherHookOfTheSameChangeArePassedOver) {
     }
 }
 
+// Placement through a chain that mixes plain levels (offset only) with scaled and turned ones gives, to the bit,
+// what the level-by-level formula gives: scale, then turn about z, then offset, from the object up to the root.
+TEST(Scene, PlacementThroughMixedChainsFollowsTheFormulaExactly) {
+    struct Level {
+        plat::Vector3 position, scale, euler;
+    };
+    const Level plain{{3.25f, -1.5f, 0.0f}, {1, 1, 1}, {0, 0, 0}};
+    const Level turned{{-0.7f, 2.1f, 0.3f}, {1.5f, 0.75f, 1}, {0, 0, 33.0f}};
+    const Level scaled{{0.1f, 0.2f, 0.0f}, {2, 2, 0.5f}, {10, 20, 0}}; // x and y angles are data only
+    const Level flipped{{0, 0, 0}, {-1, 1, 1}, {0, 0, -90.0f}};
+    const std::vector<std::vector<Level>> chains = {
+        {plain, plain, plain}, {plain, turned, plain}, {turned, plain, scaled}, {flipped, plain, turned, plain},
+        {scaled, scaled}, {plain}, {turned}};
+    const auto rotate = [](plat::Vector3 v, float degrees) {
+        if (degrees == 0.0f) return v;
+        const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+        return plat::Vector3{v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r), v.z};
+    };
+    const auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    for (size_t n = 0; n < chains.size(); ++n) {
+        SCOPED_TRACE("chain " + std::to_string(n));
+        plat::Engine engine;
+        plat::Transform* t = nullptr;
+        for (const Level& level : chains[n]) {
+            t = plat::GameObject::Create("level", t)->transform();
+            t->SetLocalPosition(level.position);
+            t->SetLocalScale(level.scale);
+            t->SetLocalEulerAngles(level.euler);
+        }
+        const plat::Vector3 local{0.6f, -2.4f, 1.2f};
+        plat::Vector3 world = local; // from the innermost level outwards
+        for (auto it = chains[n].rbegin(); it != chains[n].rend(); ++it)
+            world = rotate(plat::Vector3::Scale(world, it->scale), it->euler.z) + it->position;
+        const plat::Vector3 there = t->TransformPoint(local);
+        EXPECT_EQ(there.x, world.x);
+        EXPECT_EQ(there.y, world.y);
+        EXPECT_EQ(there.z, world.z);
+        plat::Vector3 back = world; // from the root inwards
+        for (const Level& level : chains[n]) {
+            const plat::Vector3 p = rotate(back - level.position, -level.euler.z);
+            back = {div(p.x, level.scale.x), div(p.y, level.scale.y), div(p.z, level.scale.z)};
+        }
+        const plat::Vector3 inverse = t->InverseTransformPoint(world);
+        EXPECT_EQ(inverse.x, back.x);
+        EXPECT_EQ(inverse.y, back.y);
+        EXPECT_EQ(inverse.z, back.z);
+    }
+}
