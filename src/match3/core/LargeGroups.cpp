@@ -32,13 +32,9 @@ void LargeGroups::Reset(const Board& board, int largeSize) {
     m_stride = m_width + 2;
     m_largeSize = largeSize;
     const auto slots = static_cast<size_t>(m_stride * (board.Height() + 2));
-    m_pad.resize(static_cast<size_t>(m_cells));
-    m_cellOf.assign(slots, -1);
-    for (int cell = 0; cell < m_cells; ++cell) {
-        const int slot = (board.Y(cell) + 1) * m_stride + board.X(cell) + 1;
-        m_pad[static_cast<size_t>(cell)] = static_cast<Index>(slot);
-        m_cellOf[static_cast<size_t>(slot)] = static_cast<Index>(cell);
-    }
+    m_widthReciprocal =
+        m_width > 0 ? ((uint64_t{1} << 32) + static_cast<uint64_t>(m_width) - 1) / static_cast<uint64_t>(m_width) : 0;
+    m_strideReciprocal = ((uint64_t{1} << 32) + static_cast<uint64_t>(m_stride) - 1) / static_cast<uint64_t>(m_stride);
     m_key.assign(slots, kBorder);
     m_group.assign(slots, -1);
     m_next.assign(slots, -1);
@@ -103,7 +99,7 @@ inline __attribute__((always_inline)) void LargeGroups::Search(int start) {
 }
 
 void LargeGroups::Update(Board& board, int largeSize) {
-    if (board.CellCount() != m_cells || board.Width() != m_width || largeSize != m_largeSize || m_pad.empty()) {
+    if (board.CellCount() != m_cells || board.Width() != m_width || largeSize != m_largeSize || m_key.empty()) {
         Reset(board, largeSize);
         m_valid = false;
     }
@@ -112,16 +108,15 @@ void LargeGroups::Update(Board& board, int largeSize) {
         m_stamp = 1;
     }
     int8_t* key = m_key.data();
-    const Index* pad = m_pad.data();
     if (!m_valid) {
         board.TakeChanged([](int) {});
         std::fill(m_large.begin(), m_large.end(), 0);
         std::fill(m_group.begin(), m_group.end(), -1);
         const Piece* pieces = &board.Cell(0);
-        for (int c = 0; c < m_cells; ++c) key[pad[c]] = GroupKey(pieces[c]);
+        for (int c = 0; c < m_cells; ++c) key[SlotOf(c)] = GroupKey(pieces[c]);
         m_valid = true;
         for (int c = 0; c < m_cells; ++c)
-            if (key[pad[c]] >= 0 && !Found(pad[c])) Search(pad[c]);
+            if (const int p = SlotOf(c); key[p] >= 0 && !Found(p)) Search(p);
         return;
     }
     // A cell whose type changed may have split its large group: the group's cells are searched again. A cell
@@ -129,7 +124,7 @@ void LargeGroups::Update(Board& board, int largeSize) {
     m_seeds.clear();
     const Index* group = m_group.data();
     board.TakeChanged([&](int c) {
-        const int p = pad[c];
+        const int p = SlotOf(c);
         const int8_t k = GroupKey(board.Cell(c));
         if (k == key[p]) return;
         key[p] = k;

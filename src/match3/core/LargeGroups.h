@@ -30,15 +30,14 @@ public:
     template <class F> void ForEachLarge(F&& f) const {
         for (size_t word = 0; word < m_large.size(); ++word) {
             for (uint64_t bits = m_large[word]; bits != 0; bits &= bits - 1)
-                f(int{m_cellOf[word * 64 + static_cast<size_t>(std::countr_zero(bits))]});
+                f(CellOf(static_cast<int>(word * 64) + std::countr_zero(bits)));
         }
     }
     // The size of the large group with this label.
-    int Size(int label) const { return m_size[Slot(label)]; }
+    int Size(int label) const { return m_size[static_cast<size_t>(SlotOf(label))]; }
     // Calls `f(cell)` for every cell of the large group with this label, the label first.
     template <class F> void ForEachCell(int label, F&& f) const {
-        for (int p = m_pad[static_cast<size_t>(label)]; p >= 0; p = m_next[static_cast<size_t>(p)])
-            f(int{m_cellOf[static_cast<size_t>(p)]});
+        for (int p = SlotOf(label); p >= 0; p = m_next[static_cast<size_t>(p)]) f(CellOf(p));
     }
 
 private:
@@ -46,7 +45,16 @@ private:
     // bounds check; a cell's place in that grid is its slot. Slots keep the cells' order. A board has at most
     // 64 x 64 cells (as a level has), so slots and sizes fit 16 bits, which keeps the tables a move reads small.
     using Index = int16_t;
-    size_t Slot(int cell) const { return static_cast<size_t>(m_pad[static_cast<size_t>(cell)]); }
+    // A cell's slot and a slot's cell are computed, by multiplications with the reciprocals of the board's width
+    // and the grid's (exact for every cell of a board up to 64 x 64), rather than read from tables.
+    int SlotOf(int cell) const {
+        const int y = static_cast<int>((static_cast<uint64_t>(cell) * m_widthReciprocal) >> 32);
+        return cell + 2 * y + m_stride + 1;
+    }
+    int CellOf(int slot) const {
+        const int row = static_cast<int>((static_cast<uint64_t>(slot) * m_strideReciprocal) >> 32);
+        return slot - 2 * row - m_width - 1;
+    }
     void Reset(const Board& board, int largeSize);
     // The large group labelled at slot `label` is no more: its cells are searched again.
     void Drop(int label);
@@ -65,10 +73,10 @@ private:
     int m_width = 0;
     int m_stride = 0; // the bordered grid's width
     int m_largeSize = 0;
-    uint8_t m_stamp = 0;      // the update's mark in m_found (one byte: the marks are set again when it wraps)
-    std::vector<Index> m_pad; // by cell: its slot
+    uint8_t m_stamp = 0;             // the update's mark in m_found (one byte: the marks are set again when it wraps)
+    uint64_t m_widthReciprocal = 0;  // ceil(2^32 / width)
+    uint64_t m_strideReciprocal = 0; // ceil(2^32 / stride)
     // By slot:
-    std::vector<Index> m_cellOf;   // the cell, or -1 on the border
     std::vector<int8_t> m_key;     // the groupable block type, -1 for none, -2 on the border
     std::vector<Index> m_group;    // the label slot of the large group holding it, or -1
     std::vector<Index> m_next;     // the next slot of the same large group, -1 after the last
