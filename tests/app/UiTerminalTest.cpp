@@ -328,6 +328,20 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
     ASSERT_NE(game::GameView::Current(), nullptr) << Joined(view.PlainLines());
     std::string all = Joined(view.PlainLines());
     EXPECT_NE(all.find("s Shovel +"), std::string::npos) << all; // the button shows its prop, key and count
+    // At both sizes each button's label is whole, and the shovel's says "+" once: the button's own corner "+" is
+    // not drawn beside it.
+    for (const auto& [cols, rows] : {std::pair{120, 40}, std::pair{80, 24}}) {
+        SCOPED_TRACE(cols);
+        view.Resize(cols, rows);
+        const auto lines = view.PlainLines();
+        const auto props = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.find("s Shovel") != std::string::npos; });
+        ASSERT_NE(props, lines.end()) << Joined(lines);
+        for (const char* label : {"s Shovel +", "r Rake 0", "m LawnMower 0", "b Basket 0"})
+            EXPECT_NE(props->find(label), std::string::npos) << label << "\n" << *props;
+        EXPECT_EQ(std::count(props->begin(), props->end(), '+'), 1) << *props;
+    }
+    view.Resize(120, 40);
     boot->engine().RunFor(30.0); // the simulated networks load their first video meanwhile
     view.Feed("s\r");
     boot->engine().RunFor(0.2);
@@ -353,6 +367,10 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
     all = Joined(view.PlainLines());
     EXPECT_EQ(all.find("Ad playing: "), std::string::npos) << all;
     EXPECT_TRUE(all.find("You got ") != std::string::npos || all.find("No Shovel: ") != std::string::npos) << all;
+    // A network that failed before the next one showed the ad is no failure of the ad.
+    if (all.find("You got ") != std::string::npos) {
+        EXPECT_EQ(all.find("could not be shown"), std::string::npos) << all;
+    }
 }
 
 // A won level shows its result (the final score and stars) alone before the wheel is drawn over it, and keeps it

@@ -49,6 +49,7 @@ constexpr int kFocusBg = 226; // the focused control
 constexpr int kBoardBg = 234; // the board's box inside the in-level screen
 constexpr int kTopLayer = 1 << 20; // the simulated ad and the last lines: above every screen
 constexpr int kMostKeyLines = 3;   // the keys and the last notice take at most these lines
+constexpr const char* kAdFailed = "The ad could not be shown: no reward.";
 // How long a won level's result shows alone before the settlement that follows is drawn over it (game seconds).
 constexpr double kResultHold = 1.5;
 
@@ -229,6 +230,17 @@ bool RepeatsTopLine(const plat::GameObject* obj) {
     return top != nullptr && top->gameObject()->activeInHierarchy();
 }
 
+// The count or the "+" in a prop button's corner, its box or its text: the label written over the button's icon
+// says both.
+bool InPropCorner(const plat::GameObject* obj) {
+    for (const plat::Transform* corner = obj->transform(); corner != nullptr; corner = corner->parent()) {
+        const plat::Transform* button = corner->parent();
+        if (button != nullptr && button->gameObject()->name().rfind("PropButton_", 0) == 0)
+            return corner->gameObject()->name() == "MoreIcon" || corner->gameObject()->name() == "BoosterAmountCircle";
+    }
+    return false;
+}
+
 // A contact button of the withdraw screen: it opens the phone's mail composer, which this terminal lacks.
 bool IsContactButton(const plat::GameObject* obj) {
     return obj != nullptr && (obj->name() == "Button_contact" || obj->name() == "Button_InstructionsContactUs");
@@ -301,7 +313,8 @@ void UiTerminalView::Layout() {
         const bool overBoard = m_board.row >= 0 && r0 < m_board.row + m_board.height && r1 > m_board.row &&
                                c0 < m_board.col + m_board.width && c1 > m_board.col;
         if (auto* image = p.object->GetComponent<plat::Image>();
-            image && image->enabled() && !(overBoard && InGuide(p.object))) {
+            image && image->enabled() && !(overBoard && InGuide(p.object)) &&
+            !(session != nullptr && InPropCorner(p.object))) {
             if (auto colour = ImageColour(*image)) {
                 int f0 = c0, f1 = c1;
                 // A horizontal bar is as wide as its value (none at 0); other fills show whole.
@@ -332,7 +345,8 @@ void UiTerminalView::Layout() {
             }
         }
         if (auto* text = p.object->GetComponent<plat::Text>();
-            text && text->enabled() && !text->text().empty() && !RepeatsTopLine(p.object)) {
+            text && text->enabled() && !text->text().empty() && !RepeatsTopLine(p.object) &&
+            !(session != nullptr && InPropCorner(p.object))) {
             std::string shown = text->text();
             // A toggle's label says its state: a box's colour alone does not.
             if (const plat::Transform* parent = p.object->transform()->parent())
@@ -389,18 +403,36 @@ void UiTerminalView::Layout() {
         if (session != nullptr && iconOf != nullptr && iconOf->gameObject()->name().rfind("PropButton_", 0) == 0) {
             const plat::Rect br = iconOf->gameObject()->GetComponent<plat::RectTransform>()->GetWorldRect();
             const int b0 = toCol(br.x), b1 = std::max(b0 + 1, toCol(br.x + br.width));
+            // The label may take the gaps beside its button up to a blank before the next one's.
+            int left = 0, right = m_cols;
+            if (const plat::Transform* row = iconOf->parent())
+                for (int k = 0; k < row->childCount(); ++k) {
+                    const plat::GameObject* other = row->GetChild(k)->gameObject();
+                    auto* rt = other->GetComponent<plat::RectTransform>();
+                    if (other == iconOf->gameObject() || rt == nullptr || !other->activeInHierarchy()) continue;
+                    const plat::Rect r = rt->GetWorldRect();
+                    if (r.x + r.width <= br.x) left = std::max(left, (toCol(r.x + r.width) + b0 + 1) / 2);
+                    if (r.x >= br.x + br.width) right = std::min(right, (b1 + toCol(r.x)) / 2);
+                }
+            left = std::min(left, b0);
+            right = std::max(right, b1);
             for (int i = 0; i < kPropTypeCount; ++i) {
                 const auto type = static_cast<PropType>(i);
                 if (iconOf->gameObject()->name() != "PropButton_" + std::string(PropTypeName(type))) continue;
                 const PropButtonState& b = session->props().Button(type);
-                const std::string label = std::string(1, "srmb"[i]) + " " + std::string(PropTypeName(type)) + " " +
-                                          (b.moreGroup ? "+" : b.amountText);
+                // Too long for its room, the prop's name is cut: the key and the count always show.
+                const std::string key = std::string(1, "srmb"[i]) + " ";
+                const std::string count = " " + (b.moreGroup ? std::string("+") : b.amountText);
+                const auto name = Utf8Characters(PropTypeName(type));
+                const int fixed = static_cast<int>(Utf8Characters(key + count).size());
+                const int keep = std::clamp(right - left - fixed, 0, static_cast<int>(name.size()));
+                std::string label = key;
+                for (int k = 0; k < keep; ++k) label += name[static_cast<size_t>(k)];
+                label += count;
                 const int len = static_cast<int>(Utf8Characters(label).size());
                 const int row = std::clamp((r0 + r1 - 1) / 2, 0, rows - 1);
-                std::string shown;
-                for (const std::string& ch : Utf8Characters(label))
-                    if (static_cast<int>(Utf8Characters(shown).size()) < b1 - b0) shown += ch;
-                m_grid.Write(row, std::max(b0, b0 + (b1 - b0 - len) / 2), shown, TerminalGrid::kAutoColour, true);
+                const int start = std::clamp(b0 + (b1 - b0 - len) / 2, left, std::max(left, right - len));
+                m_grid.Write(row, start, label, TerminalGrid::kAutoColour, true);
             }
         }
         // A control that takes a press now: interactable, on screen, and on top where its centre is.
@@ -457,6 +489,8 @@ void UiTerminalView::Layout() {
         m_controls.clear();
         m_boardFocusable = false; // the ad covers the board too
     }
+    // One network failing before the next shows the ad is no failure of the ad.
+    if (plat::AdNetworkSim::Showing() && m_message == kAdFailed) m_message.clear();
     // An address the game opened would show in the phone's browser; here the status says which one.
     if (const auto& urls = plat::Application::OpenedUrls(); urls.size() != m_urlsSeen) {
         if (urls.size() > m_urlsSeen) m_message = "Opens " + urls.back() + " (no browser here)";
@@ -466,7 +500,7 @@ void UiTerminalView::Layout() {
     if (const std::string& end = plat::AdNetworkSim::LastEnd(); end != m_lastAdEnd) {
         m_lastAdEnd = end;
         if (end == "closed early") m_message = "The ad was closed before its end: no reward.";
-        if (end == "failed") m_message = "The ad could not be shown: no reward.";
+        if (end == "failed") m_message = kAdFailed;
     }
     // The keys, then the status of this build. Keys that need more lines than the last layout left take them
     // from the screens (laid out again, once, on the rows left), and give them back when they no longer need them.
