@@ -56,9 +56,12 @@ void LargeGroups::Drop(int label) {
 }
 
 inline __attribute__((always_inline)) void LargeGroups::Search(int start) {
+    // The tables are reached through locals: their one-byte stores may alias anything, members included.
     const int8_t* key = m_key.data();
+    uint8_t* found = m_found.data();
+    const uint8_t stamp = m_stamp;
     const int8_t k = key[start];
-    SetFound(start);
+    found[start] = stamp;
     const int stride = m_stride;
     // Most cells have no neighbour of their type: a region of one is no group.
     if (key[start - stride] != k && key[start + stride] != k && key[start - 1] != k && key[start + 1] != k) return;
@@ -68,8 +71,8 @@ inline __attribute__((always_inline)) void LargeGroups::Search(int start) {
     int n = 1;
     int label = start;
     auto reach = [&](int nb) __attribute__((always_inline)) {
-        if (key[nb] != k || Found(nb)) return;
-        SetFound(nb);
+        if (key[nb] != k || found[nb] == stamp) return;
+        found[nb] = stamp;
         // A large group that kept its cells but now meets a changed cell is part of this region.
         if (group[nb] >= 0) Drop(group[nb]);
         region[n++] = static_cast<Index>(nb);
@@ -112,11 +115,20 @@ void LargeGroups::Update(Board& board, int largeSize) {
         board.TakeChanged([](int) {});
         std::fill(m_large.begin(), m_large.end(), 0);
         std::fill(m_group.begin(), m_group.end(), -1);
+        // The whole board in cell order, row by row, the slots following the cells.
         const Piece* pieces = &board.Cell(0);
-        for (int c = 0; c < m_cells; ++c) key[SlotOf(c)] = GroupKey(pieces[c]);
+        const uint8_t* found = m_found.data();
+        const uint8_t stamp = m_stamp;
+        const int width = m_width;
+        const int height = board.Height();
+        for (int y = 0, c = 0; y < height; ++y) {
+            for (int x = 0, p = (y + 1) * m_stride + 1; x < width; ++x, ++c, ++p) key[p] = GroupKey(pieces[c]);
+        }
         m_valid = true;
-        for (int c = 0; c < m_cells; ++c)
-            if (const int p = SlotOf(c); key[p] >= 0 && !Found(p)) Search(p);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0, p = (y + 1) * m_stride + 1; x < width; ++x, ++p)
+                if (key[p] >= 0 && found[p] != stamp) Search(p);
+        }
         return;
     }
     // A cell whose type changed may have split its large group: the group's cells are searched again. A cell
@@ -131,10 +143,12 @@ void LargeGroups::Update(Board& board, int largeSize) {
         if (group[p] >= 0) Drop(group[p]);
         m_seeds.push_back(static_cast<Index>(p));
     });
+    const uint8_t* found = m_found.data();
+    const uint8_t stamp = m_stamp;
     // The seeds grow while they are walked: a large group that a search reaches is searched again whole.
     for (size_t i = 0; i < m_seeds.size(); ++i) {
         const int p = m_seeds[i];
-        if (key[p] >= 0 && !Found(p)) Search(p);
+        if (key[p] >= 0 && found[p] != stamp) Search(p);
     }
 }
 

@@ -65,8 +65,6 @@ private:
         uint64_t& word = m_large[static_cast<size_t>(slot) >> 6];
         word = large ? word | bit : word & ~bit;
     }
-    bool Found(int slot) const { return m_found[static_cast<size_t>(slot)] == m_stamp; }
-    void SetFound(int slot) { m_found[static_cast<size_t>(slot)] = m_stamp; }
 
     bool m_valid = false;
     int m_cells = 0;
