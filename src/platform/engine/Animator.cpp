@@ -144,12 +144,10 @@ void Animator::Awake() {
 
 // The engine steps an animator while it is enabled on an active object: between these two hooks.
 void Animator::OnEnable() {
-    Engine& engine = Engine::Current();
-    engine.RegisterAnimator(this);
     ResetToDefault();
     // A piece taken from its pool starts idle: it goes to sleep now rather than at the next frame step, which
     // would find the same.
-    if (m_listedIn == &engine && CanSleep(Now())) engine.SleepAnimator(this);
+    Engine::Current().RegisterAnimator(this, CanSleep(Now()));
 }
 
 void Animator::OnDisable() {

@@ -294,13 +294,17 @@ void Engine::UnlistStepper(Behaviour* b) {
 // `m_animators` holds the enabled animators on active objects, in the order they first woke, so that frames and
 // fast-forward look only at animators that can play, however many sleep in pools.
 
-void Engine::RegisterAnimator(Animator* animator) {
+void Engine::RegisterAnimator(Animator* animator, bool asleep) {
     if (animator->m_listed) return;
     m_animators.insert(AnimatorAfter(m_animators, animator->m_order), animator);
     animator->m_listed = true;
     animator->m_listedIn = this;
     ++g_animatorsVersion;
-    AddAwakeAnimator(animator);
+    if (asleep) {
+        SleepAnimator(animator);
+    } else {
+        AddAwakeAnimator(animator);
+    }
 }
 
 void Engine::UnregisterAnimator(Animator* animator) {
@@ -475,7 +479,7 @@ void Engine::DisableBehaviour(Behaviour* b, bool deactivated) {
         Guarded(b, "OnDisable", [&self] { return static_cast<bool>(self); }, [b] { b->OnDisable(); });
     }
     // Routines die with their object's activity, not with the behaviour's enabled flag.
-    if (deactivated && self) b->StopAllCoroutines();
+    if (deactivated && self && !b->m_routines.empty()) b->StopAllCoroutines();
 }
 
 void Engine::QueueDestroy(Object* target) {

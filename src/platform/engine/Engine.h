@@ -176,7 +176,8 @@ private:
     class Hold;
     class HeldList;
     void ForgetHeld(Behaviour* behaviour);
-    void RegisterAnimator(Animator* animator);
+    // Lists an enabled animator: awake, or (`asleep`, when it can sleep now) straight among the sleepers.
+    void RegisterAnimator(Animator* animator, bool asleep = false);
     void UnregisterAnimator(Animator* animator);
     // The awake and sleeping lists of the listed animators (see RunAnimators).
     void AddAwakeAnimator(Animator* animator);
