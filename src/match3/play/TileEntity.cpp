@@ -54,7 +54,8 @@ void TileEntity::SetSortingOrder(int order) {
                 GameLogger::LogWarning("请检查预设" + gameObject()->name() + what);
                 continue;
             }
-            r->SetSortingOrder(base + r->sortingOrder() - curSortingOrder);
+            // Sorted again at the same order (a column re-sorted after a fall), it keeps its orders as they are.
+            if (base != curSortingOrder) r->SetSortingOrder(base + r->sortingOrder() - curSortingOrder);
         }
     };
     // "Check the template <name>: its sprite layering is empty, the piece may draw out of place" and "...: its
