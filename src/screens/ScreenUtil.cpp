@@ -64,6 +64,7 @@ void AddEnglishTerms() {
         {"CashTodayWithDrawTask", "To cash out, {0} {1} {2}."},
         {"CashTodayGuideTips2", "Tap here to cash out today's cash."},
         {"PraiseGuidance", "Thank you! Tell us what would make the game better."},
+        {"IncorrectAccountFormat", "That account does not look right: check it and try again."},
     };
     std::map<std::string, std::string> missing;
     for (const auto& [term, text] : kTerms)

@@ -3,6 +3,7 @@
 // and the guide screen, each screen's dump at 1080x1920.
 
 #include "CashViewTestSupport.h"
+#include "platform/ui/Text.h"
 
 #include "cash/ports/fakes/RecordingGuideFlags.h"
 #include "cash/views/CashTodayWithdrawItem.h"
@@ -175,6 +176,23 @@ TEST_F(WithdrawScreenTest, TheWayChooserStoresTheWaySwitchedOnLastAndMarksTheAcc
     EXPECT_EQ(WithdrawAccountChoseView::withDrawType, WithDrawTypes::CashApp);
     ASSERT_TRUE(PressObject(toggle(0)->gameObject()));
     EXPECT_EQ(WithdrawAccountChoseView::withDrawType, WithDrawTypes::Paypal);
+    // Each toggle names its service beside its logo; the field shows its hint while empty, then what is typed.
+    for (int i = 0; i < 2; ++i) {
+        const plat::Transform* name = group->transform()->GetChild(i)->Find("Text_WayName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->gameObject()->GetComponent<plat::Text>()->text(),
+                  ToString(static_cast<WithDrawTypes>(toggle(i)->withDrawType)));
+    }
+    plat::InputField* field = b->GetInputField("AccountInputField");
+    ASSERT_NE(field, nullptr);
+    const plat::Transform* typed = field->transform()->Find("Text");
+    const plat::Transform* hint = field->transform()->Find("Placeholder");
+    ASSERT_TRUE(typed != nullptr && hint != nullptr);
+    EXPECT_TRUE(hint->gameObject()->GetComponent<plat::Text>()->enabled());
+    field->SetText("me@x");
+    EXPECT_EQ(typed->gameObject()->GetComponent<plat::Text>()->text(), "me@x");
+    EXPECT_FALSE(hint->gameObject()->GetComponent<plat::Text>()->enabled());
+    field->SetText("");
     // A PayPal account needs an e-mail address.
     ASSERT_TRUE(Submit(WithdrawAccountChoseView::kPanelName, "cashtag"));
     EXPECT_EQ(toast->shown, std::vector<std::string>{"IncorrectAccountFormat"});

@@ -155,6 +155,7 @@ TEST_F(PopupsTest, TermsNamedRatherThanWrittenGetAnEnglishTextAndKeepTheirOwn) {
         {"WithdrawQueue", {"25", "23", "4"}}, {"WithdrawTaskLevel", {"12", "3 days"}},
         {"CashTodayExtraRewardTask", {"5", "2"}}, {"CashTodayWitoutExtraRewardTask", {}},
         {"CashTodayWithDrawTask", {"pass", "3", "Levels"}}, {"CashTodayGuideTips2", {}}, {"PraiseGuidance", {}},
+        {"IncorrectAccountFormat", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);

@@ -13,6 +13,7 @@
 #include "match3/data/GameData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Screen.h"
+#include "platform/sys/Localization.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "platform/ui/Button.h"
@@ -60,6 +61,7 @@ protected:
         plat::EventSystem::Reset();
         plat::Screen::Reset();
         plat::Prefs::Reset();
+        plat::Localization::Reset(); // the boot's terms
         plat::Log::Reset();
     }
     // The text of the open panel's tree.

@@ -104,6 +104,7 @@ void WithdrawWayToggle::Init(plat::ToggleGroup* group, int way, const std::strin
     if (auto* binder = GetComponent<PrefabBinder>()) {
         if (auto* image = dynamic_cast<plat::Image*>(binder->GetObj("Image_WayIcon")))
             SpriteManager::instance().SetSprite(image, icon);
+        SetTextIfBound(*binder, "Text_WayName", ToString(static_cast<WithDrawTypes>(way))); // beside its logo
         SetActiveIfBound(*binder, "CheckmarkTick", t->isOn());
     }
     const plat::Ref<WithdrawWayToggle> self(this);
