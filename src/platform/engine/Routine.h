@@ -18,6 +18,7 @@
 // it); the engine logs one that escapes a started routine.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -26,6 +27,13 @@
 namespace plat {
 
 class AsyncOperation;
+
+namespace detail {
+// A routine's frame, from the frames of ended routines of about its size when one is kept (each thread keeps its
+// own few; routines live on the main thread), and back there when the routine goes.
+void* TakeRoutineFrame(std::size_t size);
+void GiveRoutineFrame(void* frame, std::size_t size) noexcept;
+} // namespace detail
 
 // ---- 1. Routine and RoutineHandle -----------------------------------------------------------------------------
 
@@ -66,6 +74,9 @@ public:
         uint32_t generation = 0;
         std::coroutine_handle<> continuation; // the routine awaiting this one, when nested
         std::exception_ptr exception;
+
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::GiveRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

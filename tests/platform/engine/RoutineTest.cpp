@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using engine_test::Journal;
 
@@ -37,6 +39,30 @@ plat::Routine Realtime(float s) {
 }
 plat::Routine Frames(int n) {
     for (int i = 0; i < n; ++i) co_await plat::NextFrame();
+}
+
+// Counts the lives of a routine's local: made, and gone however its routine ended.
+struct Life {
+    int* alive;
+    explicit Life(int* a) : alive(a) { ++*alive; }
+    Life(const Life&) = delete;
+    ~Life() { --*alive; }
+};
+
+// A routine of `Size` bytes of locals, filled from `seed`, that waits `frames` frames and then writes the sum
+// of what it finds in them to `out` (the sum it wrote them with, unless something else wrote there meanwhile).
+template <size_t Size> plat::Routine Filler(int seed, int frames, int* alive, long* out) {
+    Life life(alive);
+    std::array<int, Size / sizeof(int)> locals;
+    long written = 0;
+    for (size_t i = 0; i < locals.size(); ++i) {
+        locals[i] = seed + static_cast<int>(i);
+        written += locals[i];
+    }
+    for (int f = 0; f < frames; ++f) co_await plat::NextFrame();
+    long found = 0;
+    for (int v : locals) found += v;
+    *out = found - written;
 }
 
 } // namespace
@@ -178,6 +204,38 @@ TEST(Routines, StoppingWorksFromOutsideAndFromInside) {
     auto theirs = stranger->StartCoroutine(Frames(5));
     host->StopCoroutine(theirs);
     EXPECT_TRUE(theirs.IsRunning());
+}
+
+// The frames of routines that ended, were stopped or died with their owner serve the next routines: each new
+// one finds only its own locals, and every local of the old ones was destroyed once.
+TEST(Routines, RoutinesStartedAfterOthersWentKeepToTheirOwnLocals) {
+    plat::Engine engine;
+    int alive = 0;
+    std::vector<long> drift(64, -1);
+    for (int round = 0; round < 4; ++round) {
+        auto* host = MakeHost("host");
+        std::vector<plat::RoutineHandle> started;
+        for (int k = 0; k < 16; ++k) {
+            long* out = &drift[static_cast<size_t>(round * 16 + k)];
+            const int seed = round * 1000 + k * 10;
+            started.push_back(k % 2 ? host->StartCoroutine(Filler<256>(seed, 1 + k % 3, &alive, out))
+                                    : host->StartCoroutine(Filler<1024>(seed, 2 + k % 2, &alive, out)));
+        }
+        // Some are stopped while they wait, the rest end by themselves or die with the host.
+        for (size_t k = 0; k < started.size(); k += 4) host->StopCoroutine(started[k]);
+        engine.RunFrames(2);
+        plat::Destroy(host->gameObject());
+        engine.RunFrames(1);
+        EXPECT_EQ(alive, 0) << "round " << round;
+        EXPECT_EQ(engine.RoutineCount(), 0u);
+    }
+    int finished = 0;
+    for (long d : drift) {
+        if (d == -1) continue; // stopped, or gone with its host, before it read its locals back
+        EXPECT_EQ(d, 0) << "a routine found locals it did not write";
+        ++finished;
+    }
+    EXPECT_GT(finished, 8);
 }
 
 TEST(Routines, RoutinesDieWithTheirOwner) {
