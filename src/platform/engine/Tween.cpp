@@ -235,7 +235,8 @@ bool TweenCore::SampleAt(double elapsed) {
         ApplyEnd(atStart);
         return true;
     }
-    const double loop = std::floor(elapsed / length);
+    // Within its first loop (a tween that runs once always is) the loop count is 0 without dividing it out.
+    const double loop = elapsed < length ? 0.0 : std::floor(elapsed / length);
     float p = static_cast<float>((elapsed - loop * length) / length);
     if (loopType == LoopType::Yoyo && static_cast<long long>(loop) % 2 == 1) p = 1.0f - p;
     Apply(IsSequence() ? p : EaseValue(ease, p));
