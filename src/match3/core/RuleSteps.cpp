@@ -5,7 +5,6 @@
 #include "platform/sys/Log.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 namespace game {
@@ -24,59 +23,7 @@ struct Later {
 // Polling step of a flow that waits for the others to end.
 constexpr double kAlonePoll = 0.05;
 
-// The frame cache: blocks of kFrameGrain bytes up to kFrameClasses grains, each size on a list of its own; larger
-// frames, and every frame under AddressSanitizer (which then sees each frame's use after its end), come from the
-// heap. The lists keep the most frames alive at once of each size, and the thread's exit frees them.
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 32;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCacheFrames = false;
-#else
-constexpr bool kCacheFrames = true;
-#endif
-
-struct FreeFrame {
-    FreeFrame* next;
-};
-
-struct FrameCache {
-    FreeFrame* lists[kFrameClasses] = {};
-    ~FrameCache() {
-        for (FreeFrame*& list : lists) {
-            while (list) ::operator delete(std::exchange(list, list->next));
-        }
-        gone = true;
-    }
-    // Set once the thread's cache is destroyed: frames that end later go straight back to the heap.
-    static thread_local bool gone;
-};
-
-thread_local bool FrameCache::gone = false;
-thread_local FrameCache t_frames;
-
-size_t FrameClass(std::size_t size) {
-    return (size + kFrameGrain - 1) / kFrameGrain - 1;
-}
-
 } // namespace
-
-void* TakeFlowFrame(std::size_t size) {
-    const size_t c = FrameClass(size);
-    if (!kCacheFrames || c >= kFrameClasses || FrameCache::gone) return ::operator new(size);
-    FreeFrame*& list = t_frames.lists[c];
-    if (!list) return ::operator new((c + 1) * kFrameGrain);
-    return std::exchange(list, list->next);
-}
-
-void GiveFlowFrame(void* frame, std::size_t size) noexcept {
-    const size_t c = FrameClass(size);
-    if (!kCacheFrames || c >= kFrameClasses || FrameCache::gone) {
-        ::operator delete(frame);
-        return;
-    }
-    FreeFrame*& list = t_frames.lists[c];
-    list = new (frame) FreeFrame{list};
-}
 
 void StepClock::Start(StepFlow flow) {
     auto h = flow.Release();

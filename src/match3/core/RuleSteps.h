@@ -14,6 +14,8 @@
 #include "match3/core/GameCore.h"
 #include "match3/core/Types.h"
 
+#include "platform/sys/FrameCache.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +29,6 @@
 namespace game {
 
 class StepClock;
-
-// The frames of the flows come from a per-thread cache of blocks by size: the steps of every move start and end
-// a few flows, and their frames are taken and given back in the same few sizes.
-void* TakeFlowFrame(std::size_t size);
-void GiveFlowFrame(void* frame, std::size_t size) noexcept;
 
 // What an action did.
 enum class MoveKind : uint8_t {
@@ -54,8 +51,9 @@ public:
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
-        static void* operator new(std::size_t size) { return TakeFlowFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { GiveFlowFrame(frame, size); }
+        // The steps of every move start and end a few flows, in the same few sizes.
+        static void* operator new(std::size_t size) { return plat::TakeFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { plat::GiveFrame(frame, size); }
 
         StepFlow get_return_object() { return StepFlow(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -17,6 +17,8 @@
 // An exception that escapes a routine ends it (and, for a nested routine, is rethrown in the routine that awaits
 // it); the engine logs one that escapes a started routine.
 
+#include "platform/sys/FrameCache.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +29,6 @@
 namespace plat {
 
 class AsyncOperation;
-
-namespace detail {
-// A routine's frame, from the frames of ended routines of about its size when one is kept (each thread keeps its
-// own few; routines live on the main thread), and back there when the routine goes.
-void* TakeRoutineFrame(std::size_t size);
-void GiveRoutineFrame(void* frame, std::size_t size) noexcept;
-} // namespace detail
 
 // ---- 1. Routine and RoutineHandle -----------------------------------------------------------------------------
 
@@ -75,8 +70,9 @@ public:
         std::coroutine_handle<> continuation; // the routine awaiting this one, when nested
         std::exception_ptr exception;
 
-        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::GiveRoutineFrame(frame, size); }
+        // A piece's guard, a burst's return: routines of a few kinds start and end after every move.
+        static void* operator new(std::size_t size) { return TakeFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { GiveFrame(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

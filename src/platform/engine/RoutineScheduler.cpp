@@ -5,9 +5,7 @@
 #include "platform/sys/Log.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <new>
 #include <string>
 
 namespace plat {
@@ -59,63 +57,6 @@ void SuspendEndOfFrame(uint32_t slot, uint32_t generation, std::coroutine_handle
 void SuspendPredicate(uint32_t slot, uint32_t generation, std::coroutine_handle<> h,
                       const std::function<bool()>* predicate, bool until) {
     if (auto* s = CurrentScheduler()) s->SuspendPredicate(slot, generation, h, predicate, until);
-}
-
-// Frames are kept by size in steps of 64 bytes, up to 2 KiB, a few of each size: routines of a kind that run
-// again and again (a piece's guard, a burst's return) reuse the frames of the last ones. The store of a thread is
-// never freed, so a frame can go back to it at any time, also while statics are destroyed. Under AddressSanitizer
-// frames are not kept, so a use of a freed one is still found.
-namespace {
-
-constexpr std::size_t kFrameStep = 64;
-constexpr std::size_t kFrameSizes = 32;
-constexpr std::size_t kFramesKept = 16;
-
-struct FrameStore {
-    struct Kept {
-        std::array<void*, kFramesKept> frames{};
-        std::size_t count = 0;
-    };
-    std::array<Kept, kFrameSizes> bySize;
-};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepFrames = false;
-#else
-constexpr bool kKeepFrames = true;
-#endif
-
-FrameStore& Frames() {
-    thread_local FrameStore* store = new FrameStore; // never freed: see above
-    return *store;
-}
-
-std::size_t SizeClass(std::size_t size) {
-    return (size + kFrameStep - 1) / kFrameStep;
-}
-
-} // namespace
-
-void* TakeRoutineFrame(std::size_t size) {
-    const std::size_t c = SizeClass(size);
-    if (!kKeepFrames || c >= kFrameSizes) return ::operator new(size);
-    FrameStore::Kept& kept = Frames().bySize[c];
-    if (kept.count > 0) return kept.frames[--kept.count];
-    return ::operator new(c * kFrameStep);
-}
-
-void GiveRoutineFrame(void* frame, std::size_t size) noexcept {
-    const std::size_t c = SizeClass(size);
-    if (!kKeepFrames || c >= kFrameSizes) {
-        ::operator delete(frame, size);
-        return;
-    }
-    FrameStore::Kept& kept = Frames().bySize[c];
-    if (kept.count < kFramesKept) {
-        kept.frames[kept.count++] = frame;
-        return;
-    }
-    ::operator delete(frame, c * kFrameStep);
 }
 
 } // namespace detail
