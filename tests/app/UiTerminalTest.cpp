@@ -11,6 +11,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Prefs.h"
 #include "match3/play/LevelSession.h"
+#include "match3/scene/GameScene.h"
 #include "screens/GameView.h"
 #include "screens/guide/GuideManager.h"
 #include "support/TestSupport.h"
@@ -371,6 +372,36 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
     if (all.find("You got ") != std::string::npos) {
         EXPECT_EQ(all.find("could not be shown"), std::string::npos) << all;
     }
+}
+
+// A notice wider than the screen goes on to the next line instead of being cut at its edge: a lone piece's, at
+// 80 columns, ends with its last word.
+TEST_F(UiTerminalTest, ANoticeWiderThanTheScreenIsShownWhole) {
+    boot.reset();
+    game::ForgetGameState();
+    game::BootOptions options;
+    options.dataDir = dir.Path();
+    options.seed = 7; // a board of several colours, with lone pieces
+    boot = std::make_unique<game::GameBoot>(options);
+    std::string error;
+    ASSERT_TRUE(boot->Start(error)) << error;
+    ASSERT_TRUE(boot->RunUntilMainView(60.0));
+    game::UiTerminalView view(80, 24, true);
+    boot->engine().RunFor(40.0); // the login ad, if one shows, closes
+    ASSERT_TRUE(EnterLevel(view)) << Joined(view.PlainLines());
+    boot->engine().RunFor(1.0);
+    const game::GameScene* scene = game::GameView::Current()->session()->scene();
+    ASSERT_NE(scene, nullptr);
+    const auto& board = scene->Core().GetBoard();
+    int lone = -1;
+    for (int cell = 0; cell < board.CellCount() && lone < 0; ++cell)
+        if (board.At(cell).IsColorBlock() && scene->Core().FindGroup(cell).empty()) lone = cell;
+    ASSERT_GE(lone, 0) << "no lone piece on this board";
+    view.Feed(std::string(1, static_cast<char>('a' + lone % board.Width())) + std::to_string(lone / board.Width() + 1) +
+              "\r");
+    const std::string all = Joined(view.PlainLines());
+    EXPECT_NE(all.find("A lone piece does not burst"), std::string::npos) << all;
+    EXPECT_NE(all.find("colour."), std::string::npos) << all; // its last word, on a line of its own if need be
 }
 
 // A won level shows its result (the final score and stars) alone before the wheel is drawn over it, and keeps it

@@ -341,7 +341,10 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
     const bool adShown = plat::AdNetworkSim::Showing().has_value();
     const bool armed = scene->propMode && scene->currentPropButton;
     const bool banner = m_session.presenter() && m_session.presenter()->awardBanner;
-    room -= (guided >= 0 || GuideNoteShowing()) + armed + adShown + banner + !m_message.empty();
+    // A notice wider than the screen goes on as many lines as it needs instead of being cut at the edge.
+    const auto messageLines =
+        m_message.empty() ? std::vector<std::string>{} : WrapText(m_message, pen.right - pen.left, " ", "");
+    room -= (guided >= 0 || GuideNoteShowing()) + armed + adShown + banner + static_cast<int>(messageLines.size());
     auto take = [&room](int lines) {
         if (room < lines) return false;
         room -= lines;
@@ -504,8 +507,8 @@ int TerminalPlay::Draw(TerminalGrid& grid, int top, int left, int width, int hei
                 TerminalGrid::kAutoColour, true);
         pen.Line();
     }
-    if (!m_message.empty()) {
-        pen.Put(m_message);
+    for (const std::string& line : messageLines) {
+        pen.Put(line);
         pen.Line();
     }
     if (showKeys) {
