@@ -135,9 +135,9 @@ TEST_F(SpinWheelTest, AWonLevelIsPaidThroughTheWheelForCashAndCoinUsers) {
     }
 }
 
-// The wheel shows its amounts with the decimals they need (2 to 4), so a base below a cent is not shown rounded
-// and the win reads as its multiple.
-TEST_F(SpinWheelTest, TheBaseAndTheWinShowAsManyDecimalsAsTheyNeed) {
+// A win named beside the wheel has the decimals it needs (2 to 4), so it reads as the multiple of a base below a
+// cent; the panel's own label keeps two.
+TEST_F(SpinWheelTest, AWinNamedBesideTheWheelHasTheDecimalsItNeedsAndThePanelKeepsTwo) {
     const struct {
         bool cash;
         double amount;
@@ -153,7 +153,7 @@ TEST_F(SpinWheelTest, TheBaseAndTheWinShowAsManyDecimalsAsTheyNeed) {
     services->cashUser = true;
     WinLevel(0, 0.0009f); // nine pieces: a base of 0.0081
     ASSERT_TRUE(Ready());
-    EXPECT_EQ(Text(kPanel, "Text_Reward"), "$0.0081");
+    EXPECT_EQ(Text(kPanel, "Text_Reward"), "$0.01");
 }
 
 TEST_F(SpinWheelTest, AVideoClosedWithoutRewardLeavesBothButtonsAndTheCloseButtonPaysTheBase) {

@@ -225,7 +225,7 @@ void SpinWheelSettlement::AnimEvent(const std::string& msg) {
 void SpinWheelSettlement::ShowReward(double baseUnits) {
     const bool cash = CashServices().IsCashUser();
     const double shown = cash ? baseUnits * static_cast<double>(countryExchange.exchangeRate) : baseUnits;
-    m_binder->SetText("Text_Reward", AmountText(cash, shown));
+    m_binder->SetText("Text_Reward", Util::CurrencyFormat(cash, shown, 2));
 }
 
 std::string SpinWheelSettlement::AmountText(bool cash, double amount) {

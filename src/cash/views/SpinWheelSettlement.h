@@ -96,8 +96,8 @@ public:
     // a minus the weights reaches 0 or less; 0 for an empty list.
     template <class Row> static int GetRandomIndex(const std::vector<Row>& rows, bool ad);
 
-    // An amount as the wheel shows it (in the credited unit): with as few decimals as show it to the fourth, at
-    // least 2, so a base below a cent reads as it is and the win reads as its multiple.
+    // An amount with as few decimals as show it to the fourth, at least 2, so that a win named beside the wheel
+    // reads as the multiple of its base even when the base is below a cent (the panel's own label keeps 2).
     static std::string AmountText(bool cash, double amount);
 
     // The level's goals, its stars and its number.
