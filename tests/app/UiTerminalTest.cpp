@@ -59,6 +59,21 @@ protected:
         boot.reset();
         plat::Log::Reset();
     }
+    // Boots the game again on the same data folder with draws from `seed`, up to its main view.
+    bool BootSeeded(uint64_t seed) {
+        boot.reset();
+        game::ForgetGameState();
+        game::BootOptions options;
+        options.dataDir = dir.Path();
+        options.seed = seed;
+        boot = std::make_unique<game::GameBoot>(options);
+        std::string error;
+        if (!boot->Start(error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return boot->RunUntilMainView(60.0);
+    }
     // Focuses the control whose cells show `label` (Tab at most once round) and answers whether it got there.
     bool FocusOn(game::UiTerminalView& view, const std::string& label) {
         for (size_t i = 0; i <= view.controls().size() + 1; ++i) {
@@ -309,15 +324,7 @@ TEST_F(UiTerminalTest, TheFocusStartsOnTheMainAction) {
 // and counts down to its close, and the board says what came of it.
 TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
     // A seeded game instead of the one-colour one: a draw of 0 everywhere would fail every ad show.
-    boot.reset();
-    game::ForgetGameState();
-    game::BootOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 7;
-    boot = std::make_unique<game::GameBoot>(options);
-    std::string error;
-    ASSERT_TRUE(boot->Start(error)) << error;
-    ASSERT_TRUE(boot->RunUntilMainView(60.0));
+    ASSERT_TRUE(BootSeeded(7));
     // The shovel has been introduced by its guide: a press on it works.
     game::GuideManager::instance().data.propGuideComplete["Shovel"] = true;
     game::UiTerminalView view(120, 40, true);
@@ -377,15 +384,7 @@ TEST_F(UiTerminalTest, APropWithNoneLeftOffersItsVideoAndTheAdCountsDown) {
 // A notice wider than the screen goes on to the next line instead of being cut at its edge: a lone piece's, at
 // 80 columns, ends with its last word.
 TEST_F(UiTerminalTest, ANoticeWiderThanTheScreenIsShownWhole) {
-    boot.reset();
-    game::ForgetGameState();
-    game::BootOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 7; // a board of several colours, with lone pieces
-    boot = std::make_unique<game::GameBoot>(options);
-    std::string error;
-    ASSERT_TRUE(boot->Start(error)) << error;
-    ASSERT_TRUE(boot->RunUntilMainView(60.0));
+    ASSERT_TRUE(BootSeeded(7)); // a board of several colours, with lone pieces
     game::UiTerminalView view(80, 24, true);
     boot->engine().RunFor(40.0); // the login ad, if one shows, closes
     ASSERT_TRUE(EnterLevel(view)) << Joined(view.PlainLines());
