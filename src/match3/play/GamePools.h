@@ -30,8 +30,9 @@ struct LevelTile;
 
 class ObjectPool;
 
-// The link from a pooled instance back to the pool that made it.
-class PooledObject final : public plat::Behaviour {
+// The link from a pooled instance back to the pool that made it. A plain component: it has no hooks, so lending
+// and taking back an instance does not pass it through the engine's enable and disable steps.
+class PooledObject final : public plat::Component {
 public:
     plat::Ref<ObjectPool> pool;
 };
