@@ -52,6 +52,73 @@ std::string PieceKindName(const Piece& piece) {
     return std::string(BlockTypeName(piece.Block()));
 }
 
+// ---- the piece table ----
+
+BoardObjects::PieceTable::Entry* BoardObjects::PieceTable::Find(PieceId id) {
+    if (m_count == 0) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = Home(id);; i = (i + 1) & mask) {
+        Entry& e = m_slots[i];
+        if (!e.used) return nullptr;
+        if (e.id == id) return &e;
+    }
+}
+
+BoardObjects::PieceTable::Entry& BoardObjects::PieceTable::Insert(PieceId id) {
+    if (Entry* e = Find(id)) return *e;
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = Home(id);
+    while (m_slots[i].used) i = (i + 1) & mask;
+    Entry& e = m_slots[i];
+    e.used = true;
+    e.id = id;
+    ++m_count;
+    return e;
+}
+
+void BoardObjects::PieceTable::Erase(Entry& entry) {
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = static_cast<size_t>(&entry - m_slots.data());
+    entry = Entry{};
+    --m_count;
+    // Backward shift: an entry further along the run moves into the hole unless its home lies cyclically after
+    // the hole (up to where it stands), so every entry stays reachable from its home without tombstones.
+    for (size_t i = (hole + 1) & mask; m_slots[i].used; i = (i + 1) & mask) {
+        const size_t home = Home(m_slots[i].id);
+        const bool stays = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
+        if (stays) continue;
+        m_slots[hole] = std::move(m_slots[i]);
+        m_slots[i] = Entry{};
+        hole = i;
+    }
+}
+
+void BoardObjects::PieceTable::Grow() {
+    std::vector<Entry> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 128 : old.size() * 2, Entry{});
+    const size_t mask = m_slots.size() - 1;
+    for (Entry& e : old) {
+        if (!e.used) continue;
+        size_t i = Home(e.id);
+        while (m_slots[i].used) i = (i + 1) & mask;
+        m_slots[i] = std::move(e);
+    }
+}
+
+void BoardObjects::PieceTable::Clear() {
+    for (Entry& e : m_slots) e = Entry{};
+    m_count = 0;
+}
+
+TileEntity* BoardObjects::TileOf(const PieceTable::Entry& entry) {
+    if (TileEntity* tile = entry.tile.Get(); tile && !tile->IsDestroyRequested()) return tile;
+    plat::GameObject* object = entry.object.Get();
+    return object ? object->GetComponent<TileEntity>() : nullptr;
+}
+
+// ---- BoardObjects ----
+
 BoardObjects::BoardObjects(plat::Transform* parent, TemplateLookup lookup) : m_lookup(std::move(lookup)) {
     auto* root = plat::GameObject::Create("BoardObjects", parent);
     const TemplateLookup& find = m_lookup;
@@ -132,16 +199,20 @@ void BoardObjects::Return(plat::GameObject* object) {
 
 void BoardObjects::PiecePlaced(const Piece& piece, plat::Vector3 from, plat::Vector3 to, float duration) {
     // A piece placed again (a booster replacing its cell's reference) keeps its object.
-    auto it = m_pieces.find(piece.id);
-    plat::GameObject* object = it != m_pieces.end() ? it->second.Get() : nullptr;
+    PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    plat::GameObject* object = entry ? entry->object.Get() : nullptr;
     if (!object) {
         TileEntity* tile = m_pools ? m_pools->GetTileEntity(piece) : nullptr;
         object = tile ? tile->gameObject() : Get(m_pools ? m_pools->PoolOf(piece) : nullptr);
         if (!object) return;
-        m_pieces[piece.id] = object;
+        entry = &m_pieces.Insert(piece.id);
+        entry->object = object;
+        entry->tile = tile;
         CreateBlock(tile);
+        // Spawning may have placed or removed other pieces: find the entry again.
+        entry = m_pieces.Find(piece.id);
     }
-    m_triggered.erase(piece.id);
+    if (entry) entry->triggered = false;
     object->transform()->SetPosition(from);
     if (duration > 0.0f)
         PieceFell(piece, to, duration);
@@ -155,12 +226,12 @@ TileEntity* BoardObjects::CreateBlock(TileEntity* piece) {
 }
 
 void BoardObjects::PieceFell(const Piece& piece, plat::Vector3 to, float duration) {
-    const auto it = m_pieces.find(piece.id);
-    if (it == m_pieces.end() || !it->second) return;
-    plat::Transform* t = it->second->transform();
+    const PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    if (!entry || !entry->object) return;
+    plat::Transform* t = entry->object->transform();
     plat::Tween::KillTweensOf(plat::Ref<plat::Object>(t));
     const PieceId id = piece.id;
-    const plat::Ref<plat::GameObject> object(it->second.Get());
+    const plat::Ref<plat::GameObject> object = entry->object;
     if (!(duration > 0.0f)) {
         t->SetPosition(to);
         Land(id, object.Get());
@@ -174,28 +245,30 @@ void BoardObjects::PieceFell(const Piece& piece, plat::Vector3 to, float duratio
 }
 
 void BoardObjects::Land(PieceId id, plat::GameObject* object) const {
-    auto* tile = object ? object->GetComponent<TileEntity>() : nullptr;
     // Only a piece that still stands on the board bounces.
-    if (tile) tile->PlayDropAni(PieceObject(id) == object);
+    const PieceTable::Entry* entry = object ? m_pieces.Find(id) : nullptr;
+    if (!entry || entry->object.Get() != object) return;
+    if (auto* tile = TileOf(*entry)) tile->PlayDropAni(true);
 }
 
 void BoardObjects::PieceMoved(const Piece& piece, plat::Vector3 to, float duration) {
-    const auto it = m_pieces.find(piece.id);
-    if (it == m_pieces.end() || !it->second) return;
-    plat::Tween::KillTweensOf(plat::Ref<plat::Object>(it->second->transform()));
+    const PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    plat::GameObject* object = entry ? entry->object.Get() : nullptr;
+    if (!object) return;
+    plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
     if (duration > 0.0f)
-        plat::Tween::Move(it->second->transform(), to, duration);
+        plat::Tween::Move(object->transform(), to, duration);
     else
-        it->second->transform()->SetPosition(to);
+        object->transform()->SetPosition(to);
 }
 
 void BoardObjects::Trigger(const Piece& piece, std::string_view trigger) {
-    if (trigger == "trigger")
-        m_triggered.insert(piece.id);
-    else
-        m_triggered.erase(piece.id);
-    plat::GameObject* object = PieceObject(piece.id);
-    if (auto* tile = object ? object->GetComponent<TileEntity>() : nullptr)
+    // Only a piece with an entry can be destroyed later, so only an entry remembers its trigger.
+    PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    if (!entry) return;
+    entry->triggered = trigger == "trigger";
+    plat::GameObject* object = entry->object.Get();
+    if (auto* tile = object ? TileOf(*entry) : nullptr)
         if (object->GetComponent<plat::Animator>()) tile->PlayAni(std::string(trigger));
 }
 
@@ -203,8 +276,8 @@ void BoardObjects::ShowPreviews(const Board& board, const std::vector<int8_t>& p
     for (int cell = 0; cell < board.CellCount() && static_cast<size_t>(cell) < previews.size(); ++cell) {
         const Piece& piece = board.At(cell);
         if (!piece || piece.booster) continue;
-        plat::GameObject* object = PieceObject(piece.id);
-        auto* tile = object ? object->GetComponent<TileEntity>() : nullptr;
+        const PieceTable::Entry* entry = m_pieces.Find(piece.id);
+        auto* tile = entry && entry->object ? TileOf(*entry) : nullptr;
         if (!tile) continue;
         const int preview = previews[static_cast<size_t>(cell)];
         const int colour = static_cast<int>(piece.Block());
@@ -221,23 +294,26 @@ void BoardObjects::ShowPreviews(const Board& board, const std::vector<int8_t>& p
 }
 
 void BoardObjects::PieceDestroyed(const Piece& piece, bool withEffect) {
-    const auto it = m_pieces.find(piece.id);
-    if (it == m_pieces.end()) return;
-    plat::GameObject* object = it->second.Get();
-    m_pieces.erase(it);
-    const bool triggered = m_triggered.erase(piece.id) > 0;
+    PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    if (!entry) return;
+    plat::GameObject* object = entry->object.Get();
+    TileEntity* tile = object ? TileOf(*entry) : nullptr;
+    const bool triggered = entry->triggered;
+    m_pieces.Erase(*entry);
     if (!object) return;
-    if (auto* tile = object->GetComponent<TileEntity>()) {
-        const plat::Ref<plat::GameObject> leaving(object);
+    if (tile) {
+        // The piece's TileEntity keeps the call and only it runs it, while it lives on `object`: a plain pointer
+        // cannot dangle there, and, unlike a counted handle, fits inside the call without an allocation.
+        const auto goBack = [object] { Return(object); };
         if (!withEffect && triggered && object->GetComponent<plat::Animator>()) {
             // It plays its "trigger" animation out and goes back at that animation's first event.
-            tile->WaitForEvent({}, [leaving] { Return(leaving.Get()); });
+            tile->WaitForEvent({}, goBack);
             return;
         }
         if (withEffect) tile->Explode();
         // A piece with its destruction animation leaves the board at the animation's end.
         plat::Tween::KillTweensOf(plat::Ref<plat::Object>(object->transform()));
-        if (tile->Eliminate([leaving] { Return(leaving.Get()); })) return;
+        if (tile->Eliminate(goBack)) return;
     }
     Return(object);
 }
@@ -342,16 +418,17 @@ std::vector<plat::GameObject*> BoardObjects::blockers(const Board& board) const 
 }
 
 void BoardObjects::SortingOrder(const Piece& piece, int order) {
-    const auto it = m_pieces.find(piece.id);
-    if (it == m_pieces.end() || !it->second) return;
-    if (auto* tile = it->second->GetComponent<TileEntity>())
+    const PieceTable::Entry* entry = m_pieces.Find(piece.id);
+    plat::GameObject* object = entry ? entry->object.Get() : nullptr;
+    if (!object) return;
+    if (auto* tile = TileOf(*entry))
         tile->SetSortingOrder(order);
-    else if (auto* renderer = it->second->GetComponent<plat::SpriteRenderer>())
+    else if (auto* renderer = object->GetComponent<plat::SpriteRenderer>())
         renderer->SetSortingOrder(order);
 }
 
 void BoardObjects::LayCovers(const Board& board, const std::vector<plat::Vector3>& positions) {
-    for (auto& [cell, ref] : m_covers) Return(ref.Get());
+    for (auto& ref : m_covers) Return(ref.Get());
     m_covers.clear();
     ObjectPool* ice = m_pools ? m_pools->Pool("icePool") : nullptr;
     if (!ice) return;
@@ -360,16 +437,18 @@ void BoardObjects::LayCovers(const Board& board, const std::vector<plat::Vector3
         auto* object = ice->GetObject();
         object->transform()->SetPosition(positions[static_cast<size_t>(cell)]);
         if (auto* renderer = object->GetComponent<plat::SpriteRenderer>()) renderer->SetSortingOrder(kCoverOrder);
-        m_covers[cell] = object;
+        if (m_covers.size() <= static_cast<size_t>(cell)) m_covers.resize(static_cast<size_t>(cell) + 1);
+        m_covers[static_cast<size_t>(cell)] = object;
     }
 }
 
 void BoardObjects::IceBroken(int cell) {
-    const auto it = m_covers.find(cell);
-    if (it == m_covers.end()) return;
-    const plat::Vector3 at = it->second ? it->second->transform()->position() : plat::Vector3{};
-    Return(it->second.Get());
-    m_covers.erase(it);
+    if (cell < 0 || static_cast<size_t>(cell) >= m_covers.size() || !m_covers[static_cast<size_t>(cell)].Block())
+        return;
+    const plat::Ref<plat::GameObject> cover = std::move(m_covers[static_cast<size_t>(cell)]);
+    m_covers[static_cast<size_t>(cell)] = nullptr;
+    const plat::Vector3 at = cover ? cover->transform()->position() : plat::Vector3{};
+    Return(cover.Get());
     Burst("iceParticlesPool", at);
 }
 
@@ -406,11 +485,10 @@ void BoardObjects::PieceBurst(const Piece& piece, plat::Vector3 at) {
 }
 
 void BoardObjects::ResetPools() {
-    for (auto& [id, ref] : m_pieces) Return(ref.Get());
-    for (auto& [cell, ref] : m_covers) Return(ref.Get());
-    m_pieces.clear();
+    m_pieces.ForEach([](PieceTable::Entry& e) { Return(e.object.Get()); });
+    for (auto& ref : m_covers) Return(ref.Get());
+    m_pieces.Clear();
     m_covers.clear();
-    m_triggered.clear();
     LinesDone();
     for (auto& ref : m_combos)
         if (auto* o = ref.Get()) plat::Destroy(o);
@@ -421,13 +499,13 @@ void BoardObjects::ResetPools() {
 }
 
 plat::GameObject* BoardObjects::PieceObject(PieceId id) const {
-    const auto it = m_pieces.find(id);
-    return it == m_pieces.end() ? nullptr : it->second.Get();
+    const PieceTable::Entry* entry = m_pieces.Find(id);
+    return entry ? entry->object.Get() : nullptr;
 }
 
 plat::GameObject* BoardObjects::CoverObject(int cell) const {
-    const auto it = m_covers.find(cell);
-    return it == m_covers.end() ? nullptr : it->second.Get();
+    return cell >= 0 && static_cast<size_t>(cell) < m_covers.size() ? m_covers[static_cast<size_t>(cell)].Get()
+                                                                    : nullptr;
 }
 
 int BoardObjects::SumOverPools(int (ObjectPool::*count)() const) const {

@@ -20,8 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace game {
@@ -113,14 +111,50 @@ private:
     plat::GameObject* MakeComboAnimation(int resId, plat::Transform* parent) const;
     int SumOverPools(int (ObjectPool::*count)() const) const;
 
+    // The objects of the pieces on the board by id: an open-addressed table with linear probing. Ids are handed
+    // out in order, so their low bits spread a board's pieces over the slots; nothing is allocated per piece and
+    // a look-up reads one slot or a few neighbours. A slot also keeps the piece's TileEntity, which a move asks
+    // for many times (sorting, landing, triggers).
+    class PieceTable {
+    public:
+        struct Entry {
+            PieceId id = 0;
+            bool used = false;
+            bool triggered = false; // the piece's last trigger was "trigger"
+            plat::Ref<plat::GameObject> object;
+            plat::Ref<TileEntity> tile; // null when the object has none
+        };
+        // The entry of `id`, or null.
+        Entry* Find(PieceId id);
+        const Entry* Find(PieceId id) const { return const_cast<PieceTable*>(this)->Find(id); }
+        // The entry of `id`, made empty (besides its id) when it is new.
+        Entry& Insert(PieceId id);
+        // Removes `entry` (from Find or Insert; pointers to other entries may move).
+        void Erase(Entry& entry);
+        // Calls `visit(entry)` for each entry, in slot order.
+        template <class F> void ForEach(F&& visit) {
+            for (Entry& e : m_slots)
+                if (e.used) visit(e);
+        }
+        void Clear();
+        int size() const { return static_cast<int>(m_count); }
+
+    private:
+        size_t Home(PieceId id) const { return static_cast<size_t>(id) & (m_slots.size() - 1); }
+        void Grow();
+        std::vector<Entry> m_slots; // a power of two in size, at most half full
+        size_t m_count = 0;
+    };
+    // The TileEntity of a piece's entry (looked up on its object when the entry has none).
+    static TileEntity* TileOf(const PieceTable::Entry& entry);
+
     plat::Ref<GamePools> m_pools;
     plat::Ref<ObjectPool> m_awardFxPool; // beside the board's pools, on the same holder
     TemplateLookup m_lookup;
-    std::unordered_map<PieceId, plat::Ref<plat::GameObject>> m_pieces;
-    std::unordered_map<int, plat::Ref<plat::GameObject>> m_covers; // by cell
+    PieceTable m_pieces;
+    std::vector<plat::Ref<plat::GameObject>> m_covers; // by cell; null where no cover stands
     std::vector<plat::Ref<plat::GameObject>> m_lines, m_lineHits, m_combos;
-    std::unordered_set<PieceId> m_triggered; // pieces whose last trigger was "trigger"
-    bool m_templates = false;                // the holder came from its template (the level screen)
+    bool m_templates = false; // the holder came from its template (the level screen)
     // Held by this object alone: a tween's callback that outlives it (the scene lives to the end of the frame in
     // which the session lets it go) sees it expired and leaves the board alone.
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);

@@ -6,6 +6,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
+#include <map>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -102,6 +105,63 @@ TEST_F(BoardObjectsTest, APieceIsAnInstanceOfItsKindsTemplate) {
     EXPECT_EQ(objects.PieceObject(9), first);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_EQ(objects.madeCount(), 2);
+}
+
+// Pieces are found by id however their ids collide in the table of the board's objects: ids that share a slot,
+// runs that wrap past the table's end, removals from the middle of a run, and a board that outgrows the table.
+TEST_F(BoardObjectsTest, EveryPieceKeepsItsObjectWhateverItsIdAndTheRemovalsAround) {
+    plat::GameObject* root = plat::GameObject::Create("root");
+    BoardObjects objects(root->transform());
+    const auto pieceWith = [](PieceId id) {
+        Piece p;
+        p.id = id;
+        p.type = static_cast<int8_t>(static_cast<int>(BlockType::Block1) + static_cast<int>(id % 5));
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PieceId> placed;
+        std::vector<PieceId> destroyed; // in this order, the others checked after each
+    };
+    // 127, 255, 383 and 511 share the last slot of a fresh table and wrap to its start, where 128 and 1 have theirs.
+    const Case cases[] = {
+        {"the wrapped run's first", {127, 255, 128, 383, 1, 511}, {255, 383, 511, 127, 128, 1}},
+        {"the run's head", {127, 255, 128, 383, 1, 511}, {127, 1, 128, 511, 383, 255}},
+        {"the home-slot pieces", {127, 255, 128, 383, 1, 511}, {128, 1, 255, 127, 511, 383}},
+        {"one slot shared", {5, 133, 261, 389, 6}, {133, 5, 389, 6, 261}},
+    };
+    for (const Case& c : cases) {
+        std::map<PieceId, plat::GameObject*> placed;
+        for (PieceId id : c.placed) {
+            objects.PiecePlaced(pieceWith(id), {}, {}, 0.0f);
+            placed[id] = objects.PieceObject(id);
+            ASSERT_NE(placed[id], nullptr) << c.what << " id " << id;
+        }
+        for (PieceId gone : c.destroyed) {
+            objects.PieceDestroyed(pieceWith(gone), false);
+            placed.erase(gone);
+            EXPECT_EQ(objects.PieceObject(gone), nullptr) << c.what << " after " << gone;
+            for (const auto& [id, object] : placed)
+                EXPECT_EQ(objects.PieceObject(id), object) << c.what << " id " << id;
+        }
+    }
+    // A board larger than the fresh table: every piece found, and a second placement keeps its object.
+    std::map<PieceId, plat::GameObject*> many;
+    for (PieceId id = 1000; id < 1300; id += 3) {
+        objects.PiecePlaced(pieceWith(id), {}, {}, 0.0f);
+        many[id] = objects.PieceObject(id);
+    }
+    for (PieceId id = 1000; id < 1300; id += 6) objects.PiecePlaced(pieceWith(id), {}, {}, 0.0f);
+    for (const auto& [id, object] : many) {
+        EXPECT_EQ(objects.PieceObject(id), object) << id;
+        EXPECT_TRUE(object->activeSelf()) << id;
+    }
+    EXPECT_EQ(objects.PieceObject(1001), nullptr);
+    objects.ResetPools();
+    for (const auto& [id, object] : many) {
+        EXPECT_EQ(objects.PieceObject(id), nullptr) << id;
+        EXPECT_FALSE(object->activeSelf()) << id;
+    }
 }
 
 } // namespace
