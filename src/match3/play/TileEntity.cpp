@@ -45,24 +45,46 @@ void TileEntity::OnDisable() {
     m_onEvent = nullptr;
 }
 
+namespace {
+
+// Moves every renderer of `list` by `shift` orders; true when the list names a missing one.
+inline bool ShiftOrders(const std::vector<plat::Ref<plat::Renderer>>& list, int shift) {
+    bool missing = false;
+    for (const auto& ref : list) {
+        if (plat::Renderer* r = ref.Get()) {
+            r->SetSortingOrder(r->sortingOrder() + shift);
+        } else {
+            missing = true;
+        }
+    }
+    return missing;
+}
+
+[[gnu::noinline, gnu::cold]] void WarnMissingRenderer(const std::string& piece, const char* what) {
+    GameLogger::LogWarning("请检查预设" + piece + what);
+}
+
+} // namespace
+
 void TileEntity::SetSortingOrder(int order) {
     const int base = order + addSortingOrder;
-    const auto apply = [&](std::vector<plat::Ref<plat::Renderer>>& list, const char* what) {
-        for (auto& ref : list) {
-            plat::Renderer* r = ref.Get();
-            if (!r) {
-                GameLogger::LogWarning("请检查预设" + gameObject()->name() + what);
-                continue;
-            }
-            // Sorted again at the same order (a column re-sorted after a fall), it keeps its orders as they are.
-            if (base != curSortingOrder) r->SetSortingOrder(base + r->sortingOrder() - curSortingOrder);
-        }
-    };
-    // "Check the template <name>: its sprite layering is empty, the piece may draw out of place" and "...: its
-    // particle effect list is empty".
-    apply(spriteRenderer, "的图片层次配置为空，可能导致棋子显示层次有问题。");
-    apply(particleSystemRenderers, "的例子特效配置为空。");
+    // Sorted again at the same order (a column re-sorted after a fall), it keeps its orders as they are.
+    const int shift = base - curSortingOrder;
     curSortingOrder = base;
+    if (shift == 0 && m_warned.sprites && m_warned.particles) return;
+    const bool spritesMissing = ShiftOrders(spriteRenderer, shift);
+    const bool particlesMissing = ShiftOrders(particleSystemRenderers, shift);
+    // A missing renderer is named once per piece object, not at every sort: the board sorts each column after
+    // every fall, and the log would grow by a line per piece and move. "Check the template <name>: its sprite
+    // layering is empty, the piece may draw out of place" and "...: its particle effect list is empty".
+    if (spritesMissing && !m_warned.sprites) {
+        m_warned.sprites = true;
+        WarnMissingRenderer(gameObject()->name(), "的图片层次配置为空，可能导致棋子显示层次有问题。");
+    }
+    if (particlesMissing && !m_warned.particles) {
+        m_warned.particles = true;
+        WarnMissingRenderer(gameObject()->name(), "的例子特效配置为空。");
+    }
 }
 
 void TileEntity::PlayAni(const std::string& trigger, std::function<void(const std::string&)> onEvent) {

@@ -56,7 +56,8 @@ public:
     // The landing bounce after a fall ("drop"), only while the piece is active and still stands on the board.
     void PlayDropAni(bool standsOnBoard);
 
-    // Moves the piece to base order `order`: each renderer keeps its place relative to the others.
+    // Moves the piece to base order `order`: each renderer keeps its place relative to the others. A renderer of
+    // the lists that is missing is skipped, and named in a warning the first time a sort meets it.
     void SetSortingOrder(int order);
     int GetCurSortingOrder() const { return curSortingOrder; }
 
@@ -81,6 +82,16 @@ private:
     plat::Routine Guard(int generation, float seconds);
 
     int curSortingOrder = 0;
+    // Whether a missing renderer of each list was named in the log (once per piece object: a copy made from
+    // this piece starts unwarned).
+    struct Warned {
+        bool sprites = false;
+        bool particles = false;
+        Warned() = default;
+        Warned(const Warned&) {}
+        Warned& operator=(const Warned&) { return *this; }
+    };
+    Warned m_warned;
     std::function<void(const std::string&)> m_onEvent;
     std::function<void()> m_finished;
     int m_generation = 0;

@@ -295,13 +295,23 @@ TEST(TileEntity, SortingKeepsTheRenderersLayeringAndTakingAPieceAgainRestoresIts
         int order;
         int body, shadow, cur;
     };
-    const Step steps[] = {{3, 9, 8, 8}, {0, 6, 5, 5}, {20, 26, 25, 25}};
+    const Step steps[] = {{3, 9, 8, 8}, {0, 6, 5, 5}, {0, 6, 5, 5}, {20, 26, 25, 25}};
+    testing_support::LogCapture log;
     for (const auto& s : steps) {
         tile->SetSortingOrder(s.order);
         EXPECT_EQ(body->sortingOrder(), s.body) << s.order;
         EXPECT_EQ(shadow->sortingOrder(), s.shadow) << s.order;
         EXPECT_EQ(tile->GetCurSortingOrder(), s.cur) << s.order;
     }
+    // The missing renderer is named once, not at every sort; a copy of the piece names it again.
+    EXPECT_EQ(log.Count("请检查预设Block1的图片层次配置为空"), 1);
+    auto* copy = plat::Instantiate(tile);
+    ASSERT_NE(copy, nullptr);
+    copy->SetSortingOrder(1);
+    copy->SetSortingOrder(2);
+    EXPECT_EQ(log.Count("的图片层次配置为空"), 2);
+    EXPECT_EQ(log.Count("的例子特效配置为空"), 0);
+    plat::Destroy(copy->gameObject());
 
     piece->transform()->SetLocalScale({0.2f, 0.2f, 1.0f});
     piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
