@@ -66,10 +66,10 @@ void InstallBoardComponents() {
                 for (const auto& e : list) {
                     if (!e.is_object()) continue;
                     if (const auto t = e.find("trigger"); t != e.end() && t->is_string()) {
-                        const std::string name = *t;
-                        out.emplace_back([piece, name] {
+                        const int trigger = plat::Animator::ParameterId(t->get<std::string>());
+                        out.emplace_back([piece, trigger] {
                             if (auto* tp = piece.Get())
-                                if (auto* animator = tp->GetComponent<plat::Animator>()) animator->SetTrigger(name);
+                                if (auto* animator = tp->GetComponent<plat::Animator>()) animator->SetTrigger(trigger);
                         });
                     } else if (const auto n = e.find("play"); n != e.end() && n->is_string()) {
                         const std::string path = *n;

@@ -104,7 +104,9 @@ void TileEntity::Explode() {
 
 void TileEntity::PlayDropAni(bool standsOnBoard) {
     if (!standsOnBoard || !gameObject()->activeInHierarchy()) return;
-    if (auto* animator = GetComponent<plat::Animator>(); animator && animator->HasParameter("drop")) PlayAni("drop");
+    static const int kDrop = plat::Animator::ParameterId("drop");
+    if (auto* animator = GetComponent<plat::Animator>(); animator && animator->HasParameter(kDrop))
+        animator->SetTrigger(kDrop);
 }
 
 void TileEntity::WaitForEvent(std::string_view event, std::function<void()> done, float guardSeconds) {
@@ -114,9 +116,10 @@ void TileEntity::WaitForEvent(std::string_view event, std::function<void()> done
 }
 
 bool TileEntity::Eliminate(std::function<void()> finished) {
+    static const int kEliminate = plat::Animator::ParameterId("eliminate");
     auto* animator = GetComponent<plat::Animator>();
-    if (!animator || !animator->HasParameter("eliminate")) return false;
-    PlayAni("eliminate");
+    if (!animator || !animator->HasParameter(kEliminate)) return false;
+    animator->SetTrigger(kEliminate);
     WaitForEvent("eliminate_finish", std::move(finished));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 namespace plat {
 
@@ -25,7 +26,37 @@ size_t SlotOf(const AnimatorController& controller, const std::string& name) {
     return kNoParameter;
 }
 
+// Parameter names by number (Animator::ParameterId); main thread only, like every animator.
+struct ParameterNames {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> ids;
+    std::vector<const std::string*> names; // by id: the key in `ids`
+};
+
+ParameterNames& Names() {
+    static ParameterNames names;
+    return names;
+}
+
+const std::string& NameOf(int id) {
+    static const std::string none;
+    const auto& names = Names().names;
+    return id >= 0 && static_cast<size_t>(id) < names.size() ? *names[static_cast<size_t>(id)] : none;
+}
+
 } // namespace
+
+int Animator::ParameterId(std::string_view name) {
+    ParameterNames& table = Names();
+    if (const auto it = table.ids.find(name); it != table.ids.end()) return it->second;
+    const int id = static_cast<int>(table.names.size());
+    const auto [it, added] = table.ids.emplace(std::string(name), id);
+    table.names.push_back(&it->first);
+    return id;
+}
 
 struct Animator::Route {
     struct Test {
@@ -54,7 +85,12 @@ struct Animator::Binding {
     size_t sizes[4] = {};
     std::vector<Route> routes;
     std::vector<StateInfo> states;
-    std::vector<char> read; // by parameter slot: some transition's condition reads it
+    std::vector<char> read;       // by parameter slot: some transition's condition reads it
+    std::vector<size_t> slotById; // by ParameterId: the parameter's slot (its last declaration), or kNoParameter
+
+    size_t SlotOfId(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < slotById.size() ? slotById[static_cast<size_t>(id)] : kNoParameter;
+    }
 
     explicit Binding(const AnimatorController& c);
     bool Matches(const AnimatorController& c) const {
@@ -69,6 +105,11 @@ Animator::Binding::Binding(const AnimatorController& c)
       sizes{c.parameters.size(), c.states.size(), c.transitions.size(), c.clips.size()} {
     routes.reserve(c.transitions.size());
     read.assign(c.parameters.size(), 0);
+    for (size_t slot = 0; slot < c.parameters.size(); ++slot) {
+        const size_t id = static_cast<size_t>(ParameterId(c.parameters[slot].name));
+        if (id >= slotById.size()) slotById.resize(id + 1, kNoParameter);
+        slotById[id] = slot; // a later declaration of the name wins, as by name
+    }
     for (const auto& t : c.transitions) {
         Route r;
         r.target = c.FindState(t.to);
@@ -281,6 +322,16 @@ Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterT
     return &m_values[slot];
 }
 
+Animator::Value* Animator::FindValue(int id, AnimatorParameterType type, const char* what) {
+    if (!m_controller) return nullptr;
+    // The binding answers while it still describes the controller; otherwise the name decides, as by name.
+    if (!m_values.empty() && m_binding && m_binding->Matches(*m_controller)) {
+        const size_t slot = m_binding->SlotOfId(id);
+        if (slot < m_values.size() && m_values[slot].type == type) return &m_values[slot];
+    }
+    return FindValue(NameOf(id), type, what);
+}
+
 void Animator::Changed(const Value& value) {
     // A parameter that no transition reads changes nothing a step does: the value is only kept (the pieces of the
     // board set their "drop" trigger on every landing, and most of their controllers leave it unread).
@@ -301,6 +352,20 @@ const Animator::Value* Animator::FindValue(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     if (Value* v = FindValue(name, AnimatorParameterType::Trigger, "SetTrigger")) {
         v->b = true;
+        Changed(*v);
+    }
+}
+
+void Animator::SetTrigger(int id) {
+    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "SetTrigger")) {
+        v->b = true;
+        Changed(*v);
+    }
+}
+
+void Animator::ResetTrigger(int id) {
+    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "ResetTrigger")) {
+        v->b = false;
         Changed(*v);
     }
 }
@@ -350,6 +415,12 @@ float Animator::GetFloat(const std::string& name) const {
 
 bool Animator::HasParameter(const std::string& name) const {
     return m_controller && m_controller->FindParameter(name) != nullptr;
+}
+
+bool Animator::HasParameter(int id) const {
+    if (!m_controller) return false;
+    if (m_binding && m_binding->Matches(*m_controller)) return m_binding->SlotOfId(id) != kNoParameter;
+    return m_controller->FindParameter(NameOf(id)) != nullptr;
 }
 
 void Animator::Play(const std::string& stateName, float normalizedTime) {
@@ -544,7 +615,8 @@ void Animator::MapQuietTimes() {
     m_dueAt = m_baseClock + (m_quietUntil - m_baseStateTime) / rate;
     // A wider margin than the step's own test, so that rounding on the way to engine time cannot let a step
     // through that the test would have taken.
-    m_skipUntil = m_quietImmediate ? -kNever : m_baseClock + (m_quietUntil - 4.0 * kTimeTolerance - m_baseStateTime) / rate;
+    m_skipUntil =
+        m_quietImmediate ? -kNever : m_baseClock + (m_quietUntil - 4.0 * kTimeTolerance - m_baseStateTime) / rate;
 }
 
 double Animator::NextInState(bool& immediate) const {

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -40,6 +41,13 @@ public:
     // Parameters; an unknown name or a wrong type logs a warning and does nothing.
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
+    // A parameter name as a number, the same for every controller of the process and never reused: code that
+    // sets one parameter often resolves its name once and passes the number, which finds the parameter without
+    // comparing names. The calls by number do exactly what the calls by that name do.
+    static int ParameterId(std::string_view name);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool HasParameter(int id) const;
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetInteger(const std::string& name, int value);
@@ -128,6 +136,7 @@ private:
     const AnimationClip* CurrentClip() const;
     void Bind();
     Value* FindValue(const std::string& name, AnimatorParameterType type, const char* what);
+    Value* FindValue(int id, AnimatorParameterType type, const char* what);
     // After a setter wrote `value`: the next step looks at the transitions again.
     void Changed(const Value& value);
     const Value* FindValue(const std::string& name) const;

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,82 @@ TEST(Animator, EliminateFromAnyStateRaisesEliminateFinishOnce) {
     engine.RunFor(2.0);
     EXPECT_EQ(j, (Journal{"AniMsgStr(eliminate_finish)@31"}));
     EXPECT_EQ(p.animator->GetCurrentStateName(), "Eliminate");
+}
+
+// A parameter set by its number is the parameter of that name on every controller, wherever the controller
+// declares it, and never one of another name; what the call does by number is what it does by name.
+TEST(Animator, ParametersSetByNumberAreThoseOfTheirNameOnEveryController) {
+    using Type = plat::AnimatorParameterType;
+    const int close = plat::Animator::ParameterId("close");
+    const int eliminate = plat::Animator::ParameterId(std::string("elim") + "inate");
+    EXPECT_NE(close, eliminate);
+    EXPECT_EQ(plat::Animator::ParameterId("close"), close);
+    EXPECT_EQ(plat::Animator::ParameterId(std::string_view("eliminate!").substr(0, 9)), eliminate);
+    const int level = plat::Animator::ParameterId("level");
+    const int unknown = plat::Animator::ParameterId("never declared");
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Type>> parameters; // in declaration order
+    };
+    const Case cases[] = {
+        {"close first", {{"close", Type::Trigger}, {"eliminate", Type::Trigger}, {"level", Type::Int}}},
+        {"close last", {{"level", Type::Int}, {"eliminate", Type::Trigger}, {"close", Type::Trigger}}},
+        {"no eliminate", {{"close", Type::Trigger}}},
+        // A name declared twice means its last declaration, by name and by number.
+        {"close twice", {{"close", Type::Bool}, {"eliminate", Type::Trigger}, {"close", Type::Trigger}}},
+        {"close as a bool", {{"close", Type::Bool}, {"eliminate", Type::Trigger}}},
+    };
+    plat::Engine engine;
+    for (const auto& c : cases) {
+        // Two animators on the same controller: one is told by name, the other by number.
+        auto controller = std::make_shared<plat::AnimatorController>();
+        controller->AddState("Idle");
+        for (const auto& [name, type] : c.parameters) controller->AddParameter(name, type);
+        plat::Animator* byName = plat::GameObject::Create("by name")->AddComponent<plat::Animator>();
+        plat::Animator* byId = plat::GameObject::Create("by id")->AddComponent<plat::Animator>();
+        byName->SetController(controller);
+        byId->SetController(controller);
+        const auto same = [&](const char* step) {
+            for (const char* name : {"close", "eliminate", "level"}) {
+                EXPECT_EQ(byId->GetBool(name), byName->GetBool(name)) << c.what << ", " << step << ": " << name;
+            }
+        };
+        for (const auto& [name, id] :
+             {std::pair{"close", close}, {"eliminate", eliminate}, {"level", level}, {"never declared", unknown}}) {
+            EXPECT_EQ(byId->HasParameter(id), byName->HasParameter(name)) << c.what << ": " << name;
+        }
+        testing_support::LogCapture log;
+        byName->SetTrigger("close");
+        byId->SetTrigger(close);
+        same("close set");
+        byName->SetTrigger("level");
+        byId->SetTrigger(level);
+        byName->SetTrigger("never declared");
+        byId->SetTrigger(unknown);
+        same("level and an unknown name set");
+        byName->ResetTrigger("close");
+        byId->ResetTrigger(close);
+        same("close reset");
+        byName->SetTrigger("eliminate");
+        byId->SetTrigger(eliminate);
+        same("eliminate set");
+        EXPECT_EQ(log.Count("SetTrigger: parameter 'never declared' does not exist"), 2) << c.what;
+        EXPECT_EQ(log.Count("SetTrigger: parameter 'level' does not exist"), 2) << c.what << ": not a trigger";
+    }
+
+    // A controller that grew after its animators bound it: the new parameter is declared (not yet playing) for
+    // both, as by name.
+    auto grown = std::make_shared<plat::AnimatorController>();
+    grown->AddState("Idle").AddParameter("close", Type::Trigger);
+    plat::Animator* animator = plat::GameObject::Create("grown")->AddComponent<plat::Animator>();
+    animator->SetController(grown);
+    grown->AddParameter("eliminate", Type::Trigger);
+    EXPECT_TRUE(animator->HasParameter(eliminate));
+    animator->SetTrigger(eliminate);
+    EXPECT_FALSE(animator->GetBool("eliminate"));
+    animator->SetTrigger(close);
+    EXPECT_TRUE(animator->GetBool("close"));
 }
 
 TEST(Animator, ExitTimeParametersSpeedAndLoopingEvents) {
@@ -323,7 +401,7 @@ TEST(Animator, TransitionsOutOfAStateWithoutEventsAreTakenOnTheirFrames) {
     using Action = std::function<void(plat::Animator&)>;
     struct Case {
         const char* name;
-        std::vector<plat::AnimatorCondition> out; // Idle's way to Mid (none: unconditional)
+        std::vector<plat::AnimatorCondition> out;    // Idle's way to Mid (none: unconditional)
         std::vector<std::pair<int, Action>> actions; // run after that many frames
         Journal expected;
         bool unreadSet = false;
@@ -341,7 +419,9 @@ TEST(Animator, TransitionsOutOfAStateWithoutEventsAreTakenOnTheirFrames) {
          {"AniMsgStr(arrived)@33"},
          true},
         {"an unread trigger only", {{Mode::If, "go", 0.0f}}, {{10, unread}}, {}, true},
-        {"a bool set while idling, read by the way out", {{Mode::If, "open", 0.0f}}, {{25, open}},
+        {"a bool set while idling, read by the way out",
+         {{Mode::If, "open", 0.0f}},
+         {{25, open}},
          {"AniMsgStr(arrived)@28"}},
     };
     for (const Case& c : cases) {
@@ -401,9 +481,9 @@ TEST(Animator, IdleAnimatorsLeaveTheirSleepInAnyOrder) {
         p[5].animator->SetTrigger("eliminate"); // at double speed: its end 15 frames after frame 41
         plat::DestroyImmediate(p[2].go);
         engine.RunFor(2.0);
-        EXPECT_EQ(j, (Journal{"AniMsgStr(CulReward)@47", "AniMsgStr(eliminate_finish)@51",
-                              "AniMsgStr(eliminate_finish)@56", "AniMsgStr(eliminate_finish)@71",
-                              "AniMsgStr(close)@77"}));
+        EXPECT_EQ(j,
+                  (Journal{"AniMsgStr(CulReward)@47", "AniMsgStr(eliminate_finish)@51",
+                           "AniMsgStr(eliminate_finish)@56", "AniMsgStr(eliminate_finish)@71", "AniMsgStr(close)@77"}));
         EXPECT_EQ(p[4].animator->GetCurrentStateName(), "Idle");
         EXPECT_EQ(plat::Time::frameCount(), 160);
     }
