@@ -31,8 +31,6 @@ std::unique_ptr<Engine> g_default; // made by Current() when no engine was creat
 constexpr double kLandMargin = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
 
-std::atomic<int> g_externalWork{0};
-
 uint64_t g_animatorsVersion = 0; // bumped by every change of an engine's list of animators
 
 // The first animator of a list in wake order that woke after `order`.
@@ -161,19 +159,10 @@ void Engine::InstallClock() {
     m_clock.realtime = 0.0;
 }
 
-bool Engine::OwnClockInstalled() const {
-    if (!m_virtualClock) return false;
-    const uint64_t installs = Clock::Installs();
-    if (installs != m_clockInstalls) {
-        m_ownClockInstalled = &Clock::Source() == m_virtualClock.get();
-        m_clockInstalls = installs;
-    }
+bool Engine::LookAtInstalledClock(uint64_t installs) const {
+    m_ownClockInstalled = &Clock::Source() == m_virtualClock.get();
+    m_clockInstalls = installs;
     return m_ownClockInstalled;
-}
-
-double Engine::RealtimeNow() const {
-    const double now = OwnClockInstalled() ? m_virtualClock->MonotonicSeconds() : Clock::Source().MonotonicSeconds();
-    return now - m_realtimeStart;
 }
 
 void Engine::TearDown() {
@@ -896,7 +885,7 @@ void Engine::Quit() {
 // ---- ExternalWork -------------------------------------------------------------------------------------------------
 
 ExternalWork::ExternalWork() : m_held(true) {
-    g_externalWork.fetch_add(1);
+    detail::g_externalWork.fetch_add(1);
 }
 
 ExternalWork::~ExternalWork() {
@@ -914,12 +903,8 @@ ExternalWork& ExternalWork::operator=(ExternalWork&& other) noexcept {
 }
 
 void ExternalWork::Release() {
-    if (m_held) g_externalWork.fetch_sub(1);
+    if (m_held) detail::g_externalWork.fetch_sub(1);
     m_held = false;
-}
-
-int ExternalWork::Pending() {
-    return g_externalWork.load();
 }
 
 } // namespace plat

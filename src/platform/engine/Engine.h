@@ -26,7 +26,9 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/sys/Clock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -38,7 +40,11 @@ namespace plat {
 class Animator;
 class RoutineScheduler;
 class TweenManager;
-class VirtualTimeSource;
+
+namespace detail {
+// ExternalWork tokens alive (any thread); the frame loop reads it on every frame, skipped ones too.
+inline std::atomic<int> g_externalWork{0};
+} // namespace detail
 
 // ---- 1. Options and life ------------------------------------------------------------------------------------------
 
@@ -133,7 +139,11 @@ public:
     int SkippedFrames() const { return m_skippedFrames; }
     const FrameClock& clock() const { return m_clock; }
     // Seconds of real time since the engine started, read from the installed clock now.
-    double RealtimeNow() const;
+    double RealtimeNow() const {
+        const double now =
+            OwnClockInstalled() ? m_virtualClock->MonotonicSeconds() : Clock::Source().MonotonicSeconds();
+        return now - m_realtimeStart;
+    }
 
     // Internal parts, for the engine's own classes.
     RoutineScheduler& scheduler() { return *m_scheduler; }
@@ -211,8 +221,15 @@ private:
     int SkipIdleFrames(int maxFrames, const std::function<bool()>* done);
     void InstallClock();
     // Whether the installed real-time source is this engine's virtual clock; looked at again only after another
-    // source was installed.
-    bool OwnClockInstalled() const;
+    // source was installed (every frame asks, skipped ones too).
+    bool OwnClockInstalled() const {
+        if (!m_virtualClock) return false;
+        const uint64_t installs = Clock::Installs();
+        if (installs != m_clockInstalls) [[unlikely]]
+            return LookAtInstalledClock(installs);
+        return m_ownClockInstalled;
+    }
+    bool LookAtInstalledClock(uint64_t installs) const;
 
     EngineOptions m_options;
     FrameClock m_clock;
@@ -234,7 +251,7 @@ private:
     uint64_t m_steppersVersion = 0; // bumped by every change of m_steppers
     uint64_t m_serials = 0;         // behaviours the engine came to know
     std::vector<Ref<Behaviour>> m_startQueue;
-    std::vector<Behaviour*> m_held;                   // see Hold
+    std::vector<Behaviour*> m_held;                    // see Hold
     std::vector<std::vector<Behaviour*>*> m_heldLists; // see HeldList
     std::vector<Animator*> m_animators;
     // What the last look at every animator found, kept while none of them changed and the list stayed the same:
@@ -321,7 +338,7 @@ public:
     // Ends the hold before the token goes.
     void Release();
     // Tokens alive now.
-    static int Pending();
+    static int Pending() { return detail::g_externalWork.load(); }
 
 private:
     bool m_held = false;

@@ -15,9 +15,12 @@ namespace {
 struct Queue {
     std::mutex lock;
     std::deque<std::function<void()>> actions;
-    // The size of `actions`, written under the lock: the frame loop asks for it without taking the lock.
-    std::atomic<size_t> count{0};
 };
+
+// The size of `actions`, written under the lock.
+std::atomic<size_t>& Count() {
+    return detail::g_mainThreadQueued;
+}
 
 Queue& GetQueue() {
     static Queue queue;
@@ -30,14 +33,14 @@ void MainThreadQueue::Enqueue(std::function<void()> action) {
     auto& queue = GetQueue();
     std::lock_guard<std::mutex> guard(queue.lock);
     queue.actions.push_back(std::move(action));
-    queue.count.store(queue.actions.size(), std::memory_order_release);
+    Count().store(queue.actions.size(), std::memory_order_release);
 }
 
-int MainThreadQueue::Drain() {
+int MainThreadQueue::DrainQueued() {
     auto& queue = GetQueue();
     int ran = 0;
     for (;;) {
-        if (queue.count.load(std::memory_order_acquire) == 0) break;
+        if (Count().load(std::memory_order_acquire) == 0) break;
         std::function<void()> action;
         {
             // The lock covers only taking one action out: foreign threads never wait for an action to run.
@@ -45,7 +48,7 @@ int MainThreadQueue::Drain() {
             if (queue.actions.empty()) break;
             action = std::move(queue.actions.front());
             queue.actions.pop_front();
-            queue.count.store(queue.actions.size(), std::memory_order_release);
+            Count().store(queue.actions.size(), std::memory_order_release);
         }
         if (!action) continue;
         ++ran;
@@ -63,15 +66,11 @@ int MainThreadQueue::Drain() {
     return ran;
 }
 
-size_t MainThreadQueue::Pending() {
-    return GetQueue().count.load(std::memory_order_acquire);
-}
-
 void MainThreadQueue::Clear() {
     auto& queue = GetQueue();
     std::lock_guard<std::mutex> guard(queue.lock);
     queue.actions.clear();
-    queue.count.store(0, std::memory_order_release);
+    Count().store(0, std::memory_order_release);
 }
 
 } // namespace plat

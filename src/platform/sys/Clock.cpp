@@ -29,8 +29,6 @@ Installed& GetInstalled() {
 
 thread_local std::shared_ptr<RealTimeSource> t_current;
 
-std::atomic<uint64_t> g_installs{0};
-
 } // namespace
 
 SystemTimeSource::SystemTimeSource() : m_startNs(SteadyNs()) {}
@@ -46,10 +44,6 @@ double SystemTimeSource::WallSeconds() const {
 
 VirtualTimeSource::VirtualTimeSource(double wallStart) : m_wallStart(wallStart) {}
 
-void VirtualTimeSource::Advance(double seconds) {
-    if (seconds > 0.0) m_seconds.store(m_seconds.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
-}
-
 RealTimeSource& Clock::Source() {
     auto& installed = GetInstalled();
     std::lock_guard<std::mutex> guard(installed.lock);
@@ -62,11 +56,7 @@ void Clock::SetSource(std::shared_ptr<RealTimeSource> source) {
     auto& installed = GetInstalled();
     std::lock_guard<std::mutex> guard(installed.lock);
     installed.source = source ? std::move(source) : std::make_shared<SystemTimeSource>();
-    g_installs.fetch_add(1, std::memory_order_acq_rel);
-}
-
-uint64_t Clock::Installs() {
-    return g_installs.load(std::memory_order_acquire);
+    detail::g_clockInstalls.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Clock::Reset() {

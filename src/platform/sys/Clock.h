@@ -37,14 +37,23 @@ public:
     explicit VirtualTimeSource(double wallStart = 1767225600.0); // 2026-01-01T00:00:00Z
     double MonotonicSeconds() const override { return m_seconds.load(std::memory_order_acquire); }
     double WallSeconds() const override { return m_wallStart + MonotonicSeconds(); }
-    // Moves the clock forward by `seconds` (ignored when negative).
-    void Advance(double seconds);
+    // Moves the clock forward by `seconds` (ignored when negative). Only the main thread moves it: the frame loop
+    // calls this on every frame, skipped ones included, so it stays an inline load and store.
+    void Advance(double seconds) {
+        if (seconds > 0.0)
+            m_seconds.store(m_seconds.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
+    }
 
 private:
     // Advanced by the main thread, read by any (the local backend's handler threads stamp replies with it).
     std::atomic<double> m_seconds{0.0};
     double m_wallStart;
 };
+
+namespace detail {
+// Clock::SetSource calls so far (read by Clock::Installs, which the frame loop asks on every frame).
+inline std::atomic<uint64_t> g_clockInstalls{0};
+} // namespace detail
 
 // The process-wide real-time source. Defaults to the system clock; tests install a virtual one.
 class Clock {
@@ -56,7 +65,7 @@ public:
     static void Reset();
     // Counts the installations: a reader that remembers which source it found may keep using it while this
     // stays the same, without taking the lock each time.
-    static uint64_t Installs();
+    static uint64_t Installs() { return detail::g_clockInstalls.load(std::memory_order_acquire); }
 };
 
 } // namespace plat
