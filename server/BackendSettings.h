@@ -53,6 +53,9 @@ struct BackendSettings {
     // Statistics: the largest "logs" text of one row, and the rows one device may add in a day.
     size_t maxStatRowBytes = 256u << 10;
     int64_t maxStatRowsPerDay = 5000;
+    // Statistics rows are kept this long after they arrive, and at most this many (the newest); 0 keeps all.
+    int64_t statKeepSeconds = 30 * 86400;
+    int64_t maxStatRows = 20000;
 };
 
 // Fills the content and value configuration paths that are still empty with the packaged ones under the assets

@@ -111,6 +111,9 @@ int64_t DayOf(int64_t seconds) {
 // Replies older than the longest window are swept after this many new ones.
 constexpr int64_t kOnceSweepEvery = 1000;
 constexpr int64_t kOnceKeepSeconds = 7 * 86400;
+// Statistics rows past their retention are swept after this many new ones (and at the first batch of a run, since
+// the embedded backend lives for one game session).
+constexpr int64_t kStatSweepEvery = 500;
 // Draws of a new account's key and invitation code before the login gives up.
 constexpr int kMaxAccountDraws = 8;
 // The write-ahead log: its file is cut back to this size once folded in; the checkpoint thread is woken when it
@@ -593,11 +596,31 @@ bool BackendStore::TakeStatQuota(const std::string& key, int64_t now, int64_t ma
     return s.Bind(key).Bind(DayOf(now)).Bind(maxRowsPerDay).Run() && sqlite3_changes(m_db) > 0;
 }
 
-bool BackendStore::AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs,
-                              int64_t now) {
+void BackendStore::SetStatRetention(StatRetention retention) {
     std::lock_guard guard(m_lock);
-    Stmt s(Prepared("INSERT INTO stats (db, tb, version, logs, received_at) VALUES (?, ?, ?, ?, ?)"));
-    return s.Bind(db).Bind(tb).Bind(version).Bind(logs).Bind(now).Run();
+    m_statRetention = retention;
+}
+
+bool BackendStore::SweepStatsLocked(int64_t now) {
+    bool ok = true;
+    if (m_statRetention.keepSeconds > 0) {
+        Stmt s(Prepared("DELETE FROM stats WHERE received_at < ?"));
+        ok = s.Bind(now - m_statRetention.keepSeconds).Run() && ok;
+    }
+    if (m_statRetention.maxRows > 0) {
+        // Ids only grow, so the newest rows are those of the highest ids.
+        Stmt s(Prepared("DELETE FROM stats WHERE id < (SELECT id FROM stats ORDER BY id DESC LIMIT 1 OFFSET ?)"));
+        ok = s.Bind(m_statRetention.maxRows - 1).Run() && ok;
+    }
+    {
+        // A quota counts one day; yesterday's is kept for a clock that steps back a little.
+        Stmt s(Prepared("DELETE FROM stat_quota WHERE day < ?"));
+        ok = s.Bind(DayOf(now) - 1).Run() && ok;
+    }
+    if (!ok)
+        plat::Log::Error(std::string("BackendStore: old statistics rows could not be deleted: ") +
+                         sqlite3_errmsg(m_db));
+    return ok;
 }
 
 bool BackendStore::EnsureStatRowIds() {
@@ -627,6 +650,12 @@ bool BackendStore::AddStatRows(const std::string& db, const std::string& tb, int
             s.BindNull();
         ok = s.Run() && ok;
         if (!ok) break;
+    }
+    if (ok &&
+        (m_statRowsSinceSweep < 0 || (m_statRowsSinceSweep += static_cast<int64_t>(rows.size())) >= kStatSweepEvery)) {
+        // A sweep that fails leaves the rows for the next one; the batch is stored all the same.
+        SweepStatsLocked(now);
+        m_statRowsSinceSweep = 0;
     }
     if (!Exec(ok ? "COMMIT;" : "ROLLBACK;")) return false;
     return ok;

@@ -107,9 +107,16 @@ public:
     // Counts one statistics row against the day's quota of `key` (a device); false, counting nothing, when the
     // day already holds `maxRowsPerDay` rows of that key.
     bool TakeStatQuota(const std::string& key, int64_t now, int64_t maxRowsPerDay);
-    bool AddStatRow(const std::string& db, const std::string& tb, int version, const std::string& logs, int64_t now);
+    // How long statistics rows are kept and how many at most (the newest); 0 or less lifts that limit.
+    struct StatRetention {
+        int64_t keepSeconds = 30 * 86400;
+        int64_t maxRows = 20000;
+    };
+    void SetStatRetention(StatRetention retention);
     // Stores the rows of one batch in one transaction; a row whose id this table already holds is skipped, so a
-    // batch sent again is stored once. Rows without an id are always stored.
+    // batch sent again is stored once. Rows without an id are always stored. The first batch after the store
+    // opens, and then one every few hundred rows, also deletes in that transaction the rows past the retention
+    // and the quota counts of days gone.
     bool AddStatRows(const std::string& db, const std::string& tb, int version,
                      const std::vector<std::pair<std::optional<std::string>, std::string>>& rows, int64_t now);
     struct StatRow {
@@ -139,6 +146,9 @@ public:
     std::string IntegrityCheck();
 
 private:
+    // Deletes the statistics rows past the retention and the quota counts of days gone; inside the caller's
+    // transaction. False (logged) when a deletion failed.
+    bool SweepStatsLocked(int64_t now);
     BackendStore() = default;
     bool Exec(const char* sql);
     // Whether the database holds any table (true when it cannot tell).
@@ -173,6 +183,8 @@ private:
     RandomBytes m_random;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements; // prepared once, reset after each use
     int64_t m_onceWrites = 0;                                     // since the last sweep of old replies
+    StatRetention m_statRetention;
+    int64_t m_statRowsSinceSweep = -1; // rows stored since the last sweep of old statistics; -1: none yet
     std::thread m_checkpointer;
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;

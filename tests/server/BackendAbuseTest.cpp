@@ -290,6 +290,55 @@ TEST_F(BackendAbuseTest, StatisticsRowsAreCappedInSizeAndPerDevicePerDay) {
     EXPECT_EQ(stat(tokenA, 10), 0) << "a new day, a new quota";
 }
 
+// Statistics rows are kept for a window of age and count: the first batch of each run, and then one every few
+// hundred rows, deletes those past it in the batch's own transaction, so a store that lives for short sessions (the
+// embedded backend of each game) stays bounded as well as one that runs for long.
+TEST(BackendStatRetention, RowsPastTheirAgeOrCountGoAtARunsFirstBatchAndThenEveryFewHundredRows) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("backend.sqlite");
+    const BackendStore::StatRetention retention{100, 50};
+    int next = 0;
+    auto add = [&](BackendStore& store, int count, int64_t now) {
+        std::vector<std::pair<std::optional<std::string>, std::string>> rows;
+        for (int i = 0; i < count; ++i, ++next) rows.emplace_back("id-" + std::to_string(next), std::to_string(next));
+        ASSERT_TRUE(store.AddStatRows("d", "t", 1, rows, now));
+    };
+    auto open = [&] {
+        auto store = BackendStore::Open(path);
+        EXPECT_TRUE(store);
+        if (store) store->SetStatRetention(retention);
+        return store;
+    };
+    auto oldest = [](BackendStore& store) { return store.StatRows().front().logs; };
+
+    auto store = open();
+    ASSERT_TRUE(store);
+    add(*store, 40, 1000);
+    add(*store, 40, 1000);
+    EXPECT_EQ(store->StatRowCount(), 80) << "within a run, a sweep waits for a few hundred rows";
+
+    store = open(); // the next boot
+    add(*store, 5, 1000);
+    EXPECT_EQ(store->StatRowCount(), 50) << "a run's first batch keeps the newest rows";
+    EXPECT_EQ(oldest(*store), "35");
+
+    add(*store, 500, 1050);
+    EXPECT_EQ(store->StatRowCount(), 50) << "and so does the batch that makes a few hundred rows";
+    EXPECT_EQ(oldest(*store), "535");
+
+    add(*store, 10, 1200);
+    store = open();
+    add(*store, 1, 1200);
+    EXPECT_EQ(store->StatRowCount(), 11) << "rows older than the window are gone";
+    EXPECT_EQ(oldest(*store), "585");
+    EXPECT_EQ(store->IntegrityCheck(), "ok");
+
+    store = open();
+    store->SetStatRetention({0, 0});
+    add(*store, 100, 1'000'000);
+    EXPECT_EQ(store->StatRowCount(), 111) << "no limit: every row is kept";
+}
+
 TEST_F(BackendAbuseTest, TheDatabaseIsReadableByItsOwnerOnly) {
     testing_support::TempDir dir;
     const std::string path = dir.File("backend.sqlite");
