@@ -11,9 +11,11 @@ namespace bench_support {
 
 class BenchFolder {
 public:
-    explicit BenchFolder(const std::string& name) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("tapblast-bench-" + name + "-XXXXXX")).string();
+    // Under `base` when one is given, else under the temporary directory.
+    explicit BenchFolder(const std::string& name, const std::filesystem::path& base = {}) {
+        std::error_code ec;
+        const std::filesystem::path under = base.empty() ? std::filesystem::temp_directory_path(ec) : base;
+        std::string pattern = (under / ("tapblast-bench-" + name + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
     ~BenchFolder() {

@@ -7,6 +7,7 @@
 #include "app/GameBoot.h"
 #include "platform/sys/Log.h"
 
+#include "BenchFolder.h"
 #include "SyncCount.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +24,13 @@ void BM_BootFreshDataDirToMainView(benchmark::State& state) {
     plat::Log::SetEcho(false);
     // $TAPBLAST_BENCH_DIR puts the data directory elsewhere (a RAM disk shows the boot without the disk's syncs).
     const char* base = std::getenv("TAPBLAST_BENCH_DIR");
-    const auto root = (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-                      "tapblast_bench_boot";
+    const bench_support::BenchFolder folder("boot",
+                                            base && *base ? std::filesystem::path(base) : std::filesystem::path());
+    if (folder.Path().empty()) {
+        state.SkipWithError("no folder for the data directories");
+        return;
+    }
+    const std::filesystem::path root = folder.Path();
     int run = 0;
     double frames = 0;
     long syncs = 0, mainSyncs = 0, laterSyncs = 0;
@@ -53,7 +59,6 @@ void BM_BootFreshDataDirToMainView(benchmark::State& state) {
         laterSyncs += sync_count::All() - allBefore;
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(root);
     const double runs = static_cast<double>(std::max(run, 1));
     state.counters["frames"] = benchmark::Counter(frames / runs);
     state.counters["syncs"] = benchmark::Counter(static_cast<double>(syncs) / runs);

@@ -18,6 +18,8 @@
 #include "sdk/device/SDK.h"
 #include "server/BackendServer.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,7 +39,7 @@ class Harness {
 public:
     Harness() {
         plat::Log::SetEcho(false);
-        m_content = (std::filesystem::temp_directory_path() / "tapblast_bench_login_content.json").string();
+        m_content = m_folder.Path() + "/content.json";
         std::ofstream(m_content) << kContent;
         tapblast::server::BackendSettings settings;
         settings.contentPath = m_content;
@@ -47,7 +49,6 @@ public:
     ~Harness() {
         plat::HttpClient::Shutdown();
         m_server->Stop();
-        std::filesystem::remove(m_content);
     }
     bool ok() const { return m_ok; }
 
@@ -82,6 +83,7 @@ public:
     }
 
 private:
+    bench_support::BenchFolder m_folder{"login"}; // removed after everything else, with what it holds
     std::string m_content;
     std::unique_ptr<tapblast::server::BackendServer> m_server;
     bool m_ok = false;

@@ -15,6 +15,8 @@
 #include "sdk/device/PhoneInfoWrapper.h"
 #include "server/BackendServer.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,7 +36,7 @@ public:
         plat::Prefs::Reset();
         PhoneInfoWrapper::Reset();
         BIReporter::Reset();
-        m_pending = (std::filesystem::temp_directory_path() / "tapblast_bench_bi_pending.dat").string();
+        m_pending = m_folder.Path() + "/bi_pending.dat";
         BIReporter::settings().pendingPath = m_pending;
         BIReporter::settings().flushIntervalSeconds = 1e6f;
         BIReporter::settings().saveIntervalSeconds = 1e6f;
@@ -56,12 +58,12 @@ public:
         BIReporter::Reset();
         if (m_server) m_server->Stop();
         TWConfig::Reset();
-        std::filesystem::remove(m_pending);
     }
     bool ok() const { return m_ok; }
     plat::Engine& engine() { return m_engine; }
 
 private:
+    bench_support::BenchFolder m_folder{"reporting"}; // removed after everything else, with what it holds
     plat::Engine m_engine;
     std::string m_pending;
     std::unique_ptr<tapblast::server::BackendServer> m_server;

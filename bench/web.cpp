@@ -10,6 +10,8 @@
 #include "support/TestImages.h"
 #include "web/WebImageManager.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -56,8 +58,12 @@ game::WebImageManager& Fill(const std::string& dir, int count) {
 }
 
 void BM_MemoryCacheHit(benchmark::State& state) {
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/tapblast_bench_web";
-    std::filesystem::create_directories(dir);
+    const bench_support::BenchFolder folder("web");
+    const std::string dir = folder.Path();
+    if (dir.empty()) {
+        state.SkipWithError("no folder for the pictures");
+        return;
+    }
     plat::Paths::SetPersistentDataPath(dir + "/data");
     plat::Engine engine;
     auto& manager = Fill(dir, 1);
@@ -71,14 +77,17 @@ void BM_MemoryCacheHit(benchmark::State& state) {
     benchmark::DoNotOptimize(answered);
     game::WebImageManager::Reset();
     plat::Engine::Reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MemoryCacheHit)->Unit(benchmark::kMicrosecond);
 
 // The memory of 100 cached 128x128 pictures (pixels kept as their textures), reported as a counter.
 void BM_HundredCachedPictures(benchmark::State& state) {
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/tapblast_bench_web100";
-    std::filesystem::create_directories(dir);
+    const bench_support::BenchFolder folder("web100");
+    const std::string dir = folder.Path();
+    if (dir.empty()) {
+        state.SkipWithError("no folder for the pictures");
+        return;
+    }
     plat::Paths::SetPersistentDataPath(dir + "/data");
     plat::Engine engine;
     size_t bytes = 0;
@@ -92,7 +101,6 @@ void BM_HundredCachedPictures(benchmark::State& state) {
     }
     state.counters["cached_pictures_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     plat::Engine::Reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HundredCachedPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
