@@ -183,4 +183,26 @@ TEST_F(WaterfallPage, APreloadedPageShowsAtOnceAndIsReplacedAfterItCloses) {
     EXPECT_NE(loader.Spawn(url), used);
 }
 
+// A page preloaded hidden that closes itself after a few seconds (a short offer) counts them from when its
+// screen shows it, and then closes the screen and pays as the button would.
+TEST_F(WaterfallPage, APreloadedPageThatClosesItselfCountsFromWhenItShows) {
+    testing_support::LogCapture log;
+    const auto url = Url("<meta http-equiv=\"refresh\" content=\"3;url=js://close\">", 2);
+    auto& loader = game::WebViewPreLoader::Instance();
+    loader.PreLoad(url);
+    engine->RunFrames(2);
+    ASSERT_TRUE(loader.HasReady(url.url));
+    engine->RunFor(10.0); // hidden all this time: the page waits
+    auto* panel = Open(url, true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->fromPreloader());
+    engine->RunFor(2.5);
+    EXPECT_TRUE(PanelOpen()) << "shown for 2.5 s of the page's 3";
+    EXPECT_EQ(rewards, 0);
+    engine->RunFor(1.0);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_FALSE(log.Contains("Coroutine couldn't be started"));
+}
+
 } // namespace

@@ -135,6 +135,7 @@ void WebView::Load(const std::string& address) {
         return;
     }
     const unsigned generation = ++m_generation;
+    m_refreshDue = false;
     m_url = url;
     m_loading = true;
     ++m_loadCount;
@@ -211,16 +212,35 @@ void WebView::Finish(unsigned generation, const std::string& url, int status, st
 void WebView::FollowRefresh() {
     const auto refresh = FindRefresh(m_content);
     if (!refresh) return;
-    if (refresh->seconds <= 0.0)
+    if (refresh->seconds <= 0.0) {
         Load(refresh->url);
-    else
-        StartCoroutine(Refresh(m_generation, refresh->seconds, refresh->url));
+        return;
+    }
+    m_refreshDue = true;
+    StartRefresh();
+}
+
+void WebView::StartRefresh() {
+    // A hidden object runs no routine (and stops its own when it is hidden): the count starts again when shown.
+    if (!m_refreshDue || m_refreshRoutine.IsRunning() || Going() || !gameObject()->activeInHierarchy()) return;
+    const auto refresh = FindRefresh(m_content);
+    if (!refresh || refresh->seconds <= 0.0) {
+        m_refreshDue = false;
+        return;
+    }
+    m_refreshRoutine = StartCoroutine(Refresh(m_generation, refresh->seconds, refresh->url));
+}
+
+void WebView::OnEnable() {
+    StartRefresh();
 }
 
 Routine WebView::Refresh(unsigned generation, double seconds, std::string target) {
     WaitForSecondsRealtime wait(static_cast<float>(seconds));
     co_await wait;
-    if (generation == m_generation) Load(target);
+    if (generation != m_generation) co_return;
+    m_refreshDue = false;
+    Load(target);
 }
 
 bool WebView::Going() const {

@@ -4,7 +4,8 @@
 // turns a navigation to a registered URL scheme ("js://close") into a message, asks its should-close handler
 // before it closes, and keeps a page cache of its own and one cookie jar for all views. A page asks for a later
 // navigation with an HTML refresh (`<meta http-equiv="refresh" content="3;url=js://close">`), counted in real
-// time. It sends its own user agent. Main thread only; replies reach it through the main-thread queue.
+// time while the view's object is active: a page loaded hidden (preloaded) counts from when it is shown. It sends its
+// own user agent. Main thread only; replies reach it through the main-thread queue.
 //
 // Sections: 1. Records and handlers  2. Global settings  3. The view
 
@@ -105,11 +106,14 @@ public:
     size_t cachedPages() const { return m_cache.size(); }
     int loadCount() const { return m_loadCount; }
 
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
     void Finish(unsigned generation, const std::string& url, int status, std::string body, std::string error);
     void FollowRefresh();
+    // Starts the count of the page's refresh when one is due and the object is active.
+    void StartRefresh();
     bool Going() const;
     Routine Refresh(unsigned generation, double seconds, std::string target);
 
@@ -121,6 +125,8 @@ private:
     bool m_external = false;
     int m_loadCount = 0;
     unsigned m_generation = 0;
+    bool m_refreshDue = false; // the page's timed refresh has not navigated yet
+    RoutineHandle m_refreshRoutine;
     WebViewFrame m_frame;
     std::vector<std::string> m_schemes;
     std::map<std::string, std::string> m_cache; // URL -> page text of a 200 reply

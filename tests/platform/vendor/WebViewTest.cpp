@@ -99,6 +99,39 @@ TEST_F(WebViewTest, APageRefreshNavigatesAfterItsDelayOnTheClock) {
     EXPECT_EQ(finished, (std::vector<std::string>{"200 " + first, "200 " + second}));
 }
 
+// A page loaded while its view is hidden (a preloaded page) counts its refresh from when the view is shown, and a
+// view hidden during the count counts again when shown: a hidden object runs no routine.
+TEST_F(WebViewTest, AHiddenViewCountsItsPagesRefreshOnceShown) {
+    testing_support::LogCapture log;
+    const std::string page = Page("close.html", R"(<meta http-equiv="refresh" content="3;url=js://close">)");
+    struct Case {
+        const char* what;
+        double shownBeforeHiding; // seconds of the count that pass before the view is hidden; <0: hidden from the load
+    };
+    const Case cases[] = {{"loaded hidden", -1.0}, {"hidden during the count", 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        view->Load(page);
+        if (c.shownBeforeHiding < 0.0) view->gameObject()->SetActive(false);
+        engine->Tick();
+        if (c.shownBeforeHiding >= 0.0) {
+            engine->RunFor(c.shownBeforeHiding);
+            view->gameObject()->SetActive(false);
+        }
+        engine->RunFor(5.0);
+        EXPECT_TRUE(messages.empty()) << "a hidden page does not navigate";
+        view->gameObject()->SetActive(true);
+        engine->RunFor(2.9);
+        EXPECT_TRUE(messages.empty());
+        engine->RunFor(0.2);
+        EXPECT_EQ(messages, std::vector<std::string>{"close"});
+        engine->RunFor(5.0);
+        EXPECT_EQ(messages.size(), 1u) << "the refresh navigates once";
+    }
+    EXPECT_FALSE(log.Contains("Coroutine couldn't be started"));
+}
+
 TEST(WebPage, ReadsRefreshTolerantly) {
     struct Case {
         const char* html;
