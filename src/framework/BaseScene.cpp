@@ -86,13 +86,15 @@ void BaseScene::ClosePopup() {
     currentPanels.pop_back();
     if (!panel) return;
     plat::Ref<plat::Image> image(panel->GetComponent<plat::Image>());
-    StartCoroutine(Fade(image, 0.0f, kFadeTime, [panel] {
+    const plat::Canvas* layer = panel->GetComponent<plat::Canvas>();
+    const int order = layer ? layer->sortingOrder() : 0;
+    StartCoroutine(Fade(image, 0.0f, kFadeTime, [panel, order] {
         // A popup still playing its closing animation outlives its panel: it moves up, where it is.
         if (plat::Transform* t = panel ? panel->transform() : nullptr) {
             while (t->childCount() > 0) t->GetChild(0)->SetParent(t->parent(), true);
         }
         plat::Destroy(panel);
-        PanelManager::instance().RefreshCurSortingOrder();
+        PanelManager::instance().RefreshCurSortingOrder(order);
     }));
 }
 

@@ -30,7 +30,7 @@ void PanelManager::DropIfGone(const std::string& panelName) {
     const auto it = m_panels.find(panelName);
     if (it == m_panels.end() || it->second.panel) return;
     // Its object was destroyed behind the manager's back; a dead entry would block the name for good.
-    if (it->second.ctlSortingOrder) curSortingOrder -= kSortingStep;
+    if (it->second.heldOrder) GiveBack(*it->second.heldOrder);
     m_panels.erase(it);
 }
 
@@ -41,12 +41,17 @@ BasePanel* PanelManager::Open(const std::optional<std::string>& panelName, int r
     obj->transform()->SetParent(m_rootCanvas.Get(), false);
     BasePanel* panel = take(obj);
     panel->Initialize(panelName.value_or(std::string()), obj);
+    std::optional<int> held;
     if (!panel->prefabCtlSortingOrder) {
         const int order = GetNextSortingOrder(sortingOrder);
         panel->ctlSortingOrder = sortingOrder == 0;
         panel->SetSortingOrder(order);
+        held = order;
+        // A caller's order counts as held too, so the next screen from the counter opens above it. A panel without
+        // a name is never closed through the manager: its order stays held.
+        if (!panel->ctlSortingOrder) Hold(order);
     }
-    if (panelName) m_panels[*panelName] = Entry{plat::Ref<BasePanel>(panel), panel->ctlSortingOrder};
+    if (panelName) m_panels[*panelName] = Entry{plat::Ref<BasePanel>(panel), held};
     panel->Show();
     return panel;
 }
@@ -56,14 +61,31 @@ void PanelManager::HidePanel(const std::string& panelName) {
     if (it == m_panels.end()) return;
     Entry entry = it->second;
     m_panels.erase(it);
-    if (entry.ctlSortingOrder) curSortingOrder -= kSortingStep;
+    if (entry.heldOrder) GiveBack(*entry.heldOrder);
     if (BasePanel* panel = entry.panel.Get()) panel->Hide();
 }
 
 int PanelManager::GetNextSortingOrder(int sortingOrder) {
     if (sortingOrder != 0) return sortingOrder;
-    curSortingOrder += kSortingStep;
-    return curSortingOrder;
+    const int order = curSortingOrder + kSortingStep;
+    Hold(order);
+    return order;
+}
+
+void PanelManager::RefreshCurSortingOrder(int order) {
+    GiveBack(order);
+}
+
+void PanelManager::Hold(int order) {
+    m_heldOrders.insert(order);
+    curSortingOrder = std::max(curSortingOrder, order);
+}
+
+void PanelManager::GiveBack(int order) {
+    if (const auto it = m_heldOrders.find(order); it != m_heldOrders.end()) m_heldOrders.erase(it);
+    // Down to the highest order still held, never below it: a screen closed beneath another leaves the counter
+    // where the one above it stands.
+    curSortingOrder = m_heldOrders.empty() ? 0 : *m_heldOrders.rbegin();
 }
 
 int PanelManager::GetTopSortingOrder() const {
@@ -80,6 +102,8 @@ void PanelManager::HideAllPanels() {
     auto panels = std::move(m_panels);
     m_panels.clear();
     for (auto& [name, entry] : panels) {
+        if (entry.heldOrder)
+            if (const auto it = m_heldOrders.find(*entry.heldOrder); it != m_heldOrders.end()) m_heldOrders.erase(it);
         if (BasePanel* panel = entry.panel.Get()) panel->Hide();
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // PanelManager: opens and closes the game's screens by name, keeps at most one open panel per name and hands
-// out sorting orders in steps of 100 from one counter that the board's popups share. Main thread only.
+// out sorting orders in steps of 100 from one counter that the board's popups share. The counter stands at the
+// highest order still held, so a screen or popup opened later always lies above every one still open, whichever
+// closed in between. Main thread only.
 
 #include "framework/BasePanel.h"
 #include "framework/Manager.h"
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -44,18 +47,19 @@ public:
     // receives them in place (it is not shown again), so it goes on with the latest ones.
     template <PanelWithArgs T>
     T* ShowPanel(const std::optional<std::string>& panelName, int resId, int sortingOrder, typename T::Args args);
-    // Closes the named panel: the order step back when it took one, Hide, out of the table. Unknown: nothing.
+    // Closes the named panel: its order given back, Hide, out of the table. Unknown: nothing.
     void HidePanel(const std::string& panelName);
-    // 0 advances the counter by 100 and answers it; any other order is answered as it is.
+    // 0 answers one step above the counter and holds that order until it is given back (a panel's by HidePanel, a
+    // board popup's by RefreshCurSortingOrder); any other order is answered as it is.
     int GetNextSortingOrder(int sortingOrder);
-    // The counter goes back by 100.
-    void RefreshCurSortingOrder() { curSortingOrder -= kSortingStep; }
+    // Gives back an order that GetNextSortingOrder(0) answered (a board popup's, when its panel goes); the counter
+    // comes down to the highest order still held.
+    void RefreshCurSortingOrder(int order);
+    // The highest order still held (0 with none), unless HideAllPanels left it higher.
     int GetCurSortingOrder() const { return curSortingOrder; }
-    // The highest sorting order among the open panels' own canvases (0 with none): a screen that must cover
-    // whatever is open asks for one step above it, since steps given back by closed panels can leave the counter
-    // below a panel still open.
+    // The highest sorting order among the open panels' own canvases (0 with none).
     int GetTopSortingOrder() const;
-    // Hides every open panel and empties the table; the counter is not rewound.
+    // Hides every open panel and empties the table, giving their orders back; the counter is not rewound.
     void HideAllPanels();
     // The object name of every open panel, to the error log.
     void ShowAllPanelsName() const;
@@ -67,15 +71,18 @@ public:
 private:
     struct Entry {
         plat::Ref<BasePanel> panel;
-        bool ctlSortingOrder = false;
+        std::optional<int> heldOrder; // the order it holds: from the counter, or a caller's
     };
-    // Forgets a recorded panel whose object went without HidePanel (a scene unload), giving back its step.
+    // Forgets a recorded panel whose object went without HidePanel (a scene unload), giving back its order.
     void DropIfGone(const std::string& panelName);
+    void Hold(int order);
+    void GiveBack(int order);
     BasePanel* Open(const std::optional<std::string>& panelName, int resId, int sortingOrder,
                     const std::function<BasePanel*(plat::GameObject*)>& take);
 
     plat::Ref<plat::Transform> m_rootCanvas;
     int curSortingOrder = 0;
+    std::multiset<int> m_heldOrders; // of open panels and board popups
     std::map<std::string, Entry> m_panels;
 };
 

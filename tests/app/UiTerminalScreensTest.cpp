@@ -91,28 +91,40 @@ TEST_F(UiTerminalScreensTest, EveryScreenIsReadableAtBothSizes) {
         {"main view", "boot\n", "Level 1"},
         {"settings", "press MainView/settingBtn\nwait 1\n", "Sound"},
         // The history button says what it opens; a locked row's level stands right after its words.
-        {"withdraw screen", "press SettingView/Button_close\nwait 1\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
-         "Unlocks at level [0-9]+", {"Records"}},
+        {"withdraw screen",
+         "press SettingView/Button_close\nwait 1\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
+         "Unlocks at level [0-9]+",
+         {"Records"}},
         // The entry's goal counter names the goal the level sets, under the centred "Goals". Under a script of 0s
         // the interstitial before the entry fills and plays its five seconds first.
         {"level entry", "restart\npress MainView/playBtn\nwait 7\n", "yellow 12", {"Goals", "yellow"}, {}, "yellow 12"},
         // The level screen's own display names the level, the moves, the score and what is left of the goal;
         // the board under it adds its stars, and repeats none of them.
-        {"a level", "press GameEnterView/Button_PlayNormalState\nwait 1\n", "yellow 12 left", {"Moves", "Score", "Goals", "yellow", "Shovel", "Stars"}},
+        {"a level",
+         "press GameEnterView/Button_PlayNormalState\nwait 1\n",
+         "yellow 12 left",
+         {"Moves", "Score", "Goals", "yellow", "Shovel", "Stars"}},
         {"the wheel", "tap d4\nwaitfor Level Complete!\nwait 5\n", "SPIN", {}, frame},
         // The loss popup counts what the level collected, which its reward (in the currency) is worth; the board
         // beneath it shows none of its frame beside it.
-        // Back on the main view, the withdraw screen and the next level's entry cover it although their canvases
-        // now share its order: neither the main view's texts nor its balance show over them.
+        // Back on the main view, the withdraw screen and the next level's entry cover it: neither the main view's
+        // texts nor its balance (its own canvas, one order above the main view) show over them.
         {"the withdraw screen after a level",
-         "press SpinWheelSettlement/Btn_Spin\nwaitfor MainView\nwait 2\npress MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
-         "Records\n( *\n)* *Cash\n *[0-9]+\\.[0-9]{2}\n", {"Records"}, {"TAP BLAST"}},
-        {"the next level's entry", "press WithdrawView/Button_back\nwait 1\npress MainView/playBtn\nwait 1\n",
-         "Play", {"Level 2"}, {"TAP BLAST", "Settings", "Connect FB", "$"}},
+         "press SpinWheelSettlement/Btn_Spin\nwaitfor MainView\nwait 2\npress "
+         "MainView/withdrawState/WithdrawStateCard(Clone)\nwait 1\n",
+         "Records\n( *\n)* *Cash\n *[0-9]+\\.[0-9]{2}\n",
+         {"Records"},
+         {"TAP BLAST"}},
+        {"the next level's entry",
+         "press WithdrawView/Button_back\nwait 1\npress MainView/playBtn\nwait 1\n",
+         "Play",
+         {"Level 2"},
+         {"TAP BLAST", "Settings", "Connect FB", "$"}},
         {"the loss popup",
-         "press GameEnterView/Button_PlayNormalState\nwait 1\n" +
-             lossToLevelTwo + "waitfor GameLoseView\nwait 2\n",
-         "green 0 collected(.|\n)*\\$[0-9]+\\.[0-9]{2}", {"green"}, frame},
+         "press GameEnterView/Button_PlayNormalState\nwait 1\n" + lossToLevelTwo + "waitfor GameLoseView\nwait 2\n",
+         "green 0 collected(.|\n)*\\$[0-9]+\\.[0-9]{2}",
+         {"green"},
+         frame},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);

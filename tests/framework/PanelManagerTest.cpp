@@ -93,7 +93,7 @@ TEST_F(PanelManagerTest, TwoPanelsOpenInOrderAndCloseAtTheEndOfTheFrame) {
 
     plat::Ref<plat::GameObject> aObj(a->gameObject());
     pm().HidePanel("PanelA");
-    EXPECT_EQ(pm().GetCurSortingOrder(), 100);
+    EXPECT_EQ(pm().GetCurSortingOrder(), 200) << "B still holds its order";
     EXPECT_EQ(pm().GetPanel("PanelA"), nullptr);
     EXPECT_TRUE(aObj) << "still there until the end of the frame";
     plat::Engine::Current().Tick();
@@ -144,7 +144,7 @@ TEST_F(PanelManagerTest, OrdersFollowTheTemplateAndTheCaller) {
     const Case cases[] = {
         {"own canvas keeps its order", 62, 0, 5000, 0},
         {"own canvas ignores a caller's order", 62, 300, 5000, 0},
-        {"a caller's order is used as given", 60, 300, 300, 0},
+        {"a caller's order is used as given, and held", 60, 300, 300, 300},
         {"order 0 takes a step", 60, 0, 100, 100},
     };
     for (const auto& c : cases) {
@@ -155,21 +155,71 @@ TEST_F(PanelManagerTest, OrdersFollowTheTemplateAndTheCaller) {
         EXPECT_EQ(OrderOf(panel), c.expectedOrder) << c.what;
         EXPECT_EQ(pm().GetCurSortingOrder(), c.counterAfterOpen) << c.what;
         pm().HidePanel("P");
-        EXPECT_EQ(pm().GetCurSortingOrder(), 0) << c.what << ": closing gives back only a step it took";
+        EXPECT_EQ(pm().GetCurSortingOrder(), 0) << c.what << ": closing gives back the order it held";
     }
 }
 
-TEST_F(PanelManagerTest, TheCounterCountsStepsNotPositions) {
+// Whatever closes in between, a screen or board popup opened later lies above every one still open: two open
+// screens never share an order (among equals the deeper controls of the lower one would draw over and take the taps
+// of the upper one).
+TEST_F(PanelManagerTest, WhateverClosedBeneathTheNextScreenOpensAboveEveryOneStillOpen) {
+    struct Step {
+        const char* what;
+        const char* open;  // a panel opened with order 0, or "popup" for a board popup, or null
+        const char* close; // a panel closed, or "popup" for the last board popup, or null
+        int explicitOrder; // the order the opened panel asks for (0: from the counter)
+        int expectedOrder; // of the one opened
+        int counterAfter;
+    };
+    const Step steps[] = {
+        {"main view", "Main", nullptr, 0, 100, 100},
+        {"level entry", "Entry", nullptr, 0, 200, 200},
+        {"main view closes beneath the entry", nullptr, "Main", 0, 0, 200},
+        {"loading cover", "Cover", nullptr, 0, 300, 300},
+        {"entry closes beneath the cover", nullptr, "Entry", 0, 0, 300},
+        {"level screen", "Level", nullptr, 0, 400, 400},
+        {"cover closes beneath the level", nullptr, "Cover", 0, 0, 400},
+        {"a board popup over the level", "popup", nullptr, 0, 500, 500},
+        {"a screen over the popup", "Lose", nullptr, 0, 600, 600},
+        {"the popup closes beneath it", nullptr, "popup", 0, 0, 600},
+        {"a screen at a caller's order", "Wheel", nullptr, 900, 900, 900},
+        {"the next one from the counter is above it", "Tips", nullptr, 0, 1000, 1000},
+        {"closing the top comes down to the next held", nullptr, "Tips", 0, 0, 900},
+        {"and further", nullptr, "Wheel", 0, 0, 600},
+        {"the rest", nullptr, "Lose", 0, 0, 400},
+        {"the last", nullptr, "Level", 0, 0, 0},
+    };
+    std::vector<int> popups;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.open != nullptr && std::string(s.open) == "popup") {
+            popups.push_back(pm().GetNextSortingOrder(0));
+            EXPECT_EQ(popups.back(), s.expectedOrder);
+        } else if (s.open != nullptr) {
+            auto* panel = pm().ShowPanel<RecordingPanel>(s.open, 60, s.explicitOrder);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(OrderOf(panel), s.expectedOrder);
+        }
+        if (s.close != nullptr && std::string(s.close) == "popup") {
+            pm().RefreshCurSortingOrder(popups.back());
+            popups.pop_back();
+        } else if (s.close != nullptr) {
+            pm().HidePanel(s.close);
+        }
+        EXPECT_EQ(pm().GetCurSortingOrder(), s.counterAfter);
+    }
+}
+
+TEST_F(PanelManagerTest, HidingAllDoesNotRewindTheCounter) {
     pm().ShowPanel<RecordingPanel>("A", 60, 0);
-    auto* b = pm().ShowPanel<RecordingPanel>("B", 61, 0);
-    pm().HidePanel("A");
-    auto* c = pm().ShowPanel<RecordingPanel>("C", 60, 0);
-    EXPECT_EQ(OrderOf(c), OrderOf(b)) << "the same order as the one still open";
-    EXPECT_EQ(OrderOf(c), 200);
+    pm().ShowPanel<RecordingPanel>("B", 61, 0);
     pm().HideAllPanels();
     EXPECT_EQ(pm().GetCurSortingOrder(), 200) << "hiding all does not rewind";
+    EXPECT_EQ(pm().GetPanel("A"), nullptr);
     EXPECT_EQ(pm().GetPanel("B"), nullptr);
-    EXPECT_EQ(pm().GetPanel("C"), nullptr);
+    EXPECT_EQ(OrderOf(pm().ShowPanel<RecordingPanel>("C", 60, 0)), 300);
+    pm().HidePanel("C");
+    EXPECT_EQ(pm().GetCurSortingOrder(), 0) << "nothing is held any more";
 }
 
 TEST_F(PanelManagerTest, APanelWithoutANameIsNeverRecorded) {

@@ -36,10 +36,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <unordered_map>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace game {
 
@@ -60,9 +58,6 @@ struct UiPiece {
     plat::Rect rect;
     const plat::GameObject* object = nullptr;
     const plat::GameObject* canvas = nullptr; // the canvas it draws into
-    const plat::GameObject* screen = nullptr; // the screen (panel) it belongs to: the outermost canvas of its own
-    int screenOrder = 0;
-    int screenIndex = 0;
 };
 
 // The box colour of an image: its colour, tinting its sprite's main colour where the atlas names one.
@@ -82,26 +77,12 @@ const plat::Canvas* CanvasOf(const plat::GameObject* obj) {
     return nullptr;
 }
 
-// The outermost canvas with an order of its own under the root canvas (a screen or a popup), else the root's.
-const plat::Canvas* ScreenOf(const plat::GameObject* obj) {
-    const plat::Canvas* screen = nullptr;
-    for (const plat::Transform* t = obj->transform(); t != nullptr; t = t->parent()) {
-        auto* canvas = t->gameObject()->GetComponent<plat::Canvas>();
-        if (canvas == nullptr) continue;
-        if (t->parent() == nullptr) return screen ? screen : canvas;
-        if (canvas->overrideSorting()) screen = canvas;
-    }
-    return screen;
-}
-
 void Collect(const plat::GameObject* obj, std::vector<UiPiece>& out, int& index) {
     if (obj == nullptr || !obj->activeInHierarchy() || obj->IsDestroyRequested()) return;
     if (auto* rect = obj->GetComponent<plat::RectTransform>()) {
         const plat::Canvas* canvas = CanvasOf(obj);
-        const plat::Canvas* screen = ScreenOf(obj);
         out.push_back(UiPiece{canvas ? canvas->sortingOrder() : 0, index++, rect->GetWorldRect(), obj,
-                              canvas ? canvas->gameObject() : nullptr, screen ? screen->gameObject() : nullptr,
-                              screen ? screen->sortingOrder() : 0, 0});
+                              canvas ? canvas->gameObject() : nullptr});
     }
     for (int i = 0; i < obj->transform()->childCount(); ++i)
         Collect(obj->transform()->GetChild(i)->gameObject(), out, index);
@@ -267,19 +248,8 @@ void UiTerminalView::Layout() {
     if (plat::Engine* engine = plat::Engine::CurrentOrNull())
         for (plat::Transform* root : engine->roots())
             if (root->gameObject()->GetComponent<plat::Canvas>()) Collect(root->gameObject(), pieces, index);
-    // Screens in their order (one later in the hierarchy over one of the same order), and within a screen its
-    // canvases in theirs: a screen's own inner canvas (its balance, its coins) shows over that screen, never over
-    // a popup that opened above it with the same order.
-    std::unordered_map<const plat::GameObject*, int> screenIndex;
-    for (const UiPiece& p : pieces)
-        if (p.object == p.screen) screenIndex.emplace(p.screen, p.index);
-    for (UiPiece& p : pieces) {
-        const auto it = screenIndex.find(p.screen);
-        p.screenIndex = it != screenIndex.end() ? it->second : p.index;
-    }
     std::stable_sort(pieces.begin(), pieces.end(), [](const UiPiece& a, const UiPiece& b) {
-        return std::tie(a.screenOrder, a.screenIndex, a.order, a.index) <
-               std::tie(b.screenOrder, b.screenIndex, b.order, b.index);
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
 
     const float sw = static_cast<float>(std::max(1, plat::Screen::width()));

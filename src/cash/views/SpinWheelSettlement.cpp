@@ -113,12 +113,8 @@ void SpinWheelSector::Fire(const char* trigger, void (SpinWheelSector::*step)())
 SpinWheelSettlement* SpinWheelSettlement::CreateView(const std::vector<CollectBlockGoal>& goals, int stars,
                                                      int level) {
     RegisterCashViewComponents();
-    // Above the level screen it pays for, whatever steps the counter has been given back. Not order 0: entering
-    // the level gave the counter two steps back (the main view and the loading cover closed under the level), so
-    // order 0 would give the in-level screen's own order, and among equal orders its deeper controls take the taps.
-    PanelManager& panels = PanelManager::instance();
-    const int order = std::max(panels.GetCurSortingOrder(), panels.GetTopSortingOrder()) + PanelManager::kSortingStep;
-    auto* panel = panels.ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, order, {goals, stars, level});
+    auto* panel =
+        PanelManager::instance().ShowPanel<SpinWheelSettlement>(m_viewName, m_reaId, 0, {goals, stars, level});
     if (panel == nullptr) plat::Log::Error("SpinWheelSettlement: the panel's template cannot be made");
     return panel;
 }

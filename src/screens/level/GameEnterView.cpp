@@ -144,8 +144,7 @@ void LevelEntryPopup::OnAdplayBtn() {
 // ---- Level entry and retry ----------------------------------------------------------------------------------
 
 GameEnterView* GameEnterView::CreateView(bool first) {
-    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId,
-                                                             levelflow::OrderOverLevel(), {first});
+    return PanelManager::instance().ShowPanel<GameEnterView>(std::string(kPanelName), kResId, 0, {first});
 }
 
 void GameEnterView::OnShow(plat::GameObject* obj) {

@@ -22,8 +22,7 @@
 namespace game {
 
 GameLoseView* GameLoseView::CreateView(const std::vector<CollectBlockGoal>& goals, float reward) {
-    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId,
-                                                            levelflow::OrderOverLevel(), {goals, reward});
+    return PanelManager::instance().ShowPanel<GameLoseView>(std::string(kPanelName), kResId, 0, {goals, reward});
 }
 
 void GameLoseView::CloseView() {

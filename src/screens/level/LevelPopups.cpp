@@ -30,24 +30,6 @@ plat::Transform* GoalRow(const PrefabBinder& binder, const std::string& name) {
 }
 } // namespace
 
-// Why not order 0 while the level is open: the counter counts steps, not positions. Entering a level closes the
-// main view (counter 100 -> 0), opens the loading cover (100) and the in-level screen (200), then closes the cover
-// (counter 100). A popup asking for 0 would then get 200, the in-level screen's own order: drawn by hierarchy and
-// hit-tested by depth among equals, so the level screen's deeper controls would take taps meant for the popup.
-int OrderOverLevel() {
-    auto& panels = PanelManager::instance();
-    BasePanel* level = panels.GetPanel("GameView");
-    if (level == nullptr || level->gameObject() == nullptr || level->gameObject()->IsDestroyRequested()) return 0;
-    int top = 0;
-    for (const char* name : {"GameView", "GameEnterView", "GameBonusLevelEnterView", "GameLoseView", "StarSettlement",
-                             "GameLevelLoadingView"}) {
-        BasePanel* panel = panels.GetPanel(name);
-        if (panel == nullptr || panel->gameObject() == nullptr) continue;
-        if (auto* canvas = panel->gameObject()->GetComponent<plat::Canvas>()) top = std::max(top, canvas->sortingOrder());
-    }
-    return top + 100;
-}
-
 void ShowInterstitial(const std::string& placement, std::function<void()> then) {
     if (AdManagerPort* ads = AdManagerSlot::Get()) {
         // The facade answers exactly once; a second answer would only find `then` spent.

@@ -14,10 +14,6 @@
 
 namespace game::levelflow {
 
-// The sorting order for a popup over the level: above every open screen of the level flow while the in-level
-// screen is open (the panel counter gives steps back out of order when the main view and the loading cover
-// close under the level), else 0 (the panel counter's next step).
-int OrderOverLevel();
 // An interstitial of `placement`; `then` runs once when it has closed or could not show (at once without an ad
 // facade).
 void ShowInterstitial(const std::string& placement, std::function<void()> then);

@@ -38,7 +38,7 @@ plat::Button* ButtonOf(PrefabBinder* binder, const char* name) {
 } // namespace
 
 StarSettlementView* StarSettlementView::CreateView() {
-    return PanelManager::instance().ShowPanel<StarSettlementView>(std::string(kPanelName), kResId, levelflow::OrderOverLevel());
+    return PanelManager::instance().ShowPanel<StarSettlementView>(std::string(kPanelName), kResId, 0);
 }
 
 std::string StarSettlementView::MultipleText(float multiple) {
