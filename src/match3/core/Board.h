@@ -8,7 +8,6 @@
 #include "match3/core/Types.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -120,8 +119,9 @@ public:
     }
     // The number of ids handed out so far.
     PieceId LastId() const { return m_nextId - 1; }
-    // Calls `f(cell)` for every cell whose piece was placed, moved, cleared or changed in place since the last
-    // call (or since the board was made), in cell order, and forgets them. Covers are not followed.
+    // The cells whose piece was placed, moved, cleared or changed in place since the last call (or since the board
+    // was made), 64 to a word: calls `f(word, bits)` for every word with one of them (bit b stands for cell
+    // word * 64 + b), in cell order, and forgets them. Covers are not followed.
     template <class F> void TakeChanged(F&& f);
 
 private:
@@ -214,11 +214,7 @@ inline int Board::FindCell(PieceId id) const {
 
 template <class F> void Board::TakeChanged(F&& f) {
     for (size_t word = 0; word < m_changed.size(); ++word) {
-        uint64_t bits = std::exchange(m_changed[word], 0);
-        while (bits != 0) {
-            f(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
-            bits &= bits - 1;
-        }
+        if (const uint64_t bits = std::exchange(m_changed[word], 0)) f(static_cast<int>(word), bits);
     }
 }
 
