@@ -192,8 +192,9 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    Stir();
+    // Unlisted first: a sleeper is not woken into the frame steps only to leave them.
     if (m_listed && m_listedIn) m_listedIn->UnregisterAnimator(this);
+    Stir();
     m_state = nullptr;
     m_clip = nullptr;
 }

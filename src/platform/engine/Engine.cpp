@@ -188,14 +188,13 @@ void Engine::TearDown() {
     for (Behaviour* b : m_steppers) b->m_stepping = false;
     m_steppers.clear();
     ++m_steppersVersion;
-    for (Animator* a : m_animators) {
+    for (Animator* a : ListedAnimators()) {
         a->m_listed = false;
         a->m_listedIn = nullptr;
         a->m_awakeListed = false;
         a->m_sleepSlot = Animator::kNoSlot;
         a->m_dormant = false;
     }
-    m_animators.clear();
     m_awakeAnimators.clear();
     ++m_awakeVersion;
     m_sleepers.clear();
@@ -280,12 +279,12 @@ void Engine::UnlistStepper(Behaviour* b) {
     ++m_steppersVersion;
 }
 
-// `m_animators` holds the enabled animators on active objects, in the order they first woke, so that frames and
-// fast-forward look only at animators that can play, however many sleep in pools.
+// The engine lists the enabled animators on active objects, so that frames and fast-forward look only at
+// animators that can play, however many sleep in pools. A pooled piece's animator is listed and unlisted each time
+// the piece is taken and given back: listing one costs no search of a list of them all.
 
 void Engine::RegisterAnimator(Animator* animator, bool asleep) {
     if (animator->m_listed) return;
-    m_animators.insert(AnimatorAfter(m_animators, animator->m_order), animator);
     animator->m_listed = true;
     animator->m_listedIn = this;
     ++g_animatorsVersion;
@@ -298,9 +297,6 @@ void Engine::RegisterAnimator(Animator* animator, bool asleep) {
 
 void Engine::UnregisterAnimator(Animator* animator) {
     if (!animator->m_listed) return;
-    auto it = AnimatorAt(m_animators, animator->m_order);
-    if (it == m_animators.end() || *it != animator) it = std::find(m_animators.begin(), m_animators.end(), animator);
-    if (it != m_animators.end()) m_animators.erase(it);
     animator->m_listed = false;
     animator->m_listedIn = nullptr;
     ++g_animatorsVersion;
@@ -393,6 +389,15 @@ void Engine::RouseAnimator(Animator* animator) {
     if (!animator->m_listed || animator->m_sleepSlot == Animator::kNoSlot) return;
     RemoveSleeper(animator);
     AddAwakeAnimator(animator);
+}
+
+std::vector<Animator*> Engine::ListedAnimators() const {
+    std::vector<Animator*> all(m_awakeAnimators);
+    all.reserve(m_awakeAnimators.size() + m_sleepers.size() + m_dormant.size());
+    for (const Sleeper& s : m_sleepers) all.push_back(s.animator);
+    all.insert(all.end(), m_dormant.begin(), m_dormant.end());
+    std::sort(all.begin(), all.end(), [](const Animator* a, const Animator* b) { return a->m_order < b->m_order; });
+    return all;
 }
 
 void Engine::FindSleepersEarliest() {
@@ -644,11 +649,24 @@ void Engine::RunAnimators() {
     // an animation event that enables, disables or destroys others is seen at once.
     const uint64_t limit = Animator::WakeCount();
     if (g_current != this) {
-        // The animators read the current engine's clock, not this one's: none is known quiet, every one steps.
-        WalkInOrder(m_animators, g_animatorsVersion, limit, [](const Animator* a) { return a->m_order; },
-                    [](Animator* a, size_t, uint64_t) {
-                        if (a->isActiveAndEnabled()) a->Advance();
-                    });
+        // The animators read the current engine's clock, not this one's: none is known quiet, every one steps, in
+        // wake order. A step that lists or unlists animators makes the walk go on with the first one listed now
+        // that woke after the one just stepped.
+        std::vector<Animator*> listed = ListedAnimators();
+        size_t i = 0;
+        while (i < listed.size()) {
+            Animator* a = listed[i];
+            const uint64_t order = a->m_order;
+            if (order > limit) break;
+            const uint64_t version = g_animatorsVersion;
+            if (a->isActiveAndEnabled()) a->Advance();
+            if (version == g_animatorsVersion) {
+                ++i;
+                continue;
+            }
+            listed = ListedAnimators();
+            i = static_cast<size_t>(AnimatorAfter(listed, order) - listed.begin());
+        }
         return;
     }
     // Only the awake animators are asked; one that knows it has nothing to do before a later time of its clock

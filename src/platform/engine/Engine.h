@@ -186,9 +186,12 @@ private:
     class Hold;
     class HeldList;
     void ForgetHeld(Behaviour* behaviour);
-    // Lists an enabled animator: awake, or (`asleep`, when it can sleep now) straight among the sleepers.
+    // Lists an enabled animator: awake, or (`asleep`, when it can sleep now) straight among the sleepers. Every
+    // listed animator is in exactly one of the lists below (awake, timed sleepers, dormant); no list holds them all.
     void RegisterAnimator(Animator* animator, bool asleep = false);
     void UnregisterAnimator(Animator* animator);
+    // Every listed animator, in wake order (made when asked; only a frame of an engine that is not current needs it).
+    std::vector<Animator*> ListedAnimators() const;
     // The awake and sleeping lists of the listed animators (see RunAnimators).
     void AddAwakeAnimator(Animator* animator);
     void RemoveAwakeAnimator(Animator* animator);
@@ -253,7 +256,6 @@ private:
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Behaviour*> m_held;                    // see Hold
     std::vector<std::vector<Behaviour*>*> m_heldLists; // see HeldList
-    std::vector<Animator*> m_animators;
     // What the last look at every animator found, kept while none of them changed and the list stayed the same:
     // when all were idle, the times before which each clock's frames have nothing for them; and the earliest
     // time any of them is due, or that one must run at once (fast-forward).
@@ -266,7 +268,7 @@ private:
         bool immediate = false;
     };
     AnimatorsIdle m_animatorsDue;
-    // The listed animators, split: those the frame step asks (not known quiet), in wake order; those known
+    // The enabled animators on active objects (the listed ones), split: those the frame step asks (not known quiet), in wake order; those known
     // quiet until a time of their clock, each with the time its next event or exit is due; and those quiet for
     // good (nothing of theirs is ever due: an idle state that only a change can leave), which no time wakes and
     // nothing scans. Frames and fast-forward look at the timed sleepers only through the earliest of those times.
