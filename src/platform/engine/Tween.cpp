@@ -384,13 +384,14 @@ bool TweenManager::DeferAnew(uint64_t world) {
     }
     if (!PlacementsIndependent()) return false;
     m_deferred = true;
-    if (keep) m_deferral = Deferral{true, m_changes, world, scaledUntil, unscaledUntil};
+    if (keep) m_deferral = Deferral{true, m_changes, world, detail::g_treeChanges, scaledUntil, unscaledUntil};
     return true;
 }
 
 bool TweenManager::PlacementsIndependent() {
-    if (m_independenceKnown) return m_independent;
+    if (m_independenceKnown && m_independenceTree == detail::g_treeChanges) return m_independent;
     m_independenceKnown = true;
+    m_independenceTree = detail::g_treeChanges;
     m_independent = true;
     // The ancestors of the transforms placed in world space, each once (they are few: the pieces share their
     // parents), are looked for among the transforms placed.

@@ -92,11 +92,12 @@ public:
     // transform, calls nothing back, and neither starts nor ends in it. `Settle` then samples them, at the
     // clock's time, when the skipping ends (each sample overwrites the ones left out). False: run `Update`.
     // `world` is a count the caller moves whenever a target may have gone: the answer found at one frame is kept
-    // for the next ones while neither it nor any tween changed and no tween's end came near.
+    // for the next ones while neither it nor any tween changed, no transform was linked or unlinked
+    // (detail::g_treeChanges: one may have come under a parent that a tween places) and no tween's end came near.
     bool Defer(uint64_t world = 0) {
         const Deferral& known = m_deferral;
-        if (known.valid && known.changes == m_changes && known.world == world && m_clock.time < known.scaledUntil &&
-            m_clock.unscaledTime < known.unscaledUntil) {
+        if (known.valid && known.changes == m_changes && known.world == world && known.tree == detail::g_treeChanges &&
+            m_clock.time < known.scaledUntil && m_clock.unscaledTime < known.unscaledUntil) {
             m_deferred = true;
             return true;
         }
@@ -134,11 +135,14 @@ private:
     bool m_updating = false;
     bool m_needsCompact = false; // a tween ended or left the frame loop since the last Compact
     // Whether no tween placing in world space has a parent that another tween places (its value at a frame would
-    // then depend on the parent's value at the frame before); found again after anything else may have run.
+    // then depend on the parent's value at the frame before); found again after anything else may have run, or a
+    // transform was linked or unlinked anywhere (detail::g_treeChanges: between skipped frames, RunUntil's question
+    // may move a piece under a placed parent).
     bool PlacementsIndependent();
     bool m_deferred = false; // samples left out by Defer, not yet taken by Settle or Update
     bool m_independenceKnown = false;
     bool m_independent = false;
+    uint64_t m_independenceTree = 0; // detail::g_treeChanges when m_independent was found
     // Changes of the tweens (added, killed, sampled, set); the deferral found by Defer holds while this, the
     // caller's `world` and the clocks stay within what it saw.
     uint64_t m_changes = 0;
@@ -146,6 +150,7 @@ private:
         bool valid = false;
         uint64_t changes = 0;
         uint64_t world = 0;
+        uint64_t tree = 0;
         double scaledUntil = 0.0;
         double unscaledUntil = 0.0;
     };

@@ -347,6 +347,42 @@ TEST(Tweens, FastForwardLeavesPlacementsWhereSteppingDoes) {
     EXPECT_GT(stepped.seen[4].updates, 15);
 }
 
+// A piece moved in world space that comes under a parent that another tween scales, while frames are being skipped
+// (RunUntil's question moves it there), is placed from then on as stepping every frame places it: its move, made
+// first, reads the parent's scale of the frame before.
+TEST(Tweens, APieceMovedUnderAPlacedParentWhileFramesAreSkippedIsPlacedAsWhenStepping) {
+    struct Run {
+        plat::Vector3 world, local;
+        int skipped = 0;
+    };
+    auto run = [](bool fastForward) {
+        Run out;
+        plat::Engine engine;
+        engine.SetFastForward(fastForward);
+        auto* piece = plat::GameObject::Create("piece");
+        auto* board = plat::GameObject::Create("board");
+        plat::Tween::Move(piece->transform(), {3.0f, -2.0f, 0.0f}, 2.0f);
+        plat::Tween::Scale(board->transform(), {2.5f, 2.5f, 1.0f}, 2.0f);
+        engine.RunFrames(2);
+        engine.RunUntil(
+            [&] {
+                const int f = plat::Time::frameCount();
+                if (f == 30) piece->transform()->SetParent(board->transform(), true);
+                return f >= 90;
+            },
+            1000);
+        out.world = piece->transform()->position();
+        out.local = piece->transform()->localPosition();
+        out.skipped = engine.SkippedFrames();
+        return out;
+    };
+    const Run stepped = run(false);
+    const Run skipped = run(true);
+    EXPECT_EQ(skipped.world, stepped.world);
+    EXPECT_EQ(skipped.local, stepped.local);
+    EXPECT_GT(skipped.skipped, 60) << "the frames are still passed over, sampled one by one after the move";
+}
+
 TEST(Tweens, TweensChangedWhileFramesAreSkippedRunAsWhenStepping) {
     // RunUntil's question changes the running tweens between skipped frames: a callback is added, a tween is
     // killed, its target goes, a new one starts, another is slowed. Each frame after that sees the change.
