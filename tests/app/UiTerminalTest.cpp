@@ -1,17 +1,19 @@
 // The game in the terminal, on a headless boot: the live screens drawn to a grid of cells, the keys shown from
 // the first frame, Tab and Enter pressing what is on top, the board drawn and typed into inside a level.
 
+#include "app/terminal/UiTerminal.h"
 #include "ScriptRun.h"
 #include "app/GameBoot.h"
 #include "app/terminal/TerminalGrid.h"
-#include "app/terminal/UiTerminal.h"
 #include "framework/PanelManager.h"
-#include "platform/engine/Sprite.h"
-#include "platform/ui/Image.h"
-#include "platform/sys/Log.h"
-#include "platform/sys/Prefs.h"
 #include "match3/play/LevelSession.h"
 #include "match3/scene/GameScene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/GameView.h"
 #include "screens/guide/GuideManager.h"
 #include "support/TestSupport.h"
@@ -528,4 +530,53 @@ TEST_F(UiTerminalTest, WithoutColoursTheFocusIsMarkedOnItsOwnCells) {
         EXPECT_EQ(outside, 0) << f.object->name();
         view.Feed("\t");
     }
+}
+
+// A floating cash icon drifts in the root canvas, beneath every screen, and shows where a screen leaves room (over
+// the level's goals). It never takes the focus by itself: the focus starts on the topmost screen's main action
+// (the level's controls once it is won, then the wheel's SPIN), and the icon coming and going leaves the focus
+// where the player put it.
+TEST_F(UiTerminalTest, AFloatingIconNeverTakesTheFocusFromTheScreenAboveIt) {
+    game::UiTerminalView view(120, 40, false);
+    ASSERT_TRUE(EnterLevel(view));
+    plat::GameObject* canvas = plat::GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    plat::GameObject* icon = plat::CreateUIObject("btn", canvas->transform());
+    plat::RectOf(icon)->SetSizeDelta({160.0f, 160.0f});
+    plat::RectOf(icon)->SetAnchoredPosition({240.0f, 430.0f});
+    icon->AddComponent<plat::Image>();
+    icon->AddComponent<plat::Button>();
+    const plat::Ref<plat::GameObject> iconRef(icon);
+    auto isControl = [&] {
+        view.PlainLines();
+        const auto& cs = view.controls();
+        return std::any_of(cs.begin(), cs.end(), [&](const auto& c) { return c.object == iconRef.Get(); });
+    };
+    ASSERT_TRUE(isControl()) << "the icon shows over the level screen\n" << Joined(view.PlainLines());
+    EXPECT_EQ(FocusedName(view), "the board");
+
+    // The player tabs to a control of the level: the icon going out of sight and back leaves the focus there.
+    view.Feed("\t");
+    if (FocusedName(view) == "btn") view.Feed("\t"); // past the icon, which Tab reaches as a finger would
+    const std::string chosen = FocusedName(view);
+    ASSERT_NE(chosen, "the board");
+    ASSERT_NE(chosen, "btn");
+    for (const bool shown : {false, true}) {
+        icon->SetActive(shown);
+        EXPECT_EQ(isControl(), shown);
+        EXPECT_EQ(FocusedName(view), chosen) << "icon shown: " << shown;
+    }
+    view.Feed("\t");
+    while (FocusedName(view) != "the board") view.Feed("\t");
+
+    view.Feed("d4\r");
+    bool wheel = false;
+    int iconFocused = 0;
+    for (int i = 0; i < 1200 && !wheel; ++i) {
+        boot->engine().RunFor(0.05);
+        if (FocusedName(view) == "btn") ++iconFocused;
+        wheel = FocusedName(view) == "Btn_Spin";
+    }
+    EXPECT_TRUE(wheel) << Joined(view.PlainLines());
+    EXPECT_EQ(iconFocused, 0) << "frames with the focus on the icon";
 }

@@ -68,6 +68,16 @@ std::optional<int> ImageColour(const plat::Image& image) {
     return NearestPaletteColour(c.r * s.r, c.g * s.g, c.b * s.b);
 }
 
+// The outermost canvas with an order of its own under the root canvas (a screen or a popup), or null for an object
+// that draws in the root canvas itself.
+const plat::Canvas* ScreenOf(const plat::GameObject* obj) {
+    const plat::Canvas* screen = nullptr;
+    for (const plat::Transform* t = obj->transform(); t != nullptr && t->parent() != nullptr; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<plat::Canvas>(); canvas && canvas->overrideSorting())
+            screen = canvas;
+    return screen;
+}
+
 // The canvas an object draws into (the nearest one with an order of its own), or null.
 const plat::Canvas* CanvasOf(const plat::GameObject* obj) {
     for (const plat::Transform* t = obj->transform(); t != nullptr; t = t->parent()) {
@@ -141,14 +151,29 @@ bool NameHas(const plat::GameObject* obj, std::initializer_list<const char*> wor
 
 // The control a new screen's focus starts on: its main action (play, continue, claim, spin, ...), never its close
 // or quit when something else is there.
-int MainAction(const std::vector<UiTerminalView::Control>& controls) {
+// Only the topmost screen's controls are looked at: a control of a screen beneath or one floating in the root
+// canvas (a cash icon drifting past) never takes the focus from a popup by itself.
+int MainAction(const std::vector<UiTerminalView::Control>& controls, const plat::GameObject* top) {
     for (size_t i = 0; i < controls.size(); ++i)
-        if (NameHas(controls[i].object, {"play", "continue", "claim", "spin", "connect", "get", "ok", "confirm"}) &&
+        if (controls[i].screen == top &&
+            NameHas(controls[i].object, {"play", "continue", "claim", "spin", "connect", "get", "ok", "confirm"}) &&
             !NameHas(controls[i].object, {"close", "quit", "back"}))
             return static_cast<int>(i);
     for (size_t i = 0; i < controls.size(); ++i)
-        if (!NameHas(controls[i].object, {"close", "quit", "back", "btn_x", "exit"})) return static_cast<int>(i);
+        if (controls[i].screen == top && !NameHas(controls[i].object, {"close", "quit", "back", "btn_x", "exit"}))
+            return static_cast<int>(i);
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].screen == top) return static_cast<int>(i);
     return 0;
+}
+
+// The topmost screen that has controls: the highest order, the later one among equals (it draws above); null when
+// only the root canvas has any.
+const plat::GameObject* TopScreen(const std::vector<UiTerminalView::Control>& controls) {
+    const UiTerminalView::Control* top = nullptr;
+    for (const auto& c : controls)
+        if (c.screen != nullptr && (top == nullptr || c.screenOrder >= top->screenOrder)) top = &c;
+    return top ? top->screen : nullptr;
 }
 
 // An item of the in-level menu (sound, music, quit) while the menu is not open: the menu slides them in on a
@@ -418,8 +443,10 @@ void UiTerminalView::Layout() {
             if (onTop) {
                 m_grid.Own(std::max(0, r0), std::max(0, c0), c1 - std::max(0, c0), r1 - std::max(0, r0),
                            static_cast<int>(m_controls.size()));
-                m_controls.push_back(Control{const_cast<plat::GameObject*>(p.object), std::max(0, c0),
-                                             std::max(0, r0), c1 - c0, r1 - r0, cx, cy, p.order});
+                const plat::Canvas* screen = ScreenOf(p.object);
+                m_controls.push_back(Control{const_cast<plat::GameObject*>(p.object), std::max(0, c0), std::max(0, r0),
+                                             c1 - c0, r1 - r0, cx, cy, p.order, screen ? screen->gameObject() : nullptr,
+                                             screen ? screen->sortingOrder() : 0});
             }
         }
     }
@@ -428,13 +455,27 @@ void UiTerminalView::Layout() {
     m_boardFocusable = m_board.row >= 0 && !won &&
                        std::none_of(m_controls.begin(), m_controls.end(),
                                     [&](const Control& c) { return c.order > boardOrder; });
-    std::vector<const plat::GameObject*> now;
-    for (const Control& c : m_controls) now.push_back(c.object);
-    if (now != m_lastControls) {
-        m_focus = m_boardFocusable ? kBoardFocus : MainAction(m_controls);
-        m_lastControls = std::move(now);
+    const plat::GameObject* top = TopScreen(m_controls);
+    std::vector<const plat::GameObject*> now, nowTop;
+    for (const Control& c : m_controls) {
+        now.push_back(c.object);
+        if (c.screen == top) nowTop.push_back(c.object);
     }
-    if (m_focus == kBoardFocus && !m_boardFocusable) m_focus = MainAction(m_controls);
+    if (now != m_lastControls) {
+        // Controls that come and go beneath the topmost screen (a cash icon drifting in and out of sight) leave the
+        // focus where it is; another set on the topmost screen is a new screen.
+        const plat::GameObject* focused = m_focus >= 0 && m_focus < static_cast<int>(m_lastControls.size())
+                                              ? m_lastControls[static_cast<size_t>(m_focus)]
+                                              : nullptr;
+        const auto still = std::find(now.begin(), now.end(), focused);
+        if (nowTop == m_lastTopControls && (m_focus == kBoardFocus || still != now.end()))
+            m_focus = m_focus == kBoardFocus ? kBoardFocus : static_cast<int>(still - now.begin());
+        else
+            m_focus = m_boardFocusable ? kBoardFocus : MainAction(m_controls, top);
+        m_lastControls = std::move(now);
+        m_lastTopControls = std::move(nowTop);
+    }
+    if (m_focus == kBoardFocus && !m_boardFocusable) m_focus = MainAction(m_controls, top);
     if (!m_controls.empty() && m_focus != kBoardFocus) {
         m_focus = std::clamp(m_focus, 0, static_cast<int>(m_controls.size()) - 1);
         const Control& f = m_controls[static_cast<size_t>(m_focus)];

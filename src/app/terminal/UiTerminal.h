@@ -35,6 +35,10 @@ public:
         int col = 0, row = 0, width = 0, height = 0; // terminal cells covered
         float x = 0, y = 0;                            // screen point of its centre
         int order = 0;                                 // the render order of its canvas
+        // The screen (panel or popup) it belongs to: the outermost canvas of its own under the root canvas; null
+        // for a control drawn in the root canvas itself (the floating cash icons).
+        const plat::GameObject* screen = nullptr;
+        int screenOrder = 0;
     };
     // The focus on the board of a level (no control): typed cells go to it, Tab goes on to the controls.
     static constexpr int kBoardFocus = -1;
@@ -98,6 +102,7 @@ private:
     TerminalGrid m_grid;
     std::vector<Control> m_controls;
     std::vector<const plat::GameObject*> m_lastControls; // the controls of the last frame, to see a new screen
+    std::vector<const plat::GameObject*> m_lastTopControls; // those of its topmost screen
     int m_focus = 0;
     std::string m_line; // a cell being typed
     std::string m_message;
