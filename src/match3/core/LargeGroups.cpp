@@ -30,15 +30,18 @@ inline int CountOf(uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-// The sets of cells of a board of at most 128 cells and 63 columns, as two words each (bit n: cell n).
-struct SmallGrid {
-    struct Bits {
-        uint64_t lo = 0; // cells 0 to 63
-        uint64_t hi = 0; // cells 64 to 127
-        Bits operator&(const Bits& o) const { return {lo & o.lo, hi & o.hi}; }
-        Bits operator|(const Bits& o) const { return {lo | o.lo, hi | o.hi}; }
-        bool operator==(const Bits& o) const = default;
-    };
+// The sets of cells of a board of at most 128 cells and 63 columns, as two words each (bit n: cell n). The width
+// is a constant for the widths of the game's boards, so that a step of a region's growth shifts by constants.
+struct TwoWords {
+    uint64_t lo = 0; // cells 0 to 63
+    uint64_t hi = 0; // cells 64 to 127
+    TwoWords operator&(const TwoWords& o) const { return {lo & o.lo, hi & o.hi}; }
+    TwoWords operator|(const TwoWords& o) const { return {lo | o.lo, hi | o.hi}; }
+    bool operator==(const TwoWords& o) const = default;
+};
+
+template <int kWidth> struct SmallGrid {
+    using Bits = TwoWords;
     static constexpr int kWords = 2;
 
     static Bits Load(const uint64_t* words) { return {words[0], words[1]}; }
@@ -51,8 +54,9 @@ struct SmallGrid {
     Bits Around(const Bits& r) const {
         const Bits right{r.lo << 1, r.hi << 1 | r.lo >> 63};
         const Bits left{r.lo >> 1 | r.hi << 63, r.hi >> 1};
-        const Bits down{r.lo << width, r.hi << width | r.lo >> (64 - width)};
-        const Bits up{r.lo >> width | r.hi << (64 - width), r.hi >> width};
+        const int w = kWidth > 0 ? kWidth : width;
+        const Bits down{r.lo << w, r.hi << w | r.lo >> (64 - w)};
+        const Bits up{r.lo >> w | r.hi << (64 - w), r.hi >> w};
         return (right & notFirstColumn) | (left & notLastColumn) | down | up;
     }
     static bool Any(const Bits& b) { return (b.lo | b.hi) != 0; }
@@ -160,7 +164,7 @@ void LargeGroups::Reset(const Board& board, int largeSize) {
     m_cells = board.CellCount();
     m_width = board.Width();
     m_largeSize = largeSize;
-    m_words = m_cells <= 128 && m_width < 64 ? SmallGrid::kWords : (m_cells + 63) / 64;
+    m_words = m_cells <= 128 && m_width < 64 ? SmallGrid<0>::kWords : (m_cells + 63) / 64;
     m_planes = 0;
     m_bits.assign(static_cast<size_t>(kFirstPlane * m_words), 0);
     for (int c = 0; c < m_cells; ++c) {
@@ -278,7 +282,22 @@ void LargeGroups::Update(Board& board, int largeSize) {
         });
     }
     if (m_cells <= 128 && m_width < 64) {
-        Search(SmallGrid{m_width, SmallGrid::Load(Words(kNotFirstColumn)), SmallGrid::Load(Words(kNotLastColumn))});
+        const auto notFirst = SmallGrid<0>::Load(Words(kNotFirstColumn));
+        const auto notLast = SmallGrid<0>::Load(Words(kNotLastColumn));
+        switch (m_width) {
+        case 7:
+            Search(SmallGrid<7>{m_width, notFirst, notLast});
+            break;
+        case 8:
+            Search(SmallGrid<8>{m_width, notFirst, notLast});
+            break;
+        case 9:
+            Search(SmallGrid<9>{m_width, notFirst, notLast});
+            break;
+        default:
+            Search(SmallGrid<0>{m_width, notFirst, notLast});
+            break;
+        }
     } else {
         LargeGrid grid{m_width, m_words, {}, {}};
         grid.notFirstColumn = grid.Load(Words(kNotFirstColumn));

@@ -249,7 +249,7 @@ TEST(LargeGroups, HoldTheGroupsTheCellByCellSearchFindsAfterEveryChange) {
         {7, 7, 1, true, 5, 10},   {1, 1, 1, false, 2, 5},    {1, 12, 2, false, 3, 10}, {12, 1, 2, false, 3, 10},
         {11, 11, 3, true, 4, 10}, {12, 11, 3, false, 5, 10}, {2, 64, 2, false, 5, 10}, {64, 2, 2, true, 5, 10},
         {64, 1, 2, false, 2, 10}, {16, 16, 6, true, 10, 10}, {33, 20, 2, false, 5, 5}, {64, 64, 5, false, 5, 3},
-        {64, 64, 2, true, 10, 3}, {64, 64, 3, false, 2, 2},
+        {64, 64, 2, true, 10, 3}, {9, 12, 3, true, 5, 10},   {9, 13, 2, false, 5, 5},  {64, 64, 3, false, 2, 2},
     };
     plat::SeededSource random(2024);
     for (const Case& c : cases) {
