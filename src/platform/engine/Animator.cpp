@@ -230,7 +230,7 @@ void Animator::ResetToDefault() {
     for (const auto& p : m_controller->parameters) {
         m_values.push_back(Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     }
-    if (const AnimatorState* state = m_controller->DefaultState()) Enter(state, 0.0);
+    if (const AnimatorState* state = m_controller->DefaultState()) EnterBound(state, 0.0);
 }
 
 double Animator::Now() const {
@@ -245,11 +245,15 @@ double Animator::StateTimeAt(double now) const {
 }
 
 void Animator::Enter(const AnimatorState* state, double stateTime) {
+    if (state && m_controller) Bind();
+    EnterBound(state, stateTime);
+}
+
+void Animator::EnterBound(const AnimatorState* state, double stateTime) {
     Stir();
     m_state = state;
     m_clip = nullptr;
     if (state && m_controller) {
-        Bind();
         m_stateIndex = static_cast<size_t>(state - m_controller->states.data());
         m_clip = m_binding->states[m_stateIndex].clip;
     }
@@ -323,14 +327,21 @@ Animator::Value* Animator::FindValue(const std::string& name, AnimatorParameterT
     return &m_values[slot];
 }
 
-Animator::Value* Animator::FindValue(int id, AnimatorParameterType type, const char* what) {
-    if (!m_controller) return nullptr;
-    // The binding answers while it still describes the controller; otherwise the name decides, as by name.
-    if (!m_values.empty() && m_binding && m_binding->Matches(*m_controller)) {
+void Animator::SetTriggerById(int id, bool value, const char* what) {
+    // The binding answers while it still describes the controller (looked at once for the slot and for whether a
+    // transition reads it); otherwise the name decides, as by name.
+    if (m_controller && !m_values.empty() && m_binding && m_binding->Matches(*m_controller)) {
         const size_t slot = m_binding->SlotOfId(id);
-        if (slot < m_values.size() && m_values[slot].type == type) return &m_values[slot];
+        if (slot < m_values.size() && m_values[slot].type == AnimatorParameterType::Trigger) {
+            m_values[slot].b = value;
+            if (slot >= m_binding->read.size() || m_binding->read[slot]) MarkChanged();
+            return;
+        }
     }
-    return FindValue(NameOf(id), type, what);
+    if (Value* v = FindValue(NameOf(id), AnimatorParameterType::Trigger, what)) {
+        v->b = value;
+        Changed(*v);
+    }
 }
 
 void Animator::Changed(const Value& value) {
@@ -339,6 +350,10 @@ void Animator::Changed(const Value& value) {
     const size_t slot = static_cast<size_t>(&value - m_values.data());
     if (m_binding && m_binding->Matches(*m_controller) && slot < m_binding->read.size() && !m_binding->read[slot])
         return;
+    MarkChanged();
+}
+
+void Animator::MarkChanged() {
     m_recheck = true;
     m_dirty = true; // a ResetTrigger too: an if-not condition on it may hold now, fast-forward must not skip the step
     Stir();
@@ -358,17 +373,11 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::SetTrigger(int id) {
-    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "SetTrigger")) {
-        v->b = true;
-        Changed(*v);
-    }
+    SetTriggerById(id, true, "SetTrigger");
 }
 
 void Animator::ResetTrigger(int id) {
-    if (Value* v = FindValue(id, AnimatorParameterType::Trigger, "ResetTrigger")) {
-        v->b = false;
-        Changed(*v);
-    }
+    SetTriggerById(id, false, "ResetTrigger");
 }
 
 void Animator::ResetTrigger(const std::string& name) {

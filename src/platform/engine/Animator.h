@@ -127,6 +127,8 @@ private:
                isActiveAndEnabled();
     }
     void Enter(const AnimatorState* state, double stateTime);
+    // Enter, with the binding known to describe the controller as it is.
+    void EnterBound(const AnimatorState* state, double stateTime);
     // True when the state just entered has nothing that can ever fall due (no events, no exit times, speed
     // forward) and no transition out of it holds with the parameters as they are.
     bool QuietOnEntry() const;
@@ -136,9 +138,10 @@ private:
     const AnimationClip* CurrentClip() const;
     void Bind();
     Value* FindValue(const std::string& name, AnimatorParameterType type, const char* what);
-    Value* FindValue(int id, AnimatorParameterType type, const char* what);
+    void SetTriggerById(int id, bool value, const char* what);
     // After a setter wrote `value`: the next step looks at the transitions again.
     void Changed(const Value& value);
+    void MarkChanged();
     const Value* FindValue(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
