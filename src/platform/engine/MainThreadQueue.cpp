@@ -22,9 +22,11 @@ std::atomic<size_t>& Count() {
     return detail::g_mainThreadQueued;
 }
 
+// Never destroyed: pools stopped by their own static destructors at exit still hand their dropped work over, and
+// the queue may have been made after them, so it would be gone first.
 Queue& GetQueue() {
-    static Queue queue;
-    return queue;
+    static Queue* const queue = new Queue;
+    return *queue;
 }
 
 } // namespace
