@@ -257,16 +257,6 @@ void RoutineScheduler::WaitForRoutine(RoutineHandle target, uint32_t slot, uint3
     t->endWaiters.push_back(Waiter{slot, generation, token});
 }
 
-bool RoutineScheduler::Valid(const Entry& e) const {
-    if (e.slot >= m_slots.size()) return false;
-    const Slot& s = m_slots[e.slot];
-    return s.live && s.generation == e.generation && s.token == e.token && !s.stopRequested;
-}
-
-bool RoutineScheduler::Valid(const Timed& t) const {
-    return Valid(Entry{t.seq, t.slot, t.generation, t.token, 0});
-}
-
 void RoutineScheduler::PopStale(std::vector<Timed>& heap) {
     while (!heap.empty() && !Valid(heap.front())) {
         std::pop_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
@@ -283,20 +273,6 @@ void RoutineScheduler::TakeDue(std::vector<Timed>& heap, double now) {
         heap.pop_back();
         m_due.push_back(Entry{t.seq, t.slot, t.generation, t.token, 0});
     }
-}
-
-double RoutineScheduler::NextScaledWake() {
-    PopStale(m_scaled);
-    return m_scaled.empty() ? std::numeric_limits<double>::infinity() : m_scaled.front().wake;
-}
-
-double RoutineScheduler::NextRealtimeWake() {
-    PopStale(m_realtime);
-    return m_realtime.empty() ? std::numeric_limits<double>::infinity() : m_realtime.front().wake;
-}
-
-bool RoutineScheduler::HasFrameWork() const {
-    return !m_soon.empty() || !m_predicates.empty() || !m_endOfFrame.empty();
 }
 
 void RoutineScheduler::RunDue() {

@@ -58,10 +58,10 @@ public:
     void RunEndOfFrame();
 
     // Fast-forward: true when something waits on the next frame, a condition or the end of a frame.
-    bool HasFrameWork() const;
-    // The earliest scaled and real-time wake (infinity when none).
-    double NextScaledWake();
-    double NextRealtimeWake();
+    bool HasFrameWork() const { return !m_soon.empty() || !m_predicates.empty() || !m_endOfFrame.empty(); }
+    // The earliest scaled and real-time wake (infinity when none). Asked before every run of skipped frames.
+    double NextScaledWake() { return NextWake(m_scaled); }
+    double NextRealtimeWake() { return NextWake(m_realtime); }
 
 private:
     enum class Kind : uint8_t { None, Scaled, Realtime, Soon, EndOfFrame, Predicate, External };
@@ -103,8 +103,20 @@ private:
     };
 
     Slot* Live(uint32_t slot, uint32_t generation);
-    bool Valid(const Entry& e) const;
-    bool Valid(const Timed& t) const;
+    // Whether a wait still names the wait its routine is in (a stopped or resumed routine leaves stale entries,
+    // dropped when they come to the front). Asked for the front of each heap on every frame.
+    bool Valid(uint32_t slot, uint32_t generation, uint32_t token) const {
+        if (slot >= m_slots.size()) return false;
+        const Slot& s = m_slots[slot];
+        return s.live && s.generation == generation && s.token == token && !s.stopRequested;
+    }
+    bool Valid(const Entry& e) const { return Valid(e.slot, e.generation, e.token); }
+    bool Valid(const Timed& t) const { return Valid(t.slot, t.generation, t.token); }
+    double NextWake(std::vector<Timed>& heap) {
+        if (!heap.empty() && Valid(heap.front())) return heap.front().wake;
+        PopStale(heap);
+        return heap.empty() ? std::numeric_limits<double>::infinity() : heap.front().wake;
+    }
     // Records that the routine in `slot` now waits in `kind`; answers the wait's token.
     uint32_t Arm(uint32_t slot, uint32_t generation, std::coroutine_handle<> h, Kind kind);
     Entry MakeEntry(uint32_t slot, int minFrame) const;
