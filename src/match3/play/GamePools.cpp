@@ -205,7 +205,7 @@ plat::GameObject* ObjectPool::Make() {
 
 plat::GameObject* ObjectPool::GetObject() {
     while (!m_instances.empty()) {
-        plat::Ref<plat::GameObject> ref = m_instances.back();
+        const plat::Ref<plat::GameObject> ref = std::move(m_instances.back());
         m_instances.pop_back();
         if (auto* obj = ref.Get()) {
             obj->SetActive(true);

@@ -131,56 +131,73 @@ void GameObject::SetActive(bool active) {
 
 namespace {
 
-// The behaviours one activity change wakes and puts to sleep. Their lists are kept between changes (a pool turns
-// objects on and off all the time); a hook that changes activity again while they are in use takes fresh ones.
-// The engine holds them while they are walked: a behaviour that a hook destroys reads null in them from then on.
+// The behaviours of one activity change, one list per nesting depth: a hook that changes activity again while
+// its list is walked gets the next one. The lists are kept between changes (a pool turns objects on and off all
+// the time), each behind its own pointer so that a list stays where it is while deeper ones are added. The engine
+// holds a list while it is walked: a behaviour that a hook destroys reads null in it from then on.
 struct ActivityLists {
-    std::vector<Behaviour*> woken;
-    std::vector<Behaviour*> slept;
+    std::vector<std::unique_ptr<std::vector<Behaviour*>>> byDepth;
+    size_t depth = 0;
 };
+ActivityLists g_activity;
 
-std::vector<std::unique_ptr<ActivityLists>>& SpareActivityLists() {
-    static std::vector<std::unique_ptr<ActivityLists>> spare;
-    return spare;
-}
+// Takes the list of the next depth for one activity change and gives it back, emptied, when it goes.
+class ActivityList {
+public:
+    ActivityList() {
+        if (g_activity.depth == g_activity.byDepth.size())
+            g_activity.byDepth.push_back(std::make_unique<std::vector<Behaviour*>>());
+        m_list = g_activity.byDepth[g_activity.depth++].get();
+    }
+    ~ActivityList() {
+        m_list->clear();
+        --g_activity.depth;
+    }
+    ActivityList(const ActivityList&) = delete;
+    ActivityList& operator=(const ActivityList&) = delete;
+    std::vector<Behaviour*>& list() { return *m_list; }
+
+private:
+    std::vector<Behaviour*>* m_list;
+};
 
 } // namespace
 
-void GameObject::CollectActivity(bool parentActive, std::vector<Behaviour*>& woken, std::vector<Behaviour*>& slept) {
-    const bool now = m_activeSelf && parentActive;
-    if (now == m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
+void GameObject::CollectActivity(bool now, std::vector<Behaviour*>& changed) {
     m_activeInHierarchy = now;
     for (const auto& c : m_components) {
-        if (auto* b = c->AsBehaviour()) (now ? woken : slept).emplace_back(b);
+        if (auto* b = c->AsBehaviour()) changed.push_back(b);
     }
-    for (Transform* child : m_transform->m_children) child->gameObject()->CollectActivity(now, woken, slept);
+    for (Transform* child : m_transform->m_children) {
+        GameObject* go = child->gameObject();
+        // A child follows its parent unless it is off itself, and then its subtree stays as it is too.
+        if (go->m_activeSelf && go->m_activeInHierarchy != now) go->CollectActivity(now, changed);
+    }
 }
 
 void GameObject::RefreshActive() {
-    auto& spare = SpareActivityLists();
-    std::unique_ptr<ActivityLists> lists;
-    if (spare.empty()) {
-        lists = std::make_unique<ActivityLists>();
-    } else {
-        lists = std::move(spare.back());
-        spare.pop_back();
-    }
     const Transform* parent = m_transform->parent();
-    CollectActivity(parent == nullptr || parent->gameObject()->activeInHierarchy(), lists->woken, lists->slept);
+    const bool now = m_activeSelf && (parent == nullptr || parent->gameObject()->activeInHierarchy());
+    if (now == m_activeInHierarchy) return; // the subtree below follows this node, so it is unchanged too
+    // Every object that changes takes the same state: on when this one comes on (a child that is off itself
+    // stays off), off when it goes off. So one change only wakes or only puts to sleep.
+    ActivityList taken;
+    std::vector<Behaviour*>& changed = taken.list();
+    CollectActivity(now, changed);
+    if (changed.empty()) return;
     Engine& engine = Engine::Current();
-    const Engine::HeldList heldSlept(engine, lists->slept);
-    const Engine::HeldList heldWoken(engine, lists->woken);
-    // Index loops: a hook never adds to these lists, but it may clear entries of behaviours it destroys.
-    for (size_t i = 0; i < lists->slept.size(); ++i) {
-        if (Behaviour* b = lists->slept[i]) engine.DisableBehaviour(b, true);
+    const Engine::HeldList held(engine, changed);
+    // Index loops: a hook never adds to the list, but it may clear entries of behaviours it destroys.
+    if (now) {
+        for (size_t i = 0; i < changed.size(); ++i) {
+            Behaviour* b = changed[i];
+            if (b && b->gameObject()->activeInHierarchy()) engine.WakeBehaviour(b);
+        }
+    } else {
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (Behaviour* b = changed[i]) engine.DisableBehaviour(b, true);
+        }
     }
-    for (size_t i = 0; i < lists->woken.size(); ++i) {
-        Behaviour* b = lists->woken[i];
-        if (b && b->gameObject()->activeInHierarchy()) engine.WakeBehaviour(b);
-    }
-    lists->woken.clear();
-    lists->slept.clear();
-    spare.push_back(std::move(lists));
 }
 
 void GameObject::RemoveComponent(Component* component) {

@@ -27,9 +27,7 @@ Component* InstantiateFor(const Component* original, Transform* parent);
 // subtree stays valid while this stays the same.
 inline uint64_t g_treeChanges = 0;
 // One address per type: the key of a remembered component lookup.
-template <class T> struct TypeKey {
-    static constexpr char id = 0;
-};
+template <class T> struct TypeKey { static constexpr char id = 0; };
 // The component as a T, or null; behaviours are told apart without a run-time type search.
 template <class T> T* ComponentAs(Component* c) {
     if constexpr (std::is_same_v<std::remove_cv_t<T>, Behaviour>)
@@ -111,9 +109,9 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     // Brings activeInHierarchy of this subtree in line with the parents and runs the enable/disable hooks.
     void RefreshActive();
-    // Sets activeInHierarchy through the subtree under a parent that is (`parentActive`) active, and lists the
-    // behaviours of the objects that changed, in pre-order.
-    void CollectActivity(bool parentActive, std::vector<Behaviour*>& woken, std::vector<Behaviour*>& slept);
+    // Sets activeInHierarchy to `now` on this object (whose state differs) and on the part of its subtree that
+    // follows it, and lists the behaviours of the objects that changed, in pre-order.
+    void CollectActivity(bool now, std::vector<Behaviour*>& changed);
     void CollectSubtree(std::vector<GameObject*>& out);
     void RemoveComponent(Component* component);
     // Appends every T on this object and below it, depth first (inactive objects only with `includeInactive`).
