@@ -9,34 +9,54 @@
 
 namespace game {
 
-void RestorePieceLook(plat::GameObject& object) {
-    object.transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    object.transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    if (auto* renderer = object.GetComponent<plat::SpriteRenderer>()) {
+namespace {
+
+void RestoreLook(plat::Transform& transform, plat::SpriteRenderer* renderer) {
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+    transform.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    if (renderer) {
         plat::Color c = renderer->color();
         c.a = 1.0f;
         renderer->SetColor(c);
     }
 }
 
+} // namespace
+
+void RestorePieceLook(plat::GameObject& object) {
+    RestoreLook(*object.transform(), object.GetComponent<plat::SpriteRenderer>());
+}
+
+const TileEntity::Parts& TileEntity::OwnParts() const {
+    // Valid while no component anywhere was added, marked for removal or removed (which every lookup on the
+    // object would see).
+    if (m_parts.stamp != plat::detail::g_treeChanges) {
+        m_parts.sprite = GetComponent<plat::SpriteRenderer>();
+        m_parts.animator = GetComponent<plat::Animator>();
+        m_parts.stamp = plat::detail::g_treeChanges;
+    }
+    return m_parts;
+}
+
 void TileEntity::Awake() {
-    if (auto* own = GetComponent<plat::SpriteRenderer>()) baseSprite = own->sprite();
+    if (auto* own = OwnParts().sprite) baseSprite = own->sprite();
 }
 
 void TileEntity::ShowBaseSprite() {
-    if (auto* own = GetComponent<plat::SpriteRenderer>()) own->SetSprite(baseSprite);
+    // The same sprite again changes nothing, and skips the counted copy.
+    if (auto* own = OwnParts().sprite; own && own->sprite() != baseSprite) own->SetSprite(baseSprite);
 }
 
 void TileEntity::ShowTipsSprite(plat::SpritePtr sprite) {
-    if (auto* own = GetComponent<plat::SpriteRenderer>()) own->SetSprite(std::move(sprite));
+    if (auto* own = OwnParts().sprite) own->SetSprite(std::move(sprite));
 }
 
 void TileEntity::OnEnable() {
-    RestorePieceLook(*gameObject());
+    RestoreLook(*transform(), OwnParts().sprite);
 }
 
 void TileEntity::OnDisable() {
-    RestorePieceLook(*gameObject());
+    RestoreLook(*transform(), OwnParts().sprite);
     // Taken again, it shows its own sprite, not the preview of its last use.
     ShowBaseSprite();
     // A piece given back early (a rebuilt board) does not finish a destruction later.
@@ -88,7 +108,7 @@ void TileEntity::SetSortingOrder(int order) {
 }
 
 void TileEntity::PlayAni(const std::string& trigger, std::function<void(const std::string&)> onEvent) {
-    if (auto* animator = GetComponent<plat::Animator>()) animator->SetTrigger(trigger);
+    if (auto* animator = OwnParts().animator) animator->SetTrigger(trigger);
     if (onEvent) m_onEvent = std::move(onEvent);
 }
 
@@ -105,8 +125,7 @@ void TileEntity::Explode() {
 void TileEntity::PlayDropAni(bool standsOnBoard) {
     if (!standsOnBoard || !gameObject()->activeInHierarchy()) return;
     static const int kDrop = plat::Animator::ParameterId("drop");
-    if (auto* animator = GetComponent<plat::Animator>(); animator && animator->HasParameter(kDrop))
-        animator->SetTrigger(kDrop);
+    if (auto* animator = OwnParts().animator; animator && animator->HasParameter(kDrop)) animator->SetTrigger(kDrop);
 }
 
 void TileEntity::WaitForEvent(std::string_view event, std::function<void()> done, float guardSeconds) {
@@ -117,7 +136,7 @@ void TileEntity::WaitForEvent(std::string_view event, std::function<void()> done
 
 bool TileEntity::Eliminate(std::function<void()> finished) {
     static const int kEliminate = plat::Animator::ParameterId("eliminate");
-    auto* animator = GetComponent<plat::Animator>();
+    auto* animator = OwnParts().animator;
     if (!animator || !animator->HasParameter(kEliminate)) return false;
     animator->SetTrigger(kEliminate);
     WaitForEvent("eliminate_finish", std::move(finished));

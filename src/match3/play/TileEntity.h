@@ -9,12 +9,14 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SpriteRenderer.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace plat {
+class Animator;
 class GameObject;
 } // namespace plat
 
@@ -92,6 +94,18 @@ private:
         Warned& operator=(const Warned&) { return *this; }
     };
     Warned m_warned;
+    // The piece's own sprite renderer and animator, as GetComponent finds them, kept until the components of the
+    // scene change (the board asks for them at every landing, trigger and return). A copy looks them up afresh.
+    struct Parts {
+        uint64_t stamp = ~uint64_t{0};
+        plat::SpriteRenderer* sprite = nullptr;
+        plat::Animator* animator = nullptr;
+        Parts() = default;
+        Parts(const Parts&) {}
+        Parts& operator=(const Parts&) { return *this; }
+    };
+    const Parts& OwnParts() const;
+    mutable Parts m_parts;
     std::function<void(const std::string&)> m_onEvent;
     std::function<void()> m_finished;
     int m_generation = 0;

@@ -330,6 +330,39 @@ TEST(TileEntity, SortingKeepsTheRenderersLayeringAndTakingAPieceAgainRestoresIts
     plat::Engine::Reset();
 }
 
+// A piece shows its sprites on the renderer its object has now: one added after the piece was first asked, none
+// once it is marked for removal, and a copy's own, never the original's.
+TEST(TileEntity, SpritesGoToTheRendererThePieceHasNow) {
+    plat::Engine engine{plat::EngineOptions::Headless()};
+    const plat::SpritePtr base = plat::Sprite::Create("base", 10, 10);
+    const plat::SpritePtr tips = plat::Sprite::Create("tips", 10, 10);
+    const plat::SpritePtr other = plat::Sprite::Create("other", 10, 10);
+    auto* piece = plat::GameObject::Create("Block1");
+    auto* tile = piece->AddComponent<TileEntity>();
+    tile->baseSprite = base;
+    tile->ShowTipsSprite(tips); // no renderer yet: nothing to show it on
+
+    auto* renderer = piece->AddComponent<plat::SpriteRenderer>();
+    tile->ShowTipsSprite(tips);
+    EXPECT_EQ(renderer->sprite(), tips);
+    tile->ShowBaseSprite();
+    EXPECT_EQ(renderer->sprite(), base);
+
+    auto* copy = plat::Instantiate(tile);
+    ASSERT_NE(copy, nullptr);
+    auto* copyRenderer = copy->GetComponent<plat::SpriteRenderer>();
+    ASSERT_NE(copyRenderer, nullptr);
+    ASSERT_NE(copyRenderer, renderer);
+    copy->ShowTipsSprite(other);
+    EXPECT_EQ(copyRenderer->sprite(), other);
+    EXPECT_EQ(renderer->sprite(), base);
+
+    plat::Destroy(renderer);
+    tile->ShowTipsSprite(other);
+    EXPECT_EQ(renderer->sprite(), base) << "a renderer marked for removal is no longer the piece's";
+    plat::Engine::Reset();
+}
+
 // A group big enough for a booster shows the booster's sprite on each of its pieces; the others keep theirs.
 TEST_F(TemplatePoolsTest, APreviewShowsTheBoostersSpriteOnTheGroupsPieces) {
     LoadTable({datatest::Row(1, 1)}, {playtest::FixedLayout(1, {"YYYYYY", "GBOBGO", "BGBOBG"})});
