@@ -138,6 +138,7 @@ Backend::Backend(const BackendSettings& settings, std::unique_ptr<BackendStore> 
       m_decoder(settings.publicHost, settings.appKey, settings.appSecret), m_random(std::make_unique<LockedSource>()) {
     if (!IsLoopback(m_settings.bindAddress)) plat::Log::Warning("Backend: bind address is not a loopback address");
     m_store->SetStatRetention({m_settings.statKeepSeconds, m_settings.maxStatRows});
+    m_store->SetAntiCheatRetention({m_settings.antiCheatKeepSeconds, m_settings.maxAntiCheatRows});
     auto add = [this](std::string_view path, Tarnwick::Json (Backend::*method)(Call&), bool needsAccount,
                       bool once = false) {
         m_routes[std::string(path)] =

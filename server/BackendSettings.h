@@ -56,6 +56,9 @@ struct BackendSettings {
     // Statistics rows are kept this long after they arrive, and at most this many (the newest); 0 keeps all.
     int64_t statKeepSeconds = 30 * 86400;
     int64_t maxStatRows = 20000;
+    // Anti-fraud snapshots likewise; nothing reads them back, so no check counts over a longer window.
+    int64_t antiCheatKeepSeconds = 30 * 86400;
+    int64_t maxAntiCheatRows = 20000;
 };
 
 // Fills the content and value configuration paths that are still empty with the packaged ones under the assets

@@ -111,9 +111,9 @@ int64_t DayOf(int64_t seconds) {
 // Replies older than the longest window are swept after this many new ones.
 constexpr int64_t kOnceSweepEvery = 1000;
 constexpr int64_t kOnceKeepSeconds = 7 * 86400;
-// Statistics rows past their retention are swept after this many new ones (and at the first batch of a run, since
-// the embedded backend lives for one game session).
-constexpr int64_t kStatSweepEvery = 500;
+// Statistics rows and anti-fraud snapshots past their retention are swept after this many new ones (and at the
+// first of a run, since the embedded backend lives for one game session).
+constexpr int64_t kKeptLogSweepEvery = 500;
 // Draws of a new account's key and invitation code before the login gives up.
 constexpr int kMaxAccountDraws = 8;
 // The write-ahead log: its file is cut back to this size once folded in; the checkpoint thread is woken when it
@@ -596,22 +596,42 @@ bool BackendStore::TakeStatQuota(const std::string& key, int64_t now, int64_t ma
     return s.Bind(key).Bind(DayOf(now)).Bind(maxRowsPerDay).Run() && sqlite3_changes(m_db) > 0;
 }
 
-void BackendStore::SetStatRetention(StatRetention retention) {
+void BackendStore::SetStatRetention(Retention retention) {
     std::lock_guard guard(m_lock);
-    m_statRetention = retention;
+    m_stats.retention = retention;
+}
+
+void BackendStore::SetAntiCheatRetention(Retention retention) {
+    std::lock_guard guard(m_lock);
+    m_antiCheat.retention = retention;
+}
+
+bool BackendStore::SweepDue(const KeptLog& log, size_t added) {
+    return log.rowsSinceSweep < 0 || log.rowsSinceSweep + static_cast<int64_t>(added) >= kKeptLogSweepEvery;
+}
+
+void BackendStore::CountStored(KeptLog& log, size_t added, bool swept) {
+    log.rowsSinceSweep = swept ? 0 : log.rowsSinceSweep + static_cast<int64_t>(added);
+}
+
+bool BackendStore::SweepKeptLogLocked(const KeptLog& log, int64_t now) {
+    const std::string table = log.table;
+    bool ok = true;
+    if (log.retention.keepSeconds > 0) {
+        Stmt s(Prepared("DELETE FROM " + table + " WHERE received_at < ?"));
+        ok = s.Bind(now - log.retention.keepSeconds).Run() && ok;
+    }
+    if (log.retention.maxRows > 0) {
+        // Ids only grow, so the newest rows are those of the highest ids.
+        Stmt s(Prepared("DELETE FROM " + table + " WHERE id < (SELECT id FROM " + table +
+                        " ORDER BY id DESC LIMIT 1 OFFSET ?)"));
+        ok = s.Bind(log.retention.maxRows - 1).Run() && ok;
+    }
+    return ok;
 }
 
 bool BackendStore::SweepStatsLocked(int64_t now) {
-    bool ok = true;
-    if (m_statRetention.keepSeconds > 0) {
-        Stmt s(Prepared("DELETE FROM stats WHERE received_at < ?"));
-        ok = s.Bind(now - m_statRetention.keepSeconds).Run() && ok;
-    }
-    if (m_statRetention.maxRows > 0) {
-        // Ids only grow, so the newest rows are those of the highest ids.
-        Stmt s(Prepared("DELETE FROM stats WHERE id < (SELECT id FROM stats ORDER BY id DESC LIMIT 1 OFFSET ?)"));
-        ok = s.Bind(m_statRetention.maxRows - 1).Run() && ok;
-    }
+    bool ok = SweepKeptLogLocked(m_stats, now);
     {
         // A quota counts one day; yesterday's is kept for a clock that steps back a little.
         Stmt s(Prepared("DELETE FROM stat_quota WHERE day < ?"));
@@ -651,11 +671,11 @@ bool BackendStore::AddStatRows(const std::string& db, const std::string& tb, int
         ok = s.Run() && ok;
         if (!ok) break;
     }
-    if (ok &&
-        (m_statRowsSinceSweep < 0 || (m_statRowsSinceSweep += static_cast<int64_t>(rows.size())) >= kStatSweepEvery)) {
+    if (ok) {
         // A sweep that fails leaves the rows for the next one; the batch is stored all the same.
-        SweepStatsLocked(now);
-        m_statRowsSinceSweep = 0;
+        const bool due = SweepDue(m_stats, rows.size());
+        if (due) SweepStatsLocked(now);
+        CountStored(m_stats, rows.size(), due);
     }
     if (!Exec(ok ? "COMMIT;" : "ROLLBACK;")) return false;
     return ok;
@@ -687,8 +707,39 @@ int64_t BackendStore::StatRowCount() {
 
 bool BackendStore::AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now) {
     std::lock_guard guard(m_lock);
-    Stmt s(Prepared("INSERT INTO anticheat (uk, payload, received_at) VALUES (?, ?, ?)"));
-    return s.Bind(uk).Bind(payload).Bind(now).Run();
+    auto insert = [&] {
+        Stmt s(Prepared("INSERT INTO anticheat (uk, payload, received_at) VALUES (?, ?, ?)"));
+        return s.Bind(uk).Bind(payload).Bind(now).Run();
+    };
+    if (!SweepDue(m_antiCheat, 1)) {
+        if (!insert()) return false;
+        CountStored(m_antiCheat, 1, false);
+        return true;
+    }
+    // The snapshot and the sweep it brings due go in one transaction.
+    if (!Step("BEGIN IMMEDIATE")) return false;
+    if (!insert()) {
+        Step("ROLLBACK");
+        return false;
+    }
+    // A sweep that fails leaves the snapshots for the next one; this one is stored all the same.
+    if (!SweepKeptLogLocked(m_antiCheat, now))
+        plat::Log::Error(std::string("BackendStore: old anti-fraud snapshots could not be deleted: ") +
+                         sqlite3_errmsg(m_db));
+    if (!Step("COMMIT")) {
+        Step("ROLLBACK");
+        return false;
+    }
+    CountStored(m_antiCheat, 1, true);
+    return true;
+}
+
+std::vector<BackendStore::AntiCheatRow> BackendStore::AntiCheatRows() {
+    std::lock_guard guard(m_lock);
+    std::vector<AntiCheatRow> out;
+    Stmt s(Prepared("SELECT id, uk, payload, received_at FROM anticheat ORDER BY id"));
+    while (s.Row()) out.push_back({s.Int(0), s.Text(1), s.Text(2), s.Int(3)});
+    return out;
 }
 
 BackendStore::BindResult BackendStore::BindInviter(const std::string& uk, const std::string& inviteCode) {

@@ -107,12 +107,14 @@ public:
     // Counts one statistics row against the day's quota of `key` (a device); false, counting nothing, when the
     // day already holds `maxRowsPerDay` rows of that key.
     bool TakeStatQuota(const std::string& key, int64_t now, int64_t maxRowsPerDay);
-    // How long statistics rows are kept and how many at most (the newest); 0 or less lifts that limit.
-    struct StatRetention {
+    // How long rows of a kept log (statistics, anti-fraud snapshots) are kept and how many at most (the newest);
+    // 0 or less lifts that limit.
+    struct Retention {
         int64_t keepSeconds = 30 * 86400;
         int64_t maxRows = 20000;
     };
-    void SetStatRetention(StatRetention retention);
+    using StatRetention = Retention;
+    void SetStatRetention(Retention retention);
     // Stores the rows of one batch in one transaction; a row whose id this table already holds is skipped, so a
     // batch sent again is stored once. Rows without an id are always stored. The first batch after the store
     // opens, and then one every few hundred rows, also deletes in that transaction the rows past the retention
@@ -130,7 +132,17 @@ public:
     // Every stored statistics row, oldest first.
     std::vector<StatRow> StatRows();
     int64_t StatRowCount();
+    void SetAntiCheatRetention(Retention retention);
+    // Stores one anti-fraud snapshot. The first after the store opens, and then one every few hundred, also
+    // deletes in its transaction the snapshots past the retention.
     bool AddAntiCheatRow(const std::string& uk, const std::string& payload, int64_t now);
+    struct AntiCheatRow {
+        int64_t id = 0;
+        std::string uk, payload;
+        int64_t receivedAt = 0;
+    };
+    // Every stored anti-fraud snapshot, oldest first.
+    std::vector<AntiCheatRow> AntiCheatRows();
 
     enum class BindResult { Bound, UnknownCode, OwnCode, AlreadyBound };
     BindResult BindInviter(const std::string& uk, const std::string& inviteCode);
@@ -146,6 +158,18 @@ public:
     std::string IntegrityCheck();
 
 private:
+    // A table of rows that only grows, swept of its old rows now and then: its retention and the rows stored
+    // since the last sweep (-1: none yet this run).
+    struct KeptLog {
+        const char* table;
+        Retention retention;
+        int64_t rowsSinceSweep = -1;
+    };
+    // Whether storing `added` more rows of `log` brings a sweep due, and the count once they are stored.
+    static bool SweepDue(const KeptLog& log, size_t added);
+    static void CountStored(KeptLog& log, size_t added, bool swept);
+    // Deletes the rows of `log` past its retention; inside the caller's transaction. False when a deletion failed.
+    bool SweepKeptLogLocked(const KeptLog& log, int64_t now);
     // Deletes the statistics rows past the retention and the quota counts of days gone; inside the caller's
     // transaction. False (logged) when a deletion failed.
     bool SweepStatsLocked(int64_t now);
@@ -183,8 +207,8 @@ private:
     RandomBytes m_random;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements; // prepared once, reset after each use
     int64_t m_onceWrites = 0;                                     // since the last sweep of old replies
-    StatRetention m_statRetention;
-    int64_t m_statRowsSinceSweep = -1; // rows stored since the last sweep of old statistics; -1: none yet
+    KeptLog m_stats{"stats", {}};
+    KeptLog m_antiCheat{"anticheat", {}};
     std::thread m_checkpointer;
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;

@@ -339,6 +339,51 @@ TEST(BackendStatRetention, RowsPastTheirAgeOrCountGoAtARunsFirstBatchAndThenEver
     EXPECT_EQ(store->StatRowCount(), 111) << "no limit: every row is kept";
 }
 
+// Anti-fraud snapshots are kept for a window of age and count as statistics rows are, each table on its own count:
+// the first snapshot of a run, and then one every few hundred, deletes those past the window in its transaction.
+TEST(BackendAntiCheatRetention, SnapshotsPastTheirAgeOrCountGoAtARunsFirstAndThenEveryFewHundred) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("backend.sqlite");
+    int next = 0;
+    auto add = [&](BackendStore& store, int count, int64_t now) {
+        for (int i = 0; i < count; ++i, ++next)
+            ASSERT_TRUE(store.AddAntiCheatRow("uk", std::to_string(next), now));
+    };
+    auto open = [&](BackendStore::Retention retention) {
+        auto store = BackendStore::Open(path);
+        EXPECT_TRUE(store);
+        if (store) store->SetAntiCheatRetention(retention);
+        return store;
+    };
+    auto count = [](BackendStore& store) { return static_cast<int>(store.AntiCheatRows().size()); };
+    auto oldest = [](BackendStore& store) { return store.AntiCheatRows().front().payload; };
+
+    auto store = open({0, 0});
+    add(*store, 80, 1000);
+    store = open({100, 50}); // the next boot
+    add(*store, 1, 1000);
+    EXPECT_EQ(count(*store), 50) << "a run's first snapshot keeps the newest";
+    EXPECT_EQ(oldest(*store), "31");
+    add(*store, 499, 1050);
+    EXPECT_EQ(count(*store), 549) << "within a run, a sweep waits for a few hundred snapshots";
+    add(*store, 1, 1050);
+    EXPECT_EQ(count(*store), 50) << "the snapshot that makes a few hundred sweeps";
+    EXPECT_EQ(oldest(*store), "531");
+
+    store->SetStatRetention({100, 50});
+    std::vector<std::pair<std::optional<std::string>, std::string>> rows(5, {std::nullopt, "s"});
+    ASSERT_TRUE(store->AddStatRows("d", "t", 1, rows, 1200));
+    EXPECT_EQ(count(*store), 50) << "a statistics sweep leaves the snapshots alone";
+
+    add(*store, 10, 1200);
+    store = open({100, 50});
+    add(*store, 1, 1200);
+    EXPECT_EQ(count(*store), 11) << "snapshots older than the window are gone";
+    EXPECT_EQ(oldest(*store), "581");
+    EXPECT_EQ(store->StatRowCount(), 5);
+    EXPECT_EQ(store->IntegrityCheck(), "ok");
+}
+
 TEST_F(BackendAbuseTest, TheDatabaseIsReadableByItsOwnerOnly) {
     testing_support::TempDir dir;
     const std::string path = dir.File("backend.sqlite");
