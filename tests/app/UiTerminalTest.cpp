@@ -580,3 +580,36 @@ TEST_F(UiTerminalTest, AFloatingIconNeverTakesTheFocusFromTheScreenAboveIt) {
     EXPECT_TRUE(wheel) << Joined(view.PlainLines());
     EXPECT_EQ(iconFocused, 0) << "frames with the focus on the icon";
 }
+
+// Back on the main view after a won level, the wheel's note takes a line of the key area, so the screen above it
+// is a row shorter; at 80x24 the title then falls on the balance's row. The balance draws above the main view on a
+// canvas of its own, yet both texts show, at that size as at 120x40: the later one makes room as the screen's
+// own texts do.
+TEST_F(UiTerminalTest, AfterAWonLevelTheMainViewShowsItsTitleAndBalance) {
+    game::UiTerminalView view(80, 24, false);
+    ASSERT_TRUE(EnterLevel(view));
+    view.Feed("d4\r");
+    for (int i = 0; i < 600 && Joined(view.PlainLines()).find("complete!") == std::string::npos; ++i)
+        boot->engine().RunFor(0.05);
+    boot->engine().RunFor(10.0);
+    ASSERT_TRUE(FocusOn(view, "SPIN")) << Joined(view.PlainLines());
+    view.Feed("\r");
+    bool mainView = false;
+    for (int i = 0; i < 600 && !mainView; ++i) {
+        boot->engine().RunFor(0.05);
+        // Drawn every step, as the game draws it: the note names the wheel's stop as it is seen.
+        const std::string all = Joined(view.PlainLines());
+        mainView = game::GameView::Current() == nullptr && all.find("Level 2") != std::string::npos;
+    }
+    ASSERT_TRUE(mainView);
+    const std::regex balance(R"((^|\s)\$[0-9]+\.[0-9]{2}(\s|$))");
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{120, 40}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        view.Resize(cols, rows);
+        const auto lines = view.PlainLines();
+        const std::string all = Joined(lines);
+        ASSERT_NE(KeyArea(lines).find("The wheel stops"), std::string::npos) << all;
+        EXPECT_NE(all.find("TAP BLAST"), std::string::npos) << all;
+        EXPECT_TRUE(std::regex_search(all, balance)) << all;
+    }
+}

@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -58,6 +59,7 @@ struct UiPiece {
     plat::Rect rect;
     const plat::GameObject* object = nullptr;
     const plat::GameObject* canvas = nullptr; // the canvas it draws into
+    const plat::GameObject* panel = nullptr;  // the screen or popup it is part of (a child of a root canvas)
 };
 
 // The box colour of an image: its colour, tinting its sprite's main colour where the atlas names one.
@@ -87,15 +89,18 @@ const plat::Canvas* CanvasOf(const plat::GameObject* obj) {
     return nullptr;
 }
 
-void Collect(const plat::GameObject* obj, std::vector<UiPiece>& out, int& index) {
+void Collect(const plat::GameObject* obj, std::vector<UiPiece>& out, int& index,
+             const plat::GameObject* panel = nullptr) {
     if (obj == nullptr || !obj->activeInHierarchy() || obj->IsDestroyRequested()) return;
     if (auto* rect = obj->GetComponent<plat::RectTransform>()) {
         const plat::Canvas* canvas = CanvasOf(obj);
         out.push_back(UiPiece{canvas ? canvas->sortingOrder() : 0, index++, rect->GetWorldRect(), obj,
-                              canvas ? canvas->gameObject() : nullptr});
+                              canvas ? canvas->gameObject() : nullptr, panel});
     }
-    for (int i = 0; i < obj->transform()->childCount(); ++i)
-        Collect(obj->transform()->GetChild(i)->gameObject(), out, index);
+    for (int i = 0; i < obj->transform()->childCount(); ++i) {
+        const plat::GameObject* child = obj->transform()->GetChild(i)->gameObject();
+        Collect(child, out, index, panel != nullptr ? panel : obj->transform()->parent() == nullptr ? child : nullptr);
+    }
 }
 
 } // namespace
@@ -294,13 +299,16 @@ void UiTerminalView::Layout() {
     // later one in the hierarchy shows on top) covers it as one of a higher order does.
     int layer = 0;
     const plat::GameObject* lastCanvas = nullptr;
+    std::unordered_map<const plat::GameObject*, int> panelLayers; // the layer of each screen's and popup's own canvas
     for (const UiPiece& p : pieces) {
         if (p.canvas != lastCanvas) {
             lastCanvas = p.canvas;
             ++layer;
+            if (p.canvas != nullptr && p.canvas == p.panel) panelLayers.emplace(p.panel, layer);
         }
         // A guide's texts share the layer of the screen they point into: they make room, not cover.
-        m_grid.SetLayer(boardLayer >= 0 && InGuide(p.object) ? std::min(layer, boardLayer) : layer);
+        const int pieceLayer = boardLayer >= 0 && InGuide(p.object) ? std::min(layer, boardLayer) : layer;
+        m_grid.SetLayer(pieceLayer);
         if (InClosedMenu(p.object)) continue;
         if (holding && boardOrder >= 0 && p.order > boardOrder) continue;
         const int c0 = toCol(p.rect.x), c1 = std::max(c0 + 1, toCol(p.rect.x + p.rect.width));
@@ -365,8 +373,13 @@ void UiTerminalView::Layout() {
                 start < m_board.col + m_board.width && start + len > m_board.col) {
                 row = m_board.row + m_board.height < rows ? m_board.row + m_board.height : std::max(0, m_board.row - 1);
             }
+            // A canvas of its own inside a screen (the balance, a button lifted above a guide) draws above the
+            // screen, but its texts make room for the screen's as the screen's own do: none hides another.
+            if (auto it = panelLayers.find(p.panel); it != panelLayers.end() && it->second < pieceLayer)
+                m_grid.SetLayer(it->second);
             const auto [placedRow, placedCol] = FreePlace(row, start, len, c0, c1);
             m_grid.Write(placedRow, placedCol, shown, TerminalGrid::kAutoColour, true);
+            m_grid.SetLayer(pieceLayer);
         }
         if (session != nullptr && p.object->name() == "board" && GameView::Current() != nullptr &&
             p.object->transform()->parent() == GameView::Current()->gameObject()->transform()) {
