@@ -45,7 +45,68 @@ StepFlow Parent(std::vector<int>& order) {
     order.push_back(3);
 }
 
+// Marks `order` after each of its waits (none: it ends at once).
+StepFlow Waiter(std::vector<int>& order, int mark, std::vector<double> waits) {
+    for (const double wait : waits) {
+        co_await StepWait(wait);
+        order.push_back(mark);
+    }
+    if (waits.empty()) order.push_back(mark);
+}
+
 } // namespace
+
+// Waits end in time order; equal times in the order they began, also when one began while another resumed, and
+// a wait of 0 or less ends after the waits already due now.
+TEST(StepClock, WaitsEndInTimeOrderAndEqualTimesInTheOrderTheyBegan) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> flows; // flow i marks i after each of its waits
+        std::vector<int> order;
+        double end;
+    };
+    const std::vector<Case> cases = {
+        {"later first", {{0.3}, {0.2}, {0.1}}, {2, 1, 0}, 0.3},
+        {"equal times", {{0.2}, {0.2}, {0.2}}, {0, 1, 2}, 0.2},
+        {"between", {{0.1}, {0.3}, {0.2}, {0.2}}, {0, 2, 3, 1}, 0.3},
+        {"begun while another resumed", {{0.1, 0.1}, {0.2}}, {0, 1, 0}, 0.2},
+        {"zero and less", {{0.0}, {-1.0}, {0.0, 0.0}}, {0, 1, 2, 2}, 0.0},
+        {"ends at once", {{}, {0.1}, {}}, {0, 2, 1}, 0.1},
+    };
+    for (const Case& c : cases) {
+        StepClock clock;
+        std::vector<int> order;
+        for (size_t i = 0; i < c.flows.size(); ++i) clock.Start(Waiter(order, static_cast<int>(i), c.flows[i]));
+        clock.RunAll();
+        EXPECT_EQ(order, c.order) << c.name;
+        EXPECT_DOUBLE_EQ(clock.Now(), c.end) << c.name;
+        EXPECT_TRUE(clock.Idle()) << c.name;
+        EXPECT_EQ(clock.OtherFlows(), 0) << c.name;
+    }
+}
+
+// Running up to a time runs what is due by then, the next due time is the earliest wait, and the clock does not
+// move past a wait still due.
+TEST(StepClock, RunUntilStopsAtItsTimeAndNextDueIsTheEarliestWait) {
+    StepClock clock;
+    std::vector<int> order;
+    clock.Start(Waiter(order, 0, {0.4}));
+    clock.Start(Waiter(order, 1, {0.1, 0.5}));
+    clock.Start(Waiter(order, 2, {0.2}));
+    ASSERT_TRUE(clock.NextDue().has_value());
+    EXPECT_DOUBLE_EQ(*clock.NextDue(), 0.1);
+    clock.AdvanceTo(0.3);
+    EXPECT_DOUBLE_EQ(clock.Now(), 0.0) << "a wait is due before 0.3";
+    clock.RunUntil(0.3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_DOUBLE_EQ(clock.Now(), 0.3);
+    EXPECT_DOUBLE_EQ(*clock.NextDue(), 0.4);
+    EXPECT_EQ(clock.OtherFlows(), 2);
+    clock.RunUntil(0.6);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_FALSE(clock.NextDue().has_value());
+    EXPECT_EQ(clock.OtherFlows(), 0);
+}
 
 TEST(StepClock, FlowsOfEverySizeKeepTheirOwnStateWhileOthersEndAroundThem) {
     StepClock clock;
