@@ -653,20 +653,11 @@ void Engine::RunAnimators() {
         // wake order. A step that lists or unlists animators makes the walk go on with the first one listed now
         // that woke after the one just stepped.
         std::vector<Animator*> listed = ListedAnimators();
-        size_t i = 0;
-        while (i < listed.size()) {
-            Animator* a = listed[i];
-            const uint64_t order = a->m_order;
-            if (order > limit) break;
-            const uint64_t version = g_animatorsVersion;
-            if (a->isActiveAndEnabled()) a->Advance();
-            if (version == g_animatorsVersion) {
-                ++i;
-                continue;
-            }
-            listed = ListedAnimators();
-            i = static_cast<size_t>(AnimatorAfter(listed, order) - listed.begin());
-        }
+        WalkInOrder(listed, g_animatorsVersion, limit, [](const Animator* a) { return a->m_order; },
+                    [this, &listed](Animator* a, size_t, uint64_t version) {
+                        if (a->isActiveAndEnabled()) a->Advance();
+                        if (version != g_animatorsVersion) listed = ListedAnimators();
+                    });
         return;
     }
     // Only the awake animators are asked; one that knows it has nothing to do before a later time of its clock
