@@ -113,7 +113,6 @@ public:
         int64_t keepSeconds = 30 * 86400;
         int64_t maxRows = 20000;
     };
-    using StatRetention = Retention;
     void SetStatRetention(Retention retention);
     // Stores the rows of one batch in one transaction; a row whose id this table already holds is skipped, so a
     // batch sent again is stored once. Rows without an id are always stored. The first batch after the store

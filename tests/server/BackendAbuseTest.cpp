@@ -296,7 +296,7 @@ TEST_F(BackendAbuseTest, StatisticsRowsAreCappedInSizeAndPerDevicePerDay) {
 TEST(BackendStatRetention, RowsPastTheirAgeOrCountGoAtARunsFirstBatchAndThenEveryFewHundredRows) {
     testing_support::TempDir dir;
     const std::string path = dir.File("backend.sqlite");
-    const BackendStore::StatRetention retention{100, 50};
+    const BackendStore::Retention retention{100, 50};
     int next = 0;
     auto add = [&](BackendStore& store, int count, int64_t now) {
         std::vector<std::pair<std::optional<std::string>, std::string>> rows;
